@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The splash window.
+#include "app/Unit4.h"
+
+#include "platform/Controls.h"
+#include "platform/Platform.h"
+
+#include <QPainter>
+#include <QRadialGradient>
+
+namespace tessaroo {
+
+TForm4::TForm4(QWidget* parent)
+    : TForm(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+{
+    setObjectName(QStringLiteral("Form4"));
+    setClientSize(350, 193);
+    auto* panel = place(new TPanel(this), 0, 0, 350, 193);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    panel->setBevels(TPanel::Bevel::None, TPanel::Bevel::None);
+    Image1 = place(new TImage(panel), 0, 0, 350, 194);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setCursor(Qt::ArrowCursor);
+    Image1->setPicture(Picture::fromImage(titlePicture()));
+    connect(Image1, &TImage::clicked, this, guarded(this, &TForm4::Image1Click));
+    // The timer is not restarted when the window is shown: the window stays up until the
+    // next tick, at most two seconds.
+    Timer1.setInterval(2000);
+    connect(&Timer1, &QTimer::timeout, this, guarded(this, &TForm4::Timer1Timer));
+    Timer1.start();
+}
+
+void TForm4::showSplash()
+{
+    centerOnScreen();
+    show();
+    raise();
+}
+
+void TForm4::Timer1Timer()
+{
+    hide();
+}
+
+void TForm4::Image1Click()
+{
+    hide();
+}
+
+QImage TForm4::titlePicture()
+{
+    QImage img(350, 194, QImage::Format_RGB32);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient bg(0, 0, 0, 194);
+    bg.setColorAt(0, QColor(20, 24, 60));
+    bg.setColorAt(1, QColor(70, 90, 160));
+    p.fillRect(img.rect(), bg);
+    auto disc = [&p](QPointF c, double r) {
+        QRadialGradient g(c, r);
+        g.setColorAt(0.0, QColor(250, 250, 255));
+        g.setColorAt(0.5, QColor(170, 200, 235));
+        g.setColorAt(0.8, QColor(230, 180, 240));
+        g.setColorAt(1.0, QColor(140, 150, 190));
+        p.setPen(QPen(QColor(60, 60, 90), 1));
+        p.setBrush(g);
+        p.drawEllipse(c, r, r);
+        p.setBrush(QColor(20, 24, 60));
+        p.drawEllipse(c, r * 0.18, r * 0.18);
+    };
+    disc(QPointF(270, 110), 62);
+    disc(QPointF(215, 135), 45);
+    p.setPen(Qt::white);
+    QFont title(QStringLiteral("DejaVu Sans"), 30, QFont::Bold);
+    p.setFont(title);
+    p.drawText(QRect(16, 30, 240, 50), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Tessaroo"));
+    QFont sub(QStringLiteral("DejaVu Sans"), 10);
+    p.setFont(sub);
+    p.drawText(QRect(18, 82, 220, 20), Qt::AlignLeft, QStringLiteral("CD labels and CD case inserts"));
+    p.drawText(QRect(18, 160, 220, 20), Qt::AlignLeft, QStringLiteral("Version 4.0 B"));
+    return img;
+}
+
+} // namespace tessaroo

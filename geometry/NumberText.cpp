@@ -1,0 +1,100 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Number texts with a decimal comma.
+#include "geometry/NumberText.h"
+
+#include "platform/Error.h"
+
+#include <cfenv>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace tessaroo {
+
+namespace {
+bool isDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+} // namespace
+
+std::optional<double> parseNumberText(QStringView text)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && text[i] == QLatin1Char(' '))
+        ++i;
+    std::string number;
+    if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) {
+        if (text[i] == QLatin1Char('-'))
+            number += '-';
+        ++i;
+    }
+    bool body = false;
+    while (i < n && isDigit(text[i])) {
+        number += char(text[i].unicode());
+        body = true;
+        ++i;
+    }
+    if (i < n && text[i] == QLatin1Char(',')) {
+        body = true;
+        number += '.';
+        ++i;
+        while (i < n && isDigit(text[i])) {
+            number += char(text[i].unicode());
+            ++i;
+        }
+    }
+    while (i < n && text[i] == QLatin1Char(' '))
+        ++i;
+    if (!body || i != n)
+        return std::nullopt;
+    if (number == "." || number == "-.")
+        return 0.0;
+    // The C locale reads the point; strtod rounds a long digit string correctly.
+    return std::strtod(number.c_str(), nullptr);
+}
+
+double numberFromText(const QString& text)
+{
+    if (auto value = parseNumberText(text))
+        return *value;
+    throw Error(QStringLiteral("'%1' is not a valid number").arg(text));
+}
+
+int integerFromText(const QString& text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text[i] == QLatin1Char(' '))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) {
+        negative = text[i] == QLatin1Char('-');
+        ++i;
+    }
+    const qsizetype first = i;
+    long long value = 0;
+    for (; i < text.size() && isDigit(text[i]); ++i) {
+        value = value * 10 + (text[i].unicode() - '0');
+        if (value > 2147483648LL)
+            break;
+    }
+    const long long signedValue = negative ? -value : value;
+    if (i == first || i != text.size() || signedValue > std::numeric_limits<int>::max() ||
+        signedValue < std::numeric_limits<int>::min())
+        throw Error(QStringLiteral("'%1' is not a valid whole number").arg(text));
+    return int(signedValue);
+}
+
+int roundHalfEvenToInt32(double value)
+{
+    // nearbyint follows the current rounding mode, round-to-nearest-even by default.
+    const double rounded = std::nearbyint(value);
+    if (!std::isfinite(rounded) || rounded > double(std::numeric_limits<int>::max()) ||
+        rounded < double(std::numeric_limits<int>::min()))
+        throw Error(QStringLiteral("The value %1 is out of range for a position in printer pixels")
+                        .arg(value, 0, 'g', 6));
+    return int(rounded);
+}
+
+} // namespace tessaroo

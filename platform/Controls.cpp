@@ -1,0 +1,197 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Small controls with the behaviour the program's windows rely on.
+#include "platform/Controls.h"
+
+#include "platform/Platform.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+
+namespace tessaroo {
+
+TEdit::TEdit(QWidget* parent) : QLineEdit(parent)
+{
+    // Typed and pasted changes come as textEdited; changes made by the program go through
+    // setText() below, which runs the handler itself.
+    connect(this, &QLineEdit::textEdited, this, [this] {
+        if (onChange)
+            runHandler(onChange);
+    });
+}
+
+void TEdit::setText(const QString& text)
+{
+    if (text == QLineEdit::text())
+        return;
+    QLineEdit::setText(text);
+    if (onChange)
+        onChange();
+}
+
+void TEdit::keyPressEvent(QKeyEvent* event)
+{
+    const QString typed = event->text();
+    const bool isCharacter = typed.size() == 1 && event->key() != Qt::Key_Delete &&
+                             event->key() != Qt::Key_Tab && event->key() != Qt::Key_Backtab &&
+                             event->key() != Qt::Key_Escape;
+    if (!onKeyPress || !isCharacter || isReadOnly()) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    QChar ch = typed.at(0);
+    runHandler([&] { onKeyPress(ch); });
+    if (ch.unicode() == 0) {
+        event->accept();
+        return;
+    }
+    if (ch == typed.at(0)) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    // The filter replaced the character: insert the replacement as if it had been typed.
+    if (ch.unicode() == 8)
+        backspace();
+    else if (ch.isPrint())
+        insert(QString(ch));
+    event->accept();
+}
+
+TPanel::TPanel(QWidget* parent) : QFrame(parent) {}
+
+void TPanel::setCaption(const QString& caption)
+{
+    m_caption = caption;
+    update();
+}
+
+void TPanel::setBevels(Bevel outer, Bevel inner)
+{
+    m_outer = outer;
+    m_inner = inner;
+    update();
+}
+
+void TPanel::setColor(const QColor& color)
+{
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, color);
+    setPalette(pal);
+    setAutoFillBackground(true);
+}
+
+namespace {
+void drawBevel(QPainter& p, QRect r, TPanel::Bevel bevel, const QPalette& pal)
+{
+    if (bevel == TPanel::Bevel::None)
+        return;
+    const QColor light = pal.color(QPalette::Light);
+    const QColor dark = pal.color(QPalette::Dark);
+    const QColor topLeft = bevel == TPanel::Bevel::Raised ? light : dark;
+    const QColor bottomRight = bevel == TPanel::Bevel::Raised ? dark : light;
+    p.setPen(topLeft);
+    p.drawLine(r.topLeft(), r.topRight());
+    p.drawLine(r.topLeft(), r.bottomLeft());
+    p.setPen(bottomRight);
+    p.drawLine(r.bottomLeft(), r.bottomRight());
+    p.drawLine(r.topRight(), r.bottomRight());
+}
+} // namespace
+
+void TPanel::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    QRect r = rect();
+    drawBevel(p, r, m_outer, palette());
+    if (m_outer != Bevel::None)
+        r.adjust(1, 1, -1, -1);
+    drawBevel(p, r, m_inner, palette());
+    if (!m_caption.isEmpty()) {
+        p.setPen(palette().color(QPalette::WindowText));
+        p.drawText(rect().adjusted(2, 0, -2, 0), int(m_alignment), m_caption);
+    }
+}
+
+TImage::TImage(QWidget* parent) : QWidget(parent)
+{
+    setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+}
+
+void TImage::setPicture(Picture picture)
+{
+    m_picture = std::move(picture);
+    m_shown = QImage();
+    update();
+}
+
+void TImage::paintEvent(QPaintEvent*)
+{
+    if (m_picture.isEmpty())
+        return; // the parent panel's caption shows through
+    if (m_shown.isNull() || m_shown.size() != size())
+        m_shown = m_picture.rendered(size());
+    QPainter p(this);
+    p.drawImage(0, 0, m_shown);
+}
+
+void TImage::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit clicked();
+}
+
+void TImage::resizeEvent(QResizeEvent*)
+{
+    m_shown = QImage();
+}
+
+TStatusBar::TStatusBar(QWidget* parent) : QWidget(parent) {}
+
+void TStatusBar::setPanels(const std::vector<int>& widths)
+{
+    m_widths = widths;
+    m_texts.assign(widths.size(), QString());
+    update();
+}
+
+void TStatusBar::setPanelText(int index, const QString& text)
+{
+    m_texts.at(size_t(index)) = text;
+    update();
+}
+
+void TStatusBar::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), palette().color(QPalette::Window));
+    int left = 0;
+    for (size_t i = 0; i < m_widths.size(); ++i) {
+        const bool last = i + 1 == m_widths.size();
+        const int width = last ? std::max(m_widths[i], this->width() - left) : m_widths[i];
+        const QRect r(left, 0, width - 2, height() - 1);
+        p.setPen(palette().color(QPalette::Dark));
+        p.drawLine(r.topLeft(), r.topRight());
+        p.drawLine(r.topLeft(), r.bottomLeft());
+        p.setPen(palette().color(QPalette::Light));
+        p.drawLine(r.bottomLeft(), r.bottomRight());
+        p.drawLine(r.topRight(), r.bottomRight());
+        p.setPen(palette().color(QPalette::WindowText));
+        p.drawText(r, Qt::AlignCenter, m_texts[i]);
+        left += m_widths[i];
+    }
+    if (onPaint)
+        onPaint(p);
+}
+
+TSpeedButton::TSpeedButton(QWidget* parent) : QToolButton(parent)
+{
+    setAutoRaise(true);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void TSpeedButton::setGlyph(const QString& resource)
+{
+    setIcon(QIcon(resource));
+}
+
+} // namespace tessaroo

@@ -1,0 +1,128 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Small controls with the behaviour the program's windows rely on: edit fields whose change
+// handler also runs for changes made by the program, a key filter run before each typed
+// character, panels with a caption and bevels, picture controls that stretch their picture,
+// status bars with text panels, and flat buttons with a glyph and a hint.
+#pragma once
+
+#include "platform/Picture.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QLineEdit>
+#include <QToolButton>
+#include <functional>
+#include <vector>
+
+class QPainter;
+
+namespace tessaroo {
+
+class TEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit TEdit(QWidget* parent = nullptr);
+
+    // Runs after every change of the text: typed, pasted or set by the program. An error it
+    // raises reaches the code that changed the text (for typed changes, the error report).
+    std::function<void()> onChange;
+    // Runs for each typed character before it is inserted; it may replace the character,
+    // and QChar(0) drops it. Pasted text does not pass here.
+    std::function<void(QChar&)> onKeyPress;
+
+    // Sets the text; a text that differs from the present one is a change and runs onChange
+    // before this returns. The same text again is no change.
+    void setText(const QString& text);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+// A panel: optional centred caption, raised or lowered bevels.
+class TPanel : public QFrame {
+    Q_OBJECT
+public:
+    enum class Bevel { None, Raised, Lowered };
+    explicit TPanel(QWidget* parent = nullptr);
+
+    void setCaption(const QString& caption);
+    QString caption() const { return m_caption; }
+    void setBevels(Bevel outer, Bevel inner);
+    void setColor(const QColor& color);
+    void setCaptionAlignment(Qt::Alignment alignment) { m_alignment = alignment; update(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_caption;
+    Bevel m_outer = Bevel::Raised;
+    Bevel m_inner = Bevel::None;
+    Qt::Alignment m_alignment = Qt::AlignCenter;
+};
+
+// A picture control: shows its picture stretched to its own size (proportions not kept).
+// It owns the picture at full resolution and keeps one scaled copy for the screen, made once
+// per picture and size, so that a large photo is not rescaled at every paint.
+class TImage : public QWidget {
+    Q_OBJECT
+public:
+    explicit TImage(QWidget* parent = nullptr);
+
+    const Picture& picture() const { return m_picture; }
+    void setPicture(Picture picture);
+
+signals:
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    Picture m_picture;
+    QImage m_shown; // m_picture scaled to the control's size, made on demand
+};
+
+// A status bar with fixed-width text panels; extra drawing on its surface comes from
+// onPaint, run at the end of every paint.
+class TStatusBar : public QWidget {
+    Q_OBJECT
+public:
+    explicit TStatusBar(QWidget* parent = nullptr);
+
+    void setPanels(const std::vector<int>& widths);
+    int panelCount() const { return int(m_texts.size()); }
+    QString panelText(int index) const { return m_texts.at(size_t(index)); }
+    void setPanelText(int index, const QString& text);
+
+    std::function<void(QPainter&)> onPaint;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::vector<int> m_widths;
+    std::vector<QString> m_texts;
+};
+
+// A speed button: flat, a glyph and an optional caption, the hint as tooltip.
+class TSpeedButton : public QToolButton {
+    Q_OBJECT
+public:
+    explicit TSpeedButton(QWidget* parent = nullptr);
+    void setGlyph(const QString& resource);
+    void setHint(const QString& hint) { setToolTip(hint); }
+    QString hint() const { return toolTip(); }
+};
+
+// Places a child at left, top with the given size, as the window designer did.
+template <class W>
+W* place(W* widget, int left, int top, int width, int height)
+{
+    widget->setGeometry(left, top, width, height);
+    return widget;
+}
+
+} // namespace tessaroo

@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The printer object: the list of printers, the current one, its device capabilities and
+// print jobs of one page drawn through a page canvas.
+#pragma once
+
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+class QImage;
+
+namespace tessaroo {
+
+class Picture;
+
+// What the printer reports about itself, with the meanings the program relies on.
+struct DeviceCaps {
+    int logPixelsX = 0; // default horizontal resolution of the driver, dots per inch
+    int logPixelsY = 0; // default vertical resolution, dots per inch
+    int horzRes = 0;    // printable width in device pixels
+    int vertRes = 0;    // printable height in device pixels
+    int horzSize = 0;   // printable width in whole millimetres
+    int vertSize = 0;   // printable height in whole millimetres
+};
+
+// The page of an open job. Device coordinates: (0, 0) is the top-left corner of the
+// printable area, one unit is one device pixel.
+class PageCanvas {
+public:
+    virtual ~PageCanvas() = default;
+    // Scales the whole of bits to exactly dest (width and height independently) and draws it
+    // without lossy re-encoding. The printer gets the picture at its own pixels.
+    virtual void stretchDIBits(const QRect& dest, const QImage& bits) = 0;
+    // Draws a picture of any kind stretched into dest.
+    virtual void stretchDraw(const QRect& dest, const Picture& picture) = 0;
+};
+
+class Printer {
+public:
+    virtual ~Printer() = default;
+
+    virtual QStringList printers() const = 0;
+    // Index of the current printer in printers(), -1 when there is none.
+    virtual int printerIndex() const = 0;
+    virtual void setPrinterIndex(int index) = 0;
+    // Throws Error when there is no current printer or it cannot be asked.
+    virtual DeviceCaps deviceCaps() const = 0;
+
+    virtual void setTitle(const QString& title) = 0;
+    virtual QString title() const = 0;
+    // Begins a job of one page on the current printer. Throws Error when the printer cannot
+    // take it, Abort when the user cancelled a step of its own (the PDF printer's file name).
+    virtual void beginDoc() = 0;
+    virtual PageCanvas& canvas() = 0;
+    // Ends the page and sends the job. Throws Error when it cannot be sent.
+    virtual void endDoc() = 0;
+    // Drops the open job: nothing is sent and the printer is free again.
+    virtual void abortDoc() = 0;
+    // True from beginDoc() until endDoc() or abortDoc().
+    virtual bool printing() const = 0;
+};
+
+} // namespace tessaroo

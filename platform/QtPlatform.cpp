@@ -1,0 +1,110 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The platform of the running program.
+#include "platform/QtPlatform.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPrintDialog>
+
+namespace tessaroo {
+
+namespace {
+
+QString applicationTitle()
+{
+    const QString title = QGuiApplication::applicationDisplayName();
+    return title.isEmpty() ? QStringLiteral("Tessaroo") : title;
+}
+
+// Ends a local event loop when the watched window is hidden.
+class HideWatcher : public QObject {
+public:
+    explicit HideWatcher(QEventLoop& loop) : m_loop(loop) {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide)
+            m_loop.quit();
+        return false;
+    }
+
+private:
+    QEventLoop& m_loop;
+};
+
+} // namespace
+
+void QtPlatform::showMessage(const QString& text)
+{
+    QMessageBox box(QMessageBox::NoIcon, applicationTitle(), text, QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.exec();
+}
+
+void QtPlatform::reportError(const QString& text)
+{
+    QMessageBox box(QMessageBox::Critical, applicationTitle(), text, QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.exec();
+}
+
+std::optional<QString> QtPlatform::fileDialog(const FileDialogRequest& request)
+{
+    QFileDialog dialog(QApplication::activeWindow(), request.title, request.directory);
+    dialog.setAcceptMode(request.kind == FileDialogRequest::Kind::Save ? QFileDialog::AcceptSave
+                                                                       : QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.kind == FileDialogRequest::Kind::Save ? QFileDialog::AnyFile
+                                                                      : QFileDialog::ExistingFile);
+    if (!request.filters.isEmpty())
+        dialog.setNameFilters(request.filters);
+    if (!request.fileName.isEmpty())
+        dialog.selectFile(request.fileName);
+    if (request.kind == FileDialogRequest::Kind::Save)
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().first();
+}
+
+bool QtPlatform::printDialog()
+{
+    auto printer = m_printer.makeDialogPrinter();
+    QPrintDialog dialog(printer.get(), QApplication::activeWindow());
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    m_printer.acceptDialogPrinter(*printer);
+    return true;
+}
+
+std::optional<QColor> QtPlatform::colorDialog(const QColor& initial)
+{
+    const QColor color = QColorDialog::getColor(initial, QApplication::activeWindow());
+    if (!color.isValid())
+        return std::nullopt;
+    return color;
+}
+
+void QtPlatform::showModal(QWidget& window)
+{
+    QEventLoop loop;
+    HideWatcher watcher(loop);
+    window.setWindowModality(Qt::ApplicationModal);
+    window.installEventFilter(&watcher);
+    window.show();
+    window.raise();
+    window.activateWindow();
+    if (window.isVisible())
+        loop.exec();
+    window.removeEventFilter(&watcher);
+    window.setWindowModality(Qt::NonModal);
+}
+
+void QtPlatform::processMessages()
+{
+    QCoreApplication::processEvents();
+}
+
+} // namespace tessaroo

@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The platform of the running program: Qt's message boxes and common dialogs, modal windows
+// with their own event loop, and the CUPS printer object.
+#pragma once
+
+#include "platform/Platform.h"
+#include "platform/QtPrinter.h"
+
+namespace tessaroo {
+
+class QtPlatform : public Platform {
+public:
+    void showMessage(const QString& text) override;
+    void reportError(const QString& text) override;
+    std::optional<QString> fileDialog(const FileDialogRequest& request) override;
+    bool printDialog() override;
+    std::optional<QColor> colorDialog(const QColor& initial) override;
+    void showModal(QWidget& window) override;
+    void processMessages() override;
+    Printer& printer() override { return m_printer; }
+
+private:
+    QtPrinter m_printer;
+};
+
+} // namespace tessaroo

@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A printer double for tests: printers and capabilities set by the test, every job and every
+// drawing on its page recorded.
+#pragma once
+
+#include "platform/Picture.h"
+#include "platform/Printer.h"
+
+#include <QImage>
+#include <vector>
+
+namespace tessaroo {
+
+class RecordingPrinter : public Printer, private PageCanvas {
+public:
+    struct Device {
+        QString name;
+        DeviceCaps caps;
+    };
+    struct DrawOp {
+        enum class Kind { StretchDIBits, StretchDraw };
+        Kind kind;
+        QRect dest;
+        QImage image;    // StretchDIBits: the bits handed over
+        Picture picture; // StretchDraw: the picture drawn
+    };
+    struct Job {
+        QString printer;
+        QString title;
+        std::vector<DrawOp> ops;
+        bool ended = false;
+        bool aborted = false;
+    };
+
+    std::vector<Device> devices;
+    int current = -1;
+    std::vector<Job> jobs;
+    // Set to make the next beginDoc()/endDoc() fail with this text.
+    QString failBeginDoc;
+    QString failEndDoc;
+
+    // One printer with the given capabilities, made current.
+    static DeviceCaps capsFor(int dpi, int horzRes, int vertRes, int horzSize, int vertSize);
+
+    QStringList printers() const override;
+    int printerIndex() const override { return current; }
+    void setPrinterIndex(int index) override;
+    DeviceCaps deviceCaps() const override;
+    void setTitle(const QString& title) override { m_title = title; }
+    QString title() const override { return m_title; }
+    void beginDoc() override;
+    PageCanvas& canvas() override;
+    void endDoc() override;
+    void abortDoc() override;
+    bool printing() const override { return m_printing; }
+
+private:
+    void stretchDIBits(const QRect& dest, const QImage& bits) override;
+    void stretchDraw(const QRect& dest, const Picture& picture) override;
+
+    QString m_title;
+    bool m_printing = false;
+};
+
+} // namespace tessaroo

@@ -1,0 +1,82 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A platform double for tests.
+#include "platform/ScriptedPlatform.h"
+
+#include <QCoreApplication>
+#include <QWidget>
+
+namespace tessaroo {
+
+ScriptedPlatform::ScriptedPlatform()
+{
+    setPlatform(this);
+}
+
+ScriptedPlatform::~ScriptedPlatform()
+{
+    setPlatform(nullptr);
+}
+
+void ScriptedPlatform::showMessage(const QString& text)
+{
+    messages << text;
+    shown << text;
+    if (onMessage)
+        onMessage(text);
+}
+
+void ScriptedPlatform::reportError(const QString& text)
+{
+    errors << text;
+    shown << text;
+    if (onMessage)
+        onMessage(text);
+}
+
+std::optional<QString> ScriptedPlatform::fileDialog(const FileDialogRequest& request)
+{
+    fileRequests.push_back(request);
+    if (fileAnswers.empty())
+        return std::nullopt;
+    auto answer = fileAnswers.front();
+    fileAnswers.pop_front();
+    return answer;
+}
+
+bool ScriptedPlatform::printDialog()
+{
+    ++printDialogs;
+    if (printDialogAnswers.empty())
+        return false;
+    const bool answer = printDialogAnswers.front();
+    printDialogAnswers.pop_front();
+    if (answer && onPrintDialogAccepted)
+        onPrintDialogAccepted();
+    return answer;
+}
+
+std::optional<QColor> ScriptedPlatform::colorDialog(const QColor& initial)
+{
+    colorRequests.push_back(initial);
+    if (colorAnswers.empty())
+        return std::nullopt;
+    auto answer = colorAnswers.front();
+    colorAnswers.pop_front();
+    return answer;
+}
+
+void ScriptedPlatform::showModal(QWidget& window)
+{
+    modalWindows << window.objectName();
+    window.show();
+    if (onModal)
+        onModal(window);
+    window.hide();
+}
+
+void ScriptedPlatform::processMessages()
+{
+    QCoreApplication::processEvents();
+}
+
+} // namespace tessaroo

@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A platform double for tests: every message is recorded, every dialog is answered from a
+// script, modal windows are handed to a test function, and the printer is a recording double
+// unless the test gives a real one.
+#pragma once
+
+#include "platform/Platform.h"
+#include "platform/RecordingPrinter.h"
+
+#include <deque>
+#include <vector>
+
+namespace tessaroo {
+
+class ScriptedPlatform : public Platform {
+public:
+    ScriptedPlatform();
+    ~ScriptedPlatform() override;
+
+    // What was shown, in order.
+    QStringList messages;               // showMessage texts
+    QStringList errors;                 // reportError texts
+    QStringList shown;                  // both, in the order shown
+    std::vector<FileDialogRequest> fileRequests;
+    int printDialogs = 0;
+    std::vector<QColor> colorRequests;  // the colour each colour dialog opened on
+    QStringList modalWindows;           // objectName of each window shown modally
+
+    // Answers, taken in order; an unanswered dialog is cancelled.
+    std::deque<std::optional<QString>> fileAnswers;
+    std::deque<bool> printDialogAnswers;
+    std::function<void()> onPrintDialogAccepted; // e.g. change the printer as a user would
+    std::deque<std::optional<QColor>> colorAnswers;
+    // Acts on a window shown modally (clicks its buttons); the window is hidden afterwards.
+    std::function<void(QWidget&)> onModal;
+    // Runs when a message is shown, e.g. to check the state at that moment.
+    std::function<void(const QString&)> onMessage;
+
+    void showMessage(const QString& text) override;
+    void reportError(const QString& text) override;
+    std::optional<QString> fileDialog(const FileDialogRequest& request) override;
+    bool printDialog() override;
+    std::optional<QColor> colorDialog(const QColor& initial) override;
+    void showModal(QWidget& window) override;
+    void processMessages() override;
+    Printer& printer() override { return m_printer ? *m_printer : recorder; }
+
+    RecordingPrinter recorder;
+    // Prints through a real printer object instead of the recorder.
+    void usePrinter(Printer* printer) { m_printer = printer; }
+
+    // Installs this double as the platform for the life of the object.
+private:
+    Printer* m_printer = nullptr;
+    Platform* m_previous = nullptr;
+};
+
+} // namespace tessaroo

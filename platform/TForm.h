@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A top-level window of the program: created once, shown and hidden, shown modally through
+// the platform, closed through its close query.
+#pragma once
+
+#include <QWidget>
+
+namespace tessaroo {
+
+class TForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit TForm(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::Window);
+
+    // Fixes the window's client area.
+    void setClientSize(int width, int height);
+    // Centres the window on the screen it is on.
+    void centerOnScreen();
+
+    // Shows the window modally (through the platform) and returns once it is hidden.
+    void ShowModal();
+    // Asks FormCloseQuery, then hides the window when it agrees.
+    void Close();
+
+protected:
+    // Runs whenever the window is about to close; false keeps it open.
+    virtual bool FormCloseQuery() { return true; }
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    bool m_closing = false;
+};
+
+} // namespace tessaroo

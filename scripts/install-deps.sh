@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs what Tessaroo needs to build, run and test on Debian 12 (as root, or through sudo).
+set -euo pipefail
+packages=(
+    build-essential cmake ninja-build pkg-config ccache clang
+    qt6-base-dev qt6-svg-dev libqt6svg6-dev libgl-dev qt6-qpa-plugins
+    libjpeg62-turbo-dev libjpeg-turbo-progs libcups2-dev libwmf-dev libemf2svg-dev libemf-dev
+    libgtest-dev googletest
+    cups cups-client printer-driver-cups-pdf ghostscript poppler-utils
+    xvfb xauth fonts-dejavu-core fonts-liberation2
+)
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq
+$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Tessaroo and runs every test: the logic and window tests
+# (against a private CUPS scheduler with a PDF queue), the same again under AddressSanitizer
+# and UndefinedBehaviorSanitizer, and the fuzz targets over their corpus.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+
+export QT_QPA_PLATFORM=offscreen
+export TESSAROO_TEST_PDF_DIR="$PWD/build/cups-pdf-out"
+export TESSAROO_TEST_PRINTER=$(bash scripts/cups-test-printer.sh start "$TESSAROO_TEST_PDF_DIR")
+trap 'bash scripts/cups-test-printer.sh stop' EXIT
+
+cmake --preset debug >/dev/null
+cmake --build --preset debug
+ctest --preset debug -j2
+
+cmake --preset asan >/dev/null
+cmake --build --preset asan
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+    LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp" \
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    ctest --preset asan -j2 -LE nosan
+
+if [ -f tests/fuzz/CMakeLists.txt ]; then
+    cmake --preset fuzz >/dev/null
+    cmake --build --preset fuzz
+    bash tests/fuzz/run-corpus.sh build-fuzz
+fi

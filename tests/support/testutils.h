@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Helpers shared by the tests: a sandbox folder, pictures made in code, image comparison.
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+#include <QTemporaryDir>
+
+namespace tessaroo::test {
+
+// A temporary folder removed with the object.
+class Sandbox {
+public:
+    Sandbox();
+    QString path(const QString& name = {}) const;
+    // Writes bytes to a file in the sandbox and returns its path.
+    QString write(const QString& name, const QByteArray& bytes) const;
+
+private:
+    QTemporaryDir m_dir;
+};
+
+QByteArray readAll(const QString& path);
+
+// A picture of the given size filled with one colour.
+QImage solidImage(int width, int height, QRgb color);
+
+// The largest difference of one channel between two images of the same size, or -1 when the
+// sizes differ.
+int maxChannelDifference(const QImage& a, const QImage& b);
+
+// Path of a file in tests/data.
+QString dataPath(const QString& name);
+
+} // namespace tessaroo::test
