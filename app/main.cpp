@@ -2,6 +2,7 @@
 // Program entry: sets the application title, creates the windows and runs the message loop.
 #include "app/Forms.h"
 #include "app/Unit1.h"
+#include "platform/Fonts.h"
 #include "platform/QtPlatform.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tessaroo"));
     QApplication::setApplicationDisplayName(QStringLiteral("Tessaroo"));
+    tessaroo::installFontSubstitutes();
     tessaroo::QtPlatform platform;
     tessaroo::setPlatform(&platform);
     tessaroo::createForms();

@@ -2,6 +2,8 @@
 // The whole program's windows on the scripted platform.
 #include "harness.h"
 
+#include "platform/Fonts.h"
+
 namespace tessaroo::test {
 
 RecordingPrinter::Device examplePrinter(const QString& name)
@@ -11,6 +13,7 @@ RecordingPrinter::Device examplePrinter(const QString& name)
 
 Harness::Harness(std::vector<RecordingPrinter::Device> devices, int current)
 {
+    installFontSubstitutes();
     platform.recorder.devices = std::move(devices);
     platform.recorder.current = platform.recorder.devices.empty() ? -1 : current;
     createForms();

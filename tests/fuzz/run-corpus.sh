@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Runs every fuzz target once over its corpus (no open-ended fuzzing): each kept input,
+# crashes found earlier included, must pass without a sanitizer report.
+set -euo pipefail
+build=${1:-build-fuzz}
+here=$(cd "$(dirname "$0")" && pwd)
+status=0
+for target in "$build"/fuzz_*; do
+    [ -x "$target" ] || continue
+    name=$(basename "$target")
+    corpus="$here/corpus/${name#fuzz_}"
+    [ -d "$corpus" ] || continue
+    count=$(find "$corpus" -type f | wc -l)
+    if QT_QPA_PLATFORM=offscreen "$target" -runs=0 "$corpus" >"$build/$name.log" 2>&1; then
+        echo "$name: $count inputs passed"
+    else
+        echo "$name: FAILED (see $build/$name.log)"
+        tail -20 "$build/$name.log"
+        status=1
+    fi
+done
+exit $status
