@@ -35,6 +35,14 @@ QString programDir()
 
 void setTextColors(QWidget* w, const QColor& text)
 {
+    if (qobject_cast<QComboBox*>(w)) {
+        // A style sheet reaches the drop-down button and the list as well as the edit part.
+        w->setStyleSheet(QStringLiteral("QComboBox { background: black; color: %1; }"
+                                        "QComboBox QAbstractItemView { background: black; "
+                                        "color: %1; selection-background-color: #000080; }")
+                             .arg(text.name()));
+        return;
+    }
     QPalette pal = w->palette();
     pal.setColor(QPalette::Base, Qt::black);
     pal.setColor(QPalette::Window, Qt::black);
@@ -51,6 +59,28 @@ QImage drawIcon(QSize size, const std::function<void(QPainter&)>& paint)
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     paint(p);
+    return img;
+}
+
+// The ruler strip: 21 centimetres of an A4 page, marked 0 to 21.
+QImage rulerPicture()
+{
+    QImage img(539, 17, QImage::Format_RGB32);
+    img.fill(QColor(255, 255, 225));
+    QPainter p(&img);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(8);
+    p.setFont(font);
+    const double step = 500.0 / 21;
+    for (int half = 0; half <= 42; ++half) {
+        const int x = 8 + int(half * step / 2 + 0.5);
+        const bool whole = half % 2 == 0;
+        p.setPen(Qt::black);
+        p.drawLine(x, 16, x, whole ? 10 : 13);
+        if (whole)
+            p.drawText(QRect(x - 10, 0, 20, 10), Qt::AlignCenter, QString::number(half / 2));
+    }
+    p.drawLine(0, 16, 538, 16);
     return img;
 }
 
@@ -202,6 +232,7 @@ void TForm1::buildLayout()
     Image2 = place(new TImage(Panel7), 1, 1, 539, 17);
     Image2->setObjectName(QStringLiteral("Image2"));
     Image2->setCursor(Qt::ArrowCursor);
+    Image2->setPicture(Picture::fromImage(rulerPicture()));
 
     SS = panel(Panel21, "SS", 1, 156, 515, 340);
     SS->setColor(Qt::white);
@@ -371,6 +402,10 @@ void TForm1::paintEvent(QPaintEvent*)
         Form4->showSplash();
     if (Form4)
         SplashPending = false;
+    // The start-up benchmark measures launch to first paint, then lets the program end.
+    static const bool exitAfterFirstPaint = qEnvironmentVariableIsSet("TESSAROO_EXIT_AFTER_FIRST_PAINT");
+    if (exitAfterFirstPaint)
+        QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
     QPainter p(this);
     p.fillRect(rect(), palette().color(QPalette::Window));
     // The decorative strip on the right, below the window buttons: the drag surface.
@@ -392,9 +427,11 @@ void TForm1::mousePressEvent(QMouseEvent* event)
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
-    // Closing the main window ends the program; nothing is asked and nothing is saved.
+    // Closing the main window ends the program; nothing is asked and nothing is saved. The
+    // other windows only hide when closed, so the loop is left directly rather than through
+    // quit(), which would ask each of them to close.
     event->accept();
-    QCoreApplication::quit();
+    QCoreApplication::exit(0);
 }
 
 void TForm1::Timer2Timer(QPainter& statusBar)

@@ -68,14 +68,7 @@ int cupsDefaultResolution(const QString& printerName)
 }
 #pragma GCC diagnostic pop
 
-QtPrinter::QtPrinter()
-{
-    m_names = QPrinterInfo::availablePrinterNames();
-    const QString def = QPrinterInfo::defaultPrinterName();
-    m_current = m_names.contains(def) ? def
-                : m_names.isEmpty()   ? QString::fromLatin1(kPdfPrinterName)
-                                      : m_names.first();
-}
+QtPrinter::QtPrinter() = default;
 
 QtPrinter::~QtPrinter()
 {
@@ -85,7 +78,24 @@ QtPrinter::~QtPrinter()
 
 QStringList QtPrinter::printers() const
 {
-    m_names = QPrinterInfo::availablePrinterNames();
+    // One request to the scheduler gives the destinations and the default among them.
+    cups_dest_t* dests = nullptr;
+    const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+    QString def;
+    m_names.clear();
+    for (int i = 0; i < count; ++i) {
+        QString name = QString::fromLocal8Bit(dests[i].name);
+        if (dests[i].instance)
+            name += QLatin1Char('/') + QString::fromLocal8Bit(dests[i].instance);
+        if (dests[i].is_default)
+            def = name;
+        m_names << name;
+    }
+    cupsFreeDests(count, dests);
+    if (m_current.isEmpty() || (!m_names.contains(m_current) && !currentIsPdf()))
+        m_current = !def.isEmpty()          ? def
+                    : m_names.isEmpty()     ? QString::fromLatin1(kPdfPrinterName)
+                                            : m_names.first();
     QStringList all = m_names;
     all << QString::fromLatin1(kPdfPrinterName);
     return all;
@@ -93,16 +103,19 @@ QStringList QtPrinter::printers() const
 
 int QtPrinter::printerIndex() const
 {
-    const QStringList all = printers();
-    return all.indexOf(m_current);
+    if (m_current.isEmpty())
+        printers();
+    if (currentIsPdf())
+        return int(m_names.size());
+    return int(m_names.indexOf(m_current));
 }
 
 void QtPrinter::setPrinterIndex(int index)
 {
-    const QStringList all = printers();
-    if (index < 0 || index >= all.size())
+    if (index < 0 || index > m_names.size())
         throw Error(QStringLiteral("Printer selected is not valid"));
-    m_current = all.at(index);
+    m_current = index == m_names.size() ? QString::fromLatin1(kPdfPrinterName)
+                                        : m_names.at(index);
 }
 
 bool QtPrinter::currentIsPdf() const

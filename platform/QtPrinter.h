@@ -43,8 +43,8 @@ private:
     void configure(QPrinter& printer) const;
     int resolutionOf(const QString& name) const;
 
-    mutable QStringList m_names; // CUPS destinations, as last listed
-    QString m_current;           // name of the current printer, empty: none
+    mutable QStringList m_names; // CUPS destinations, as last listed by printers()
+    mutable QString m_current;   // name of the current printer, empty: not chosen yet
     QString m_title;
     std::map<QString, int> m_resolutionChosen; // resolutions confirmed in the print dialog
     std::unique_ptr<QPrinter> m_job;
