@@ -43,6 +43,12 @@ void setTextColors(QWidget* w, const QColor& text)
                              .arg(text.name()));
         return;
     }
+    if (qobject_cast<QLineEdit*>(w)) {
+        // Thin frames leave room for four-digit pixel values in the narrow fields.
+        w->setStyleSheet(QStringLiteral("QLineEdit { background: black; color: %1; "
+                                        "border: 1px solid #505050; padding: 0px; }")
+                             .arg(text.name()));
+    }
     QPalette pal = w->palette();
     pal.setColor(QPalette::Base, Qt::black);
     pal.setColor(QPalette::Window, Qt::black);
@@ -109,12 +115,13 @@ void TForm1::buildLayout()
         return e;
     };
     auto button = [](QWidget* parent, const char* name, int x, int y, int w, int h,
-                     const QString& hint, QStyle::StandardPixmap icon) {
+                     const QString& hint, const char* glyph) {
         auto* b = place(new TSpeedButton(parent), x, y, w, h);
         b->setObjectName(QLatin1String(name));
         b->setHint(hint);
-        b->setIcon(b->style()->standardIcon(icon));
-        b->setIconSize(QSize(std::min(w, h) - 12, std::min(w, h) - 12));
+        b->setGlyph(QStringLiteral(":/glyphs/%1.svg").arg(QLatin1String(glyph)));
+        const int side = std::min(w, h);
+        b->setIconSize(QSize(side - (side < 30 ? 6 : 14), side - (side < 30 ? 6 : 14)));
         return b;
     };
     auto panel = [](QWidget* parent, const char* name, int x, int y, int w, int h,
@@ -128,38 +135,38 @@ void TForm1::buildLayout()
 
     barre = panel(this, "barre", 0, 0, 65, 496);
     SpeedButton3 = button(barre, "SpeedButton3", 7, 18, 51, 50, QStringLiteral("Open as ..."),
-                          QStyle::SP_DialogOpenButton);
+                          "open");
     SpeedButton8 = button(barre, "SpeedButton8", 7, 68, 51, 49, QStringLiteral("Save as ..."),
-                          QStyle::SP_DialogSaveButton);
+                          "save");
     SpeedButton4 = button(barre, "SpeedButton4", 7, 129, 51, 50,
-                          QStringLiteral("Resolution / DPI"), QStyle::SP_ComputerIcon);
+                          QStringLiteral("Resolution / DPI"), "resolution");
     SpeedButton2 = button(barre, "SpeedButton2", 7, 179, 51, 50, QStringLiteral("Print now"),
-                          QStyle::SP_DialogApplyButton);
+                          "print");
     SpeedButton1 = button(
         barre, "SpeedButton1", 6, 241, 52, 49,
         QStringLiteral("Calibrate pictures on your printer ( print form only not pictures ...)"),
-        QStyle::SP_FileDialogDetailedView);
+        "calibrate");
     SpeedButton12 = button(barre, "SpeedButton12", 8, 302, 50, 50,
                            QStringLiteral("Converter : JPG to BMP ..."),
-                           QStyle::SP_BrowserReload);
+                           "converter");
     SpeedButton14 = button(barre, "SpeedButton14", 6, 365, 52, 48, QStringLiteral("Gradient ..."),
-                           QStyle::SP_DesktopIcon);
+                           "gradient");
     SpeedButton13 = button(barre, "SpeedButton13", 7, 426, 51, 50, QString(),
-                           QStyle::SP_MessageBoxInformation);
+                           "info");
 
     Panel1 = panel(this, "Panel1", 582, 1, 32, 96);
     SpeedButton6 = button(Panel1, "SpeedButton6", 3, 3, 25, 25, QStringLiteral("Reduce"),
-                          QStyle::SP_TitleBarMinButton);
+                          "reduce");
     SpeedButton5 = button(Panel1, "SpeedButton5", 3, 35, 25, 25, QStringLiteral("Help"),
-                          QStyle::SP_TitleBarContextHelpButton);
+                          "help");
     SpeedButton7 = button(Panel1, "SpeedButton7", 3, 67, 25, 25, QStringLiteral("Close"),
-                          QStyle::SP_TitleBarCloseButton);
+                          "close");
 
     Panel21 = panel(this, "Panel21", 63, -1, 519, 498);
     Panel2 = panel(Panel21, "Panel2", 1, 1, 517, 135);
     Panel9 = panel(Panel2, "Panel9", 8, 5, 113, 17, QStringLiteral("Put text on picture"));
     SpeedButton11 = button(Panel2, "SpeedButton11", 38, 25, 52, 50, QStringLiteral("Text Editor"),
-                           QStyle::SP_FileDialogContentsView);
+                           "texteditor");
     Panel6 = panel(Panel2, "Panel6", 8, 81, 113, 17, QStringLiteral("Stretch pictures"));
     Edit9 = edit(Panel2, "Edit9", 20, 102, 37, 21, yellow, false,
                  QStringLiteral("Stretch pictures / X / Pixels"));
@@ -267,9 +274,9 @@ void TForm1::buildLayout()
         *s.image = place(new TImage(*s.panel), s.ix, s.iy, s.iw, s.ih);
         (*s.image)->setObjectName(QLatin1String(s.imageName));
     }
-    SpeedButton9 = button(SS, "SpeedButton9", 495, 1, 20, 158, QString(), QStyle::SP_ArrowUp);
+    SpeedButton9 = button(SS, "SpeedButton9", 495, 1, 20, 158, QString(), "up");
     SpeedButton10 = button(SS, "SpeedButton10", 495, 158, 20, 161, QString(),
-                           QStyle::SP_ArrowDown);
+                           "down");
     SpeedButton9->setIconSize(QSize(16, 16));
     SpeedButton10->setIconSize(QSize(16, 16));
     StatusBar1 = place(new TStatusBar(SS), 1, 318, 513, 21);
