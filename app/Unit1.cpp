@@ -3,6 +3,7 @@
 #include "app/Unit1.h"
 
 #include "app/Forms.h"
+#include "app/ProgramDir.h"
 #include "app/RtfReader.h"
 #include "app/Unit4.h"
 #include "platform/Error.h"
@@ -24,14 +25,6 @@
 namespace tessaroo {
 
 namespace {
-
-QString programDir()
-{
-    QString dir = QCoreApplication::applicationDirPath();
-    if (!dir.endsWith(QLatin1Char('/')))
-        dir += QLatin1Char('/');
-    return dir;
-}
 
 void setTextColors(QWidget* w, const QColor& text)
 {
@@ -388,7 +381,9 @@ void TForm1::FormCreate()
         Panel17->hide();
         Panel4->show();
     }
-    ProgramDir = programDir();
+    const ProgramPaths paths = programPaths(QCoreApplication::applicationDirPath());
+    ProgramDir = paths.programDir;
+    HelpFile = paths.helpFile;
     Printer& printer = platform().printer();
     const QStringList names = printer.printers();
     ComboBox3->clear();
@@ -449,7 +444,7 @@ void TForm1::Timer2Timer(QPainter& statusBar)
 
 void TForm1::SpeedButton5Click()
 {
-    const QString path = ProgramDir + QStringLiteral("aide.rtf");
+    const QString path = HelpFile;
     if (HelpClosed) {
         Panel18->show();
         Panel18->raise();

@@ -77,7 +77,8 @@ public:
     QImage Image4;           // the decorative strip, drawn on the window itself
 
     // --- private fields of the main window ---
-    QString ProgramDir; // the program's folder, ending in a separator
+    QString ProgramDir; // where parameter files and gradient pictures go, ending in '/'
+    QString HelpFile;   // "aide.rtf": beside the program, or in the installed data folder
     bool CalibrationConfirmed = false;
     bool HelpClosed = false;
     bool SplashPending = false;

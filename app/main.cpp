@@ -6,12 +6,15 @@
 #include "platform/QtPlatform.h"
 
 #include <QApplication>
+#include <QIcon>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tessaroo"));
     QApplication::setApplicationDisplayName(QStringLiteral("Tessaroo"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icon/tessaroo.svg")));
+    QApplication::setDesktopFileName(QStringLiteral("tessaroo"));
     tessaroo::installFontSubstitutes();
     tessaroo::QtPlatform platform;
     tessaroo::setPlatform(&platform);
