@@ -2,13 +2,12 @@
 // Tests of replacing a file through a temporary file: what a failure leaves behind.
 #include "platform/AtomicFile.h"
 #include "platform/Error.h"
+#include "filesizelimit.h"
 #include "testutils.h"
 
 #include <QDir>
 #include <QFile>
-#include <csignal>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 using namespace tessaroo;
@@ -31,29 +30,6 @@ QString errorOf(const std::function<void()>& action)
     }
     return {};
 }
-
-// Limits the size of files this process may write, so that a write fails half way as on a
-// full disk. Nothing may be printed while the limit holds: a log file is a file too.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_saved;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_handler);
-    }
-
-private:
-    rlimit m_saved{};
-    void (*m_handler)(int) = nullptr;
-};
 
 TEST(AtomicFile, WritesInPiecesAndAtOffsets)
 {
@@ -104,7 +80,7 @@ TEST(AtomicFile, FailedWriteKeepsTheOldFileAndRemovesTheTemporaryOne)
     const QByteArray big(64 * 1024, 'n');
     QString error;
     {
-        FileSizeLimit limit(1000);
+        test::FileSizeLimit limit(1000);
         error = errorOf([&] { writeFileAtomically(path, big); });
     }
     EXPECT_TRUE(error.startsWith(QStringLiteral("Cannot create file \"") + path + '"')) << error.toStdString();
