@@ -100,8 +100,8 @@ void TForm6::applyRecord()
         {main.Edit4, ParameterRecord::Y1},
         {main.Edit5, ParameterRecord::X2},
         {main.Edit6, ParameterRecord::Y2}};
-    for (const auto& [field, line] : positions)
-        runHandler([&] { field->setText(Record[line]); });
+    for (const auto& position : positions)
+        runHandler([&] { position.first->setText(Record[position.second]); });
 }
 
 void TForm6::BitBtn2Click()
