@@ -6,7 +6,8 @@
 
 namespace tessaroo {
 
-class TFileListBox : public QListWidget {
+class TFileListBox : public QListWidget
+{
     Q_OBJECT
 public:
     explicit TFileListBox(QWidget* parent = nullptr);

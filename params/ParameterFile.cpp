@@ -18,7 +18,8 @@ constexpr char kLf = '\n';
 constexpr char kEndOfFile = '\x1a';
 
 // Text lines read from a device through a fixed buffer.
-class LineReader {
+class LineReader
+{
 public:
     explicit LineReader(QIODevice& device) : m_device(device), m_buffer(64 * 1024) {}
 
@@ -46,7 +47,7 @@ public:
                 continue;
             if (*stop == kEndOfFile)
                 break; // left in place: it stays the end of the data
-            ++m_next; // the CR
+            ++m_next;  // the CR
             if (fill() && m_buffer[m_next] == kLf)
                 ++m_next;
             break;

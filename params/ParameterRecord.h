@@ -7,7 +7,8 @@
 
 namespace tessaroo {
 
-struct ParameterRecord {
+struct ParameterRecord
+{
     // The lines of a record, in file order.
     enum Line { Model, Width, Height, X1, Y1, X2, Y2, LineCount };
 

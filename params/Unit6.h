@@ -12,7 +12,8 @@
 
 namespace tessaroo {
 
-class TForm6 : public TForm {
+class TForm6 : public TForm
+{
     Q_OBJECT
 public:
     explicit TForm6(QWidget* parent = nullptr);

@@ -39,7 +39,9 @@ mode_t newFileMode()
 AtomicFile::AtomicFile(const QString& path) : m_path(path)
 {
     const QByteArray target = QFile::encodeName(path);
-    struct stat existing {};
+    struct stat existing
+    {
+    };
     const bool exists = ::stat(target.constData(), &existing) == 0;
     if (exists && S_ISDIR(existing.st_mode))
         fail(EISDIR);
@@ -50,8 +52,8 @@ AtomicFile::AtomicFile(const QString& path) : m_path(path)
         fail(errno);
     // mkstemp makes the file private; the finished file gets the permissions of the file it
     // replaces, or those of any new file.
-    const mode_t mode = exists && S_ISREG(existing.st_mode) ? existing.st_mode & 07777
-                                                             : newFileMode();
+    const mode_t mode =
+        exists && S_ISREG(existing.st_mode) ? existing.st_mode & 07777 : newFileMode();
     if (::fchmod(m_fd, mode) != 0) {
         const int error = errno;
         discard();

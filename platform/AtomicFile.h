@@ -12,7 +12,8 @@ namespace tessaroo {
 // a failure at any step, or an object destroyed without commit(), leaves an existing file of
 // that name as it was and removes the temporary file. Every failure throws Error with a text
 // that names the target path and the system's reason.
-class AtomicFile {
+class AtomicFile
+{
 public:
     // Creates the temporary file beside the target.
     explicit AtomicFile(const QString& path);

@@ -21,9 +21,9 @@ std::vector<GradientBand> gradientBands(QRgb first, QRgb last, int height)
     for (int i = 0; i < kGradientBands; ++i) {
         // With i at most 255 each step lies between 0 and the difference, so every
         // component stays between its two end values.
-        bands.push_back({mulDiv(i, height, kGradientBands), mulDiv(i + 1, height, kGradientBands),
-                         qRgb(r1 + mulDiv(i, dr, 255), g1 + mulDiv(i, dg, 255),
-                              b1 + mulDiv(i, db, 255))});
+        bands.push_back(
+            {mulDiv(i, height, kGradientBands), mulDiv(i + 1, height, kGradientBands),
+             qRgb(r1 + mulDiv(i, dr, 255), g1 + mulDiv(i, dg, 255), b1 + mulDiv(i, db, 255))});
     }
     return bands;
 }
@@ -46,7 +46,8 @@ void writeBmpFile(const QString& path, const QImage& picture)
     // colour exactly.
     QImageWriter writer(&buffer, "bmp");
     if (!writer.write(picture.convertToFormat(QImage::Format_RGB32)))
-        throw Error(QStringLiteral("Cannot create file \"%1\". %2.").arg(path, writer.errorString()));
+        throw Error(
+            QStringLiteral("Cannot create file \"%1\". %2.").arg(path, writer.errorString()));
     writeFileAtomically(path, buffer.data());
 }
 

@@ -13,7 +13,8 @@ inline constexpr int kGradientSize = 450;
 inline constexpr int kGradientBands = 256;
 
 // One band of the gradient: the rows top to bottom - 1, all of one colour.
-struct GradientBand {
+struct GradientBand
+{
     int top;
     int bottom;
     QRgb color;

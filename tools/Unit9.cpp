@@ -104,8 +104,7 @@ Tdegrader::Tdegrader(QWidget* parent)
     SpeedButton4 = button("SpeedButton4", 254, 32, QString(), QStringLiteral("Apply now ..."),
                           style()->standardIcon(QStyle::SP_BrowserReload));
     Bevel2 = separator(Panel2, "Bevel2", 292);
-    SpeedButton5 = button("SpeedButton5", 300, 32, QString(), QStringLiteral("Close"),
-                          closeIcon());
+    SpeedButton5 = button("SpeedButton5", 300, 32, QString(), QStringLiteral("Close"), closeIcon());
 
     Image1 = place(new TImage(this), 7, 44, kGradientSize, kGradientSize);
     Image1->setObjectName(QStringLiteral("Image1"));

@@ -10,7 +10,8 @@
 
 namespace tessaroo {
 
-class Tdegrader : public TForm {
+class Tdegrader : public TForm
+{
     Q_OBJECT
 public:
     explicit Tdegrader(QWidget* parent = nullptr);

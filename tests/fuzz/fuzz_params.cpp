@@ -7,15 +7,16 @@
 #include <QBuffer>
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 
 using namespace tessaroo;
 
 namespace {
 
 // Hands out at most a few bytes per read, so line ends fall across refills.
-class TrickleDevice : public QIODevice {
+class TrickleDevice : public QIODevice
+{
 public:
     TrickleDevice(const QByteArray& data, qint64 step) : m_data(data), m_step(step)
     {

@@ -8,7 +8,8 @@
 namespace tessaroo::test {
 
 // Nothing may be printed while the limit holds: a log file is a file too.
-class FileSizeLimit {
+class FileSizeLimit
+{
 public:
     explicit FileSizeLimit(rlim_t bytes)
     {

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of replacing a file through a temporary file: what a failure leaves behind.
+#include "filesizelimit.h"
 #include "platform/AtomicFile.h"
 #include "platform/Error.h"
-#include "filesizelimit.h"
 #include "testutils.h"
 
 #include <QDir>
@@ -16,9 +16,8 @@ namespace {
 
 QStringList entries(const QString& folder)
 {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                      QDir::NoDotAndDotDot,
-                                  QDir::Name);
+    return QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 QString errorOf(const std::function<void()>& action)
@@ -51,7 +50,9 @@ TEST(AtomicFile, NewFileGetsTheUsualPermissionsAndAReplacedOneKeepsItsOwn)
     const QString path = box.path(QStringLiteral("p.clb"));
     const mode_t mask = umask(022);
     writeFileAtomically(path, "1");
-    struct stat st {};
+    struct stat st
+    {
+    };
     ASSERT_EQ(stat(QFile::encodeName(path).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0644u);
     chmod(QFile::encodeName(path).constData(), 0640);
@@ -83,13 +84,15 @@ TEST(AtomicFile, FailedWriteKeepsTheOldFileAndRemovesTheTemporaryOne)
         test::FileSizeLimit limit(1000);
         error = errorOf([&] { writeFileAtomically(path, big); });
     }
-    EXPECT_TRUE(error.startsWith(QStringLiteral("Cannot create file \"") + path + '"')) << error.toStdString();
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Cannot create file \"") + path + '"'))
+        << error.toStdString();
     EXPECT_TRUE(error.contains(QStringLiteral("File too large"))) << error.toStdString();
     EXPECT_EQ(test::readAll(path), QByteArray("old content"));
     EXPECT_EQ(entries(box.path()), QStringList{QStringLiteral("keep.clb")});
 }
 
-struct FailureCase {
+struct FailureCase
+{
     const char* name;
     QString target; // relative to the sandbox
     const char* reason;
@@ -100,7 +103,9 @@ void PrintTo(const FailureCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class AtomicFileFailure : public testing::TestWithParam<FailureCase> {};
+class AtomicFileFailure : public testing::TestWithParam<FailureCase>
+{
+};
 
 TEST_P(AtomicFileFailure, NamesThePathAndLeavesTheFolderAsItWas)
 {
@@ -120,12 +125,10 @@ TEST_P(AtomicFileFailure, NamesThePathAndLeavesTheFolderAsItWas)
 
 INSTANTIATE_TEST_SUITE_P(
     AtomicFile, AtomicFileFailure,
-    testing::Values(FailureCase{"MissingFolder", QStringLiteral("missing/a.clb"),
-                                "No such file or directory"},
-                    FailureCase{"TargetIsAFolder", QStringLiteral("folder.clb"),
-                                "Is a directory"},
-                    FailureCase{"NameTooLong", QString(300, QLatin1Char('n')) + ".clb",
-                                "File name too long"}),
+    testing::Values(
+        FailureCase{"MissingFolder", QStringLiteral("missing/a.clb"), "No such file or directory"},
+        FailureCase{"TargetIsAFolder", QStringLiteral("folder.clb"), "Is a directory"},
+        FailureCase{"NameTooLong", QString(300, QLatin1Char('n')) + ".clb", "File name too long"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -14,7 +14,8 @@ using namespace tessaroo;
 namespace {
 
 // Hands out the data one byte per read, so that every line end falls across a refill.
-class TrickleDevice : public QIODevice {
+class TrickleDevice : public QIODevice
+{
 public:
     explicit TrickleDevice(QByteArray data) : m_data(std::move(data)) { open(ReadOnly); }
 
@@ -33,7 +34,8 @@ private:
     qsizetype m_next = 0;
 };
 
-class FailingDevice : public QIODevice {
+class FailingDevice : public QIODevice
+{
 public:
     FailingDevice() { open(ReadOnly); }
 
@@ -63,7 +65,8 @@ std::optional<ParameterRecord> readBuffer(const QByteArray& bytes)
     return readLastParameterRecord(buffer);
 }
 
-struct ReadCase {
+struct ReadCase
+{
     const char* name;
     QByteArray bytes;
     std::optional<ParameterRecord> expected;
@@ -91,11 +94,14 @@ std::vector<ReadCase> readCases()
         {"EmptyFile", "", std::nullopt},
         {"LfOnlyFileIsOneLine", "CD\n2837\n2842\n4\n1\n4\n14\n",
          record({"CD\n2837\n2842\n4\n1\n4\n14\n"})},
-        {"CrAloneEndsALine", "CD\r1\r2\r3\r4\r5\r6\r", record({"CD", "1", "2", "3", "4", "5", "6"})},
+        {"CrAloneEndsALine", "CD\r1\r2\r3\r4\r5\r6\r",
+         record({"CD", "1", "2", "3", "4", "5", "6"})},
         {"OnlyOneLfBelongsToTheLineEnd", "CD\r\n\n1\r\n", record({"CD", "\n1"})},
         {"LastLineWithoutLineEnd", "CD\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6",
          record({"CD", "1", "2", "3", "4", "5", "6"})},
-        {"EndOfFileByteInsideALine", kFirst + "CD BOX - BACK\r\n35\x1a" "70\r\n2818\r\n",
+        {"EndOfFileByteInsideALine",
+         kFirst + "CD BOX - BACK\r\n35\x1a"
+                  "70\r\n2818\r\n",
          record({"CD BOX - BACK", "35"})},
         {"EndOfFileByteAfterARecord", kFirst + "\x1a" + kSecond, first},
         {"EndOfFileByteFirst", "\x1a" + kFirst, std::nullopt},
@@ -103,7 +109,9 @@ std::vector<ReadCase> readCases()
     };
 }
 
-class ReaderTable : public testing::TestWithParam<ReadCase> {};
+class ReaderTable : public testing::TestWithParam<ReadCase>
+{
+};
 
 TEST_P(ReaderTable, LastRecord)
 {

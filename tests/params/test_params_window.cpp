@@ -23,7 +23,8 @@ const QString kCannotOpen = QStringLiteral("Je ne trouve pas le fichier\nil doit
 const QString kNoSelection = QStringLiteral("Pas de fichier selectionn\u00e9");
 
 // A harness whose program folder is a sandbox.
-struct Program {
+struct Program
+{
     Sandbox box;
     Harness h;
     TForm1& f = *Form1;
@@ -71,8 +72,13 @@ struct Program {
 
     QStringList fields() const
     {
-        return {f.ComboBox2->currentText(), f.Edit9->text(), f.Edit16->text(), f.Edit3->text(),
-                f.Edit4->text(),           f.Edit5->text(), f.Edit6->text()};
+        return {f.ComboBox2->currentText(),
+                f.Edit9->text(),
+                f.Edit16->text(),
+                f.Edit3->text(),
+                f.Edit4->text(),
+                f.Edit5->text(),
+                f.Edit6->text()};
     }
 
     QStringList listed() const
@@ -92,7 +98,8 @@ void selectModel(TForm1& f, int index)
 
 } // namespace
 
-class ParamsWindowTest : public QObject {
+class ParamsWindowTest : public QObject
+{
     Q_OBJECT
 private slots:
     void saveDialogShowsTheFolderAndTheModel();
@@ -166,8 +173,7 @@ void ParamsWindowTest::savesWriteTheWholeBuffer()
         p.f.Edit3->setText(QStringLiteral("2,5"));
         // The name typed at the first save is offered again.
         p.h.platform.onModal = [&](QWidget&) {
-            QCOMPARE(Form5->Edit1->text(),
-                     firstConfirmed ? QStringLiteral("labels") : QString());
+            QCOMPARE(Form5->Edit1->text(), firstConfirmed ? QStringLiteral("labels") : QString());
             Form5->Edit1->setText(QStringLiteral("labels"));
             QTest::mouseClick(Form5->BitBtn1, Qt::LeftButton);
         };
@@ -204,9 +210,10 @@ void ParamsWindowTest::failedSaveShowsThePathKeepsTheBufferAndClosesTheDialog()
     Program p;
     p.save(QStringLiteral("missing/cd"));
     const QString path = p.box.path(QStringLiteral("missing/cd.clb"));
-    QCOMPARE(p.h.platform.errors,
-             QStringList{QStringLiteral("Cannot create file \"%1\". No such file or directory.")
-                             .arg(path)});
+    QCOMPARE(
+        p.h.platform.errors,
+        QStringList{
+            QStringLiteral("Cannot create file \"%1\". No such file or directory.").arg(path)});
     QVERIFY(!QFile::exists(path));
     QCOMPARE(QDir(p.box.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList());
@@ -299,18 +306,18 @@ void ParamsWindowTest::openingAppliesTheLastRecord_data()
     QTest::newRow("7 lines") << back
                              << QStringList{"CD BOX - BACK", "3000", "2000", "2,5", "0", "3", "15"};
     QTest::newRow("14 lines") << kDefaultRecord + back
-                              << QStringList{"CD BOX - BACK", "3000", "2000", "2,5", "0", "3",
-                                             "15"};
+                              << QStringList{
+                                     "CD BOX - BACK", "3000", "2000", "2,5", "0", "3", "15"};
     QTest::newRow("9 lines") << back + "CD BOX - FRONT\r\n2900\r\n"
                              << QStringList{"CD BOX - FRONT", "2900", "", "", "", "", ""};
     QTest::newRow("trailing empty line") << back + "\r\n" << unchanged;
     QTest::newRow("LF line ends") << QByteArray(back).replace("\r\n", "\n") << unchanged;
-    QTest::newRow("lower case model") << QByteArray(back).replace("CD BOX - BACK", "cd box - back")
-                                      << unchanged;
+    QTest::newRow("lower case model")
+        << QByteArray(back).replace("CD BOX - BACK", "cd box - back") << unchanged;
     QTest::newRow("trailing blank") << QByteArray(back).replace("BACK", "BACK ") << unchanged;
-    QTest::newRow("end-of-file byte") << QByteArray(back).replace("2,5", "2\x1a,5")
-                                      << QStringList{"CD BOX - BACK", "3000", "2000", "2",
-                                                     "", "", ""};
+    QTest::newRow("end-of-file byte")
+        << QByteArray(back).replace("2,5", "2\x1a,5")
+        << QStringList{"CD BOX - BACK", "3000", "2000", "2", "", "", ""};
 }
 
 void ParamsWindowTest::openingAppliesTheLastRecord()
@@ -354,7 +361,7 @@ void ParamsWindowTest::positionsRunTheirConversion()
     QCOMPARE(p.h.platform.messages,
              QStringList{QStringLiteral("It is necessary to put a comma, not a point !")});
     QCOMPARE(p.fields(), (QStringList{"CD", "2837", "2842", "2,5", "0", "7", "9"}));
-    QCOMPARE(p.f.Edit1->text(), QStringLiteral("571"));  // 2,5 cm at 4800 / 21 pixels per cm
+    QCOMPARE(p.f.Edit1->text(), QStringLiteral("571")); // 2,5 cm at 4800 / 21 pixels per cm
     QCOMPARE(p.f.Edit2->text(), QStringLiteral("0"));
     QCOMPARE(p.f.Edit7->text(), QStringLiteral("1600"));
     QCOMPARE(p.f.Edit8->text(), QStringLiteral("2053")); // 9 cm at 6774 / 29,7
@@ -366,8 +373,7 @@ void ParamsWindowTest::positionsRunTheirConversion()
     p.open(QStringLiteral("q.clb"));
     QVERIFY(!Form6->isVisible());
     QCOMPARE(p.fields(), (QStringList{"CD", "2837", "2842", "3", "1-2", "8", "10"}));
-    QCOMPARE(p.h.platform.errors,
-             QStringList(3, QStringLiteral("'1-2' is not a valid number")));
+    QCOMPARE(p.h.platform.errors, QStringList(3, QStringLiteral("'1-2' is not a valid number")));
     QCOMPARE(p.f.Edit1->text(), QStringLiteral("686"));
     QCOMPARE(p.f.Edit7->text(), QStringLiteral("1600"));
 }
@@ -413,9 +419,9 @@ void ParamsWindowTest::roundTripRestoresEveryField()
         e->setText(QStringLiteral("1"));
     p.open(QStringLiteral("front.clb"));
     QCOMPARE(p.fields(), saved);
-    QCOMPARE((QStringList{p.f.Edit1->text(), p.f.Edit2->text(), p.f.Edit7->text(),
-                          p.f.Edit8->text()}),
-             pixels);
+    QCOMPARE(
+        (QStringList{p.f.Edit1->text(), p.f.Edit2->text(), p.f.Edit7->text(), p.f.Edit8->text()}),
+        pixels);
     QCOMPARE(p.f.StatusBar1->panelText(0), QStringLiteral("Image 1"));
     QVERIFY(!p.f.Panel15->isHidden());
     QVERIFY(p.h.platform.shown.isEmpty());

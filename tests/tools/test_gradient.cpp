@@ -32,10 +32,11 @@ TEST(Gradient, RowsOfBands)
 {
     const auto bands = gradientBands(kBlack, kWhite);
     ASSERT_EQ(bands.size(), 256u);
-    const struct {
+    const struct
+    {
         int band, top, bottom;
-    } expected[] = {{0, 0, 2}, {1, 2, 4}, {2, 4, 5}, {63, 111, 113}, {64, 113, 114},
-                    {255, 448, 450}};
+    } expected[] = {{0, 0, 2},      {1, 2, 4},      {2, 4, 5},
+                    {63, 111, 113}, {64, 113, 114}, {255, 448, 450}};
     for (const auto& e : expected) {
         EXPECT_EQ(bands[size_t(e.band)].top, e.top) << "band " << e.band;
         EXPECT_EQ(bands[size_t(e.band)].bottom, e.bottom) << "band " << e.band;
@@ -58,7 +59,8 @@ TEST(Gradient, EveryRowInExactlyOneBand)
     EXPECT_EQ(oneRow, 62);
 }
 
-struct ColorCase {
+struct ColorCase
+{
     const char* name;
     QRgb first, last;
     std::vector<std::pair<int, QRgb>> bands; // band number, its colour
@@ -69,7 +71,9 @@ void PrintTo(const ColorCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class GradientColors : public testing::TestWithParam<ColorCase> {};
+class GradientColors : public testing::TestWithParam<ColorCase>
+{
+};
 
 TEST_P(GradientColors, BandColors)
 {
@@ -94,12 +98,21 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         ColorCase{"BlackToWhite", kBlack, kWhite, greys(false)},
         ColorCase{"WhiteToBlack", kWhite, kBlack, greys(true)},
-        ColorCase{"BlackToRed100", kBlack, qRgb(100, 0, 0),
-                  {{0, qRgb(0, 0, 0)}, {1, qRgb(0, 0, 0)}, {2, qRgb(1, 0, 0)},
-                   {128, qRgb(50, 0, 0)}, {255, qRgb(100, 0, 0)}}},
-        ColorCase{"SameColorEverywhere", qRgb(12, 200, 99), qRgb(12, 200, 99),
+        ColorCase{"BlackToRed100",
+                  kBlack,
+                  qRgb(100, 0, 0),
+                  {{0, qRgb(0, 0, 0)},
+                   {1, qRgb(0, 0, 0)},
+                   {2, qRgb(1, 0, 0)},
+                   {128, qRgb(50, 0, 0)},
+                   {255, qRgb(100, 0, 0)}}},
+        ColorCase{"SameColorEverywhere",
+                  qRgb(12, 200, 99),
+                  qRgb(12, 200, 99),
                   {{0, qRgb(12, 200, 99)}, {77, qRgb(12, 200, 99)}, {255, qRgb(12, 200, 99)}}},
-        ColorCase{"EndsExactAcrossComponents", qRgb(250, 3, 128), qRgb(7, 251, 129),
+        ColorCase{"EndsExactAcrossComponents",
+                  qRgb(250, 3, 128),
+                  qRgb(7, 251, 129),
                   {{0, qRgb(250, 3, 128)}, {255, qRgb(7, 251, 129)}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -129,10 +142,10 @@ TEST(Gradient, BmpFileReadsBackPixelForPixel)
     const QByteArray bytes = test::readAll(path);
     ASSERT_GE(bytes.size(), 54);
     EXPECT_EQ(bytes.left(2), QByteArray("BM"));
-    EXPECT_EQ(le32(bytes, 18), 450u);                          // width
-    EXPECT_EQ(le32(bytes, 22), 450u);                          // height, bottom-up
+    EXPECT_EQ(le32(bytes, 18), 450u);                        // width
+    EXPECT_EQ(le32(bytes, 22), 450u);                        // height, bottom-up
     EXPECT_EQ(uchar(bytes[28]) | uchar(bytes[29]) << 8, 24); // bits per pixel
-    EXPECT_EQ(bytes.size(), 54 + 450 * (450 * 3 + 2));         // rows padded to 4 bytes
+    EXPECT_EQ(bytes.size(), 54 + 450 * (450 * 3 + 2));       // rows padded to 4 bytes
     const QImage back(path);
     ASSERT_EQ(back.size(), picture.size());
     for (int row = 0; row < 450; ++row)

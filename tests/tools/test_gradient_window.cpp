@@ -16,7 +16,8 @@ using tessaroo::test::Sandbox;
 
 namespace {
 
-struct Program {
+struct Program
+{
     Sandbox box;
     Harness h;
     TForm1& f = *Form1;
@@ -46,7 +47,8 @@ bool samePixels(const QImage& a, const QImage& b)
 
 } // namespace
 
-class GradientWindowTest : public QObject {
+class GradientWindowTest : public QObject
+{
     Q_OBJECT
 private slots:
     void windowAsBuilt();
@@ -111,7 +113,8 @@ void GradientWindowTest::colorDialogOpensOnTheLastColorChosen()
         click(d.SpeedButton1);
         QCOMPARE(d.FirstColor, red);
         QCOMPARE(d.Panel3->palette().color(QPalette::Window), red);
-        QVERIFY(samePixels(d.Image1->picture().image(), makeGradient(red.rgb(), qRgb(255, 255, 255))));
+        QVERIFY(
+            samePixels(d.Image1->picture().image(), makeGradient(red.rgb(), qRgb(255, 255, 255))));
         click(d.SpeedButton2); // cancelled: nothing changes
         QCOMPARE(d.LastColor, QColor(Qt::white));
         QVERIFY(!d.Panel4->autoFillBackground());
@@ -121,8 +124,7 @@ void GradientWindowTest::colorDialogOpensOnTheLastColorChosen()
         QVERIFY(samePixels(d.Image1->picture().image(), makeGradient(red.rgb(), blue.rgb())));
         click(d.SpeedButton1);
     });
-    QCOMPARE(p.h.platform.colorRequests,
-             (std::vector<QColor>{Qt::black, red, red, blue}));
+    QCOMPARE(p.h.platform.colorRequests, (std::vector<QColor>{Qt::black, red, red, blue}));
 }
 
 void GradientWindowTest::applyFillsTheCurrentSlot_data()

@@ -9,7 +9,8 @@ using tessaroo::mulDiv;
 
 namespace {
 
-struct MulDivCase {
+struct MulDivCase
+{
     int a, b, c, expected;
 };
 
@@ -18,7 +19,9 @@ void PrintTo(const MulDivCase& m, std::ostream* os)
     *os << "MulDiv(" << m.a << ", " << m.b << ", " << m.c << ") = " << m.expected;
 }
 
-class MulDivTable : public testing::TestWithParam<MulDivCase> {};
+class MulDivTable : public testing::TestWithParam<MulDivCase>
+{
+};
 
 TEST_P(MulDivTable, Result)
 {
