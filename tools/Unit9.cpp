@@ -116,14 +116,13 @@ Tdegrader::Tdegrader(QWidget* parent)
     StatusBar1->setPanelText(0, QStringLiteral("Picture size : 450*450"));
     StatusBar1->setPanelText(1, QStringLiteral("Linear Gradient"));
 
-    connect(SpeedButton1, &QToolButton::clicked, this,
-            guarded(this, &Tdegrader::SpeedButton1Click));
-    connect(SpeedButton2, &QToolButton::clicked, this,
-            guarded(this, &Tdegrader::SpeedButton2Click));
-    connect(SpeedButton4, &QToolButton::clicked, this,
-            guarded(this, &Tdegrader::SpeedButton4Click));
-    connect(SpeedButton5, &QToolButton::clicked, this,
-            guarded(this, &Tdegrader::SpeedButton5Click));
+    const std::pair<TSpeedButton*, void (Tdegrader::*)()> handlers[] = {
+        {SpeedButton1, &Tdegrader::SpeedButton1Click},
+        {SpeedButton2, &Tdegrader::SpeedButton2Click},
+        {SpeedButton4, &Tdegrader::SpeedButton4Click},
+        {SpeedButton5, &Tdegrader::SpeedButton5Click}};
+    for (const auto& [button, handler] : handlers)
+        connect(button, &QToolButton::clicked, this, guarded(this, handler));
     runHandler([this] { FormCreate(); });
 }
 
