@@ -14,7 +14,8 @@ QStringList screenFonts();
 // Font sizes in points, from "6" to "100" (there is no "84").
 QStringList fontSizeEntries();
 
-struct NamedColor {
+struct NamedColor
+{
     QString name;
     QColor color;
 };

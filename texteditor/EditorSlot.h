@@ -9,12 +9,13 @@
 
 namespace tessaroo {
 
-struct EditorSlot {
+struct EditorSlot
+{
     LabelModel model;
-    int picture;      // 1 or 2
-    QRect placement;  // the editor's picture view inside its frame
-    bool cdMask;      // the picture is cut to the shape of a CD
-    int bodyLineGap;  // extra pixels between body lines
+    int picture;     // 1 or 2
+    QRect placement; // the editor's picture view inside its frame
+    bool cdMask;     // the picture is cut to the shape of a CD
+    int bodyLineGap; // extra pixels between body lines
 };
 
 // The slot named by the main window's model text and current-picture text ("Image 1",

@@ -41,7 +41,8 @@ QStringList boxLines(const QString& text)
 namespace {
 
 // Keeps the face between the title and the body, as a canvas keeps its font.
-class TextCanvas {
+class TextCanvas
+{
 public:
     explicit TextCanvas(QImage& picture) : m_painter(&picture)
     {

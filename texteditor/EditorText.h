@@ -30,18 +30,20 @@ int bodyLineTop(int titleSize, int textSize, int lineGap, int line);
 // The lines of a text box, in order; an empty box has none.
 QStringList boxLines(const QString& text);
 
-struct TextPart {
+struct TextPart
+{
     QStringList lines;
-    int size = 0;               // points; 0 draws at the default height
+    int size = 0; // points; 0 draws at the default height
     QColor color = Qt::black;
-    QString face;               // empty: keep the canvas's present face
+    QString face; // empty: keep the canvas's present face
 };
 
-struct EditorText {
-    TextPart title;             // drawn only when it has lines
+struct EditorText
+{
+    TextPart title; // drawn only when it has lines
     TextPart body;
-    int tabs = 1;               // left edge of every line, in picture pixels
-    int bodyLineGap = 2;        // extra pixels between body lines
+    int tabs = 1;        // left edge of every line, in picture pixels
+    int bodyLineGap = 2; // extra pixels between body lines
 };
 
 // Draws the title, then the body, onto the picture with a transparent background; each line's

@@ -14,7 +14,8 @@ namespace tessaroo {
 // Text typed into the edit line picks the entry it names (in any letter case); text that
 // names no entry is ignored and the selection stays. Selections made by the program run no
 // handler.
-class SimpleComboBox : public QWidget {
+class SimpleComboBox : public QWidget
+{
     Q_OBJECT
 public:
     explicit SimpleComboBox(QWidget* parent = nullptr);

@@ -46,9 +46,9 @@ QString importedText(const QByteArray& bytes)
 } // namespace
 
 TForm10::TForm10(QWidget* parent)
-    : TForm(editorWindow(parent), Qt::Window | Qt::WindowStaysOnTopHint |
-                                      Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                      Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+    : TForm(editorWindow(parent), Qt::Window | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
+                                      Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint |
+                                      Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("TForm10"));
     setWindowTitle(QStringLiteral("Insert Text :"));
@@ -81,12 +81,12 @@ TForm10::TForm10(QWidget* parent)
         b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         return b;
     };
-    SpeedButton2 = button("SpeedButton2", 52, 69, QStringLiteral("Quit"),
-                          QStyle::SP_DialogCloseButton);
+    SpeedButton2 =
+        button("SpeedButton2", 52, 69, QStringLiteral("Quit"), QStyle::SP_DialogCloseButton);
     SpeedButton3 = button("SpeedButton3", 128, 100, QStringLiteral("Import Text"),
                           QStyle::SP_DialogOpenButton);
-    SpeedButton1 = button("SpeedButton1", 235, 65, QStringLiteral("Apply"),
-                          QStyle::SP_DialogApplyButton);
+    SpeedButton1 =
+        button("SpeedButton1", 235, 65, QStringLiteral("Apply"), QStyle::SP_DialogApplyButton);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

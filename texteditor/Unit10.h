@@ -15,7 +15,8 @@
 
 namespace tessaroo {
 
-class TForm10 : public TForm {
+class TForm10 : public TForm
+{
     Q_OBJECT
 public:
     // Without a parent the window belongs to the editor window (Form8), so that it stays

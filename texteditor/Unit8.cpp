@@ -46,8 +46,8 @@ QImage colorWheel()
 } // namespace
 
 TForm8::TForm8(QWidget* parent)
-    : TForm(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                        Qt::WindowCloseButtonHint)
+    : TForm(parent,
+            Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("TForm8"));
     setWindowTitle(QStringLiteral("ZidoVAruviz"));
@@ -138,9 +138,9 @@ void TForm8::buildLayout()
     RichEdit2->setLineWrapMode(QTextEdit::NoWrap);
     RichEdit2->document()->setDocumentMargin(1);
     RichEdit2->viewport()->installEventFilter(this);
-    SpeedButton7 = button(Panel4, "SpeedButton7", 8, 382, 209, 61,
-                          QStringLiteral("Click here to insert text"),
-                          QStyle::SP_FileDialogContentsView);
+    SpeedButton7 =
+        button(Panel4, "SpeedButton7", 8, 382, 209, 61, QStringLiteral("Click here to insert text"),
+               QStyle::SP_FileDialogContentsView);
 
     QLabel** holders[] = {&Label3, &Label4, &Label5, &Label6};
     const char* texts[] = {"Default", "Default", "8", "8"};

@@ -31,7 +31,8 @@ namespace tessaroo {
 
 class SimpleComboBox;
 
-class TForm8 : public TForm {
+class TForm8 : public TForm
+{
     Q_OBJECT
 public:
     explicit TForm8(QWidget* parent = nullptr);

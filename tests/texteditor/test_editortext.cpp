@@ -61,7 +61,8 @@ QPoint inkOffset(const QString& face, int pixelHeight)
     return firstInk(image);
 }
 
-class EditorTextEnvironment : public testing::Environment {
+class EditorTextEnvironment : public testing::Environment
+{
 public:
     void SetUp() override { ASSERT_EQ(loadFont("DejaVuSans.ttf"), kTestFace); }
 };
@@ -71,8 +72,8 @@ const auto* const kEnvironment = testing::AddGlobalTestEnvironment(new EditorTex
 
 TEST(CharacterHeight, IsPointsAt96PixelsPerInchRounded)
 {
-    const std::pair<int, int> cases[] = {{6, 8}, {8, 11}, {10, 13}, {20, 27}, {28, 37},
-                                         {100, 133}, {0, 0}};
+    const std::pair<int, int> cases[] = {{6, 8},   {8, 11},    {10, 13}, {20, 27},
+                                         {28, 37}, {100, 133}, {0, 0}};
     for (auto [size, height] : cases)
         EXPECT_EQ(characterHeight(size), height) << "size " << size;
 }
@@ -98,7 +99,8 @@ TEST(BoxLines, EmptyBoxHasNoLines)
     EXPECT_EQ(boxLines(QStringLiteral("a\n\tb")), (QStringList{"a", "\tb"}));
 }
 
-struct SlotCase {
+struct SlotCase
+{
     const char* model;
     const char* picture;
     LabelModel expectedModel;
@@ -113,7 +115,9 @@ void PrintTo(const SlotCase& c, std::ostream* os)
     *os << c.model << " / " << c.picture;
 }
 
-class EditorSlotTest : public testing::TestWithParam<SlotCase> {};
+class EditorSlotTest : public testing::TestWithParam<SlotCase>
+{
+};
 
 TEST_P(EditorSlotTest, RowOfTheTable)
 {
@@ -129,17 +133,16 @@ TEST_P(EditorSlotTest, RowOfTheTable)
 
 INSTANTIATE_TEST_SUITE_P(
     Slots, EditorSlotTest,
-    testing::Values(
-        SlotCase{"CD", "Image 1", LabelModel::Cd, 1, QRect(40, 1, 450, 450), true, 2},
-        SlotCase{"CD", "Image 2", LabelModel::Cd, 2, QRect(40, 1, 450, 450), true, 2},
-        SlotCase{"CD BOX - BACK", "Image 1", LabelModel::BoxBack, 1, QRect(8, 24, 505, 409),
-                 false, 1},
-        SlotCase{"CD BOX - BACK", "Image 2", LabelModel::BoxBack, 2, QRect(8, 24, 505, 409),
-                 false, 1},
-        SlotCase{"CD BOX - FRONT", "Image 1", LabelModel::BoxFront, 1, QRect(40, 2, 450, 450),
-                 false, 1},
-        SlotCase{"CD BOX - FRONT", "Image 2", LabelModel::BoxFront, 2, QRect(40, 2, 450, 450),
-                 false, 1}));
+    testing::Values(SlotCase{"CD", "Image 1", LabelModel::Cd, 1, QRect(40, 1, 450, 450), true, 2},
+                    SlotCase{"CD", "Image 2", LabelModel::Cd, 2, QRect(40, 1, 450, 450), true, 2},
+                    SlotCase{"CD BOX - BACK", "Image 1", LabelModel::BoxBack, 1,
+                             QRect(8, 24, 505, 409), false, 1},
+                    SlotCase{"CD BOX - BACK", "Image 2", LabelModel::BoxBack, 2,
+                             QRect(8, 24, 505, 409), false, 1},
+                    SlotCase{"CD BOX - FRONT", "Image 1", LabelModel::BoxFront, 1,
+                             QRect(40, 2, 450, 450), false, 1},
+                    SlotCase{"CD BOX - FRONT", "Image 2", LabelModel::BoxFront, 2,
+                             QRect(40, 2, 450, 450), false, 1}));
 
 TEST(EditorSlot, OtherTextsNameNoSlot)
 {
@@ -165,23 +168,23 @@ TEST(JpegTest, RefusalHasALoneCarriageReturnAndOneCapitalForTheSecondBackInsert)
                                            "Convert your [JPG] with [Converter]");
     for (const char* model : {"CD", "CD BOX - BACK", "CD BOX - FRONT"})
         for (const char* picture : {"Image 1", "Image 2"}) {
-            const auto slot =
-                editorSlot(QString::fromLatin1(model), QString::fromLatin1(picture));
+            const auto slot = editorSlot(QString::fromLatin1(model), QString::fromLatin1(picture));
             ASSERT_TRUE(slot);
             const bool backTwo = slot->model == LabelModel::BoxBack && slot->picture == 2;
             EXPECT_EQ(jpegRefusal(*slot), backTwo ? capital : lower) << model << picture;
         }
 }
 
-struct InkCase {
+struct InkCase
+{
     const char* name;
-    int titleLines;  // how many title lines; 0 for an empty title box
+    int titleLines; // how many title lines; 0 for an empty title box
     int titleSize;
     int bodySize;
     int gap;
-    bool inTitle;    // the inked line is a title line, else a body line
-    int line;        // its index
-    int top;         // where its text cell starts
+    bool inTitle; // the inked line is a title line, else a body line
+    int line;     // its index
+    int top;      // where its text cell starts
 };
 
 void PrintTo(const InkCase& c, std::ostream* os)
@@ -189,7 +192,9 @@ void PrintTo(const InkCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class RenderedLineTest : public testing::TestWithParam<InkCase> {};
+class RenderedLineTest : public testing::TestWithParam<InkCase>
+{
+};
 
 // Only the line under test holds a character, so the first inked row of the picture belongs
 // to that line.
@@ -215,19 +220,20 @@ TEST_P(RenderedLineTest, FirstInkedRowFollowsTheLineTop)
     EXPECT_EQ(firstInk(picture), QPoint(5, c.top) + offset);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lines, RenderedLineTest,
-    testing::Values(InkCase{"CdTitle", 1, 20, 10, 2, true, 0, 20},
-                    InkCase{"CdBody1", 1, 20, 10, 2, false, 0, 50},
-                    InkCase{"CdBody2", 1, 20, 10, 2, false, 1, 62},
-                    InkCase{"FrontBody2", 1, 20, 10, 1, false, 1, 61},
-                    InkCase{"SecondTitleLine", 2, 20, 10, 2, true, 1, 42},
-                    InkCase{"NoTitleCd0", 0, 0, 8, 2, false, 0, 8},
-                    InkCase{"NoTitleCd1", 0, 0, 8, 2, false, 1, 18},
-                    InkCase{"NoTitleCd2", 0, 0, 8, 2, false, 2, 28},
-                    InkCase{"NoTitleBox1", 0, 0, 8, 1, false, 1, 17},
-                    InkCase{"NoTitleBox2", 0, 0, 8, 1, false, 2, 26}),
-    [](const testing::TestParamInfo<InkCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Lines, RenderedLineTest,
+                         testing::Values(InkCase{"CdTitle", 1, 20, 10, 2, true, 0, 20},
+                                         InkCase{"CdBody1", 1, 20, 10, 2, false, 0, 50},
+                                         InkCase{"CdBody2", 1, 20, 10, 2, false, 1, 62},
+                                         InkCase{"FrontBody2", 1, 20, 10, 1, false, 1, 61},
+                                         InkCase{"SecondTitleLine", 2, 20, 10, 2, true, 1, 42},
+                                         InkCase{"NoTitleCd0", 0, 0, 8, 2, false, 0, 8},
+                                         InkCase{"NoTitleCd1", 0, 0, 8, 2, false, 1, 18},
+                                         InkCase{"NoTitleCd2", 0, 0, 8, 2, false, 2, 28},
+                                         InkCase{"NoTitleBox1", 0, 0, 8, 1, false, 1, 17},
+                                         InkCase{"NoTitleBox2", 0, 0, 8, 1, false, 2, 26}),
+                         [](const testing::TestParamInfo<InkCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 namespace {
 
@@ -243,8 +249,8 @@ EditorText sample(const QString& titleFace, const QString& bodyFace)
     EditorText text;
     text.tabs = 3;
     text.title = {{QStringLiteral("Title")}, 16, Qt::black, titleFace};
-    text.body = {{QStringLiteral("Body gjq"), QStringLiteral("Second line")}, 14, Qt::black,
-                 bodyFace};
+    text.body = {
+        {QStringLiteral("Body gjq"), QStringLiteral("Second line")}, 14, Qt::black, bodyFace};
     return text;
 }
 

@@ -50,7 +50,8 @@ bool white(const QImage& image, int x, int y)
 
 // All windows over the scripted platform, a sandbox for picture files, and a few steps a
 // user would take in the main window.
-struct Session {
+struct Session
+{
     Harness h;
     Sandbox box;
     TForm1& f = *Form1;
@@ -119,7 +120,8 @@ void clickInto(QAbstractScrollArea* box)
 
 } // namespace
 
-class TextEditorWindowTest : public QObject {
+class TextEditorWindowTest : public QObject
+{
     Q_OBJECT
 private slots:
     void initTestCase();
@@ -172,30 +174,34 @@ void TextEditorWindowTest::editorWindowLayout()
     TForm8& e = *Form8;
     QCOMPARE(e.windowTitle(), QStringLiteral("ZidoVAruviz"));
     QCOMPARE(e.size(), QSize(744, 474));
-    const struct {
+    const struct
+    {
         const char* name;
         QRect rect;
     } places[] = {
-        {"Panel3", QRect(0, 0, 521, 456)},        {"Image1", QRect(8, 24, 505, 409)},
-        {"Panel4", QRect(520, 0, 224, 455)},      {"ComboBox1", QRect(9, 6, 208, 91)},
-        {"ComboBox2", QRect(9, 114, 56, 87)},     {"ComboBox3", QRect(73, 114, 80, 87)},
-        {"SpinEdit1", QRect(160, 112, 57, 22)},   {"Panel2", QRect(8, 216, 209, 49)},
-        {"SpeedButton4", QRect(5, 275, 68, 25)},  {"SpeedButton3", QRect(77, 275, 68, 25)},
+        {"Panel3", QRect(0, 0, 521, 456)},         {"Image1", QRect(8, 24, 505, 409)},
+        {"Panel4", QRect(520, 0, 224, 455)},       {"ComboBox1", QRect(9, 6, 208, 91)},
+        {"ComboBox2", QRect(9, 114, 56, 87)},      {"ComboBox3", QRect(73, 114, 80, 87)},
+        {"SpinEdit1", QRect(160, 112, 57, 22)},    {"Panel2", QRect(8, 216, 209, 49)},
+        {"SpeedButton4", QRect(5, 275, 68, 25)},   {"SpeedButton3", QRect(77, 275, 68, 25)},
         {"SpeedButton2", QRect(149, 275, 68, 57)}, {"SpeedButton5", QRect(5, 307, 68, 25)},
-        {"SpeedButton6", QRect(77, 307, 68, 25)}, {"RichEdit2", QRect(8, 352, 210, 17)},
-        {"SpeedButton7", QRect(8, 382, 209, 61)}, {"StatusBar1", QRect(0, 455, 744, 19)},
+        {"SpeedButton6", QRect(77, 307, 68, 25)},  {"RichEdit2", QRect(8, 352, 210, 17)},
+        {"SpeedButton7", QRect(8, 382, 209, 61)},  {"StatusBar1", QRect(0, 455, 744, 19)},
     };
     for (const auto& p : places) {
         auto* w = e.findChild<QWidget*>(QLatin1String(p.name));
         QVERIFY2(w, p.name);
         QCOMPARE(w->geometry(), p.rect);
     }
-    const struct {
+    const struct
+    {
         const char* name;
         const char* text;
         QPoint at;
-    } texts[] = {{"StaticText1", "Name :", {8, 29}},      {"StaticText3", "Size :", {8, 96}},
-                 {"StaticText2", "Colors :", {72, 96}},   {"StaticText4", "Tabs :", {160, 96}},
+    } texts[] = {{"StaticText1", "Name :", {8, 29}},
+                 {"StaticText3", "Size :", {8, 96}},
+                 {"StaticText2", "Colors :", {72, 96}},
+                 {"StaticText4", "Tabs :", {160, 96}},
                  {"StaticText5", "Sample of selected font", {8, 200}},
                  {"StaticText7", "Insert title :", {9, 338}}};
     for (const auto& t : texts) {
@@ -225,9 +231,8 @@ void TextEditorWindowTest::editorWindowLayout()
     QCOMPARE(sizes.last(), QStringLiteral("100"));
     QVERIFY(!sizes.contains(QStringLiteral("84")));
     QCOMPARE(sizes.at(sizes.indexOf(QStringLiteral("82")) + 1), QStringLiteral("86"));
-    QCOMPARE(e.ComboBox3->items(),
-             (QStringList{"White", "Black", "Red", "Green", "Blue", "Gray", "Maroon", "Lime",
-                          "Yellow"}));
+    QCOMPARE(e.ComboBox3->items(), (QStringList{"White", "Black", "Red", "Green", "Blue", "Gray",
+                                                "Maroon", "Lime", "Yellow"}));
     const QRgb rgb[] = {0xFFFFFF, 0x000000, 0xFF0000, 0x008000, 0x0000FF,
                         0x808080, 0x800000, 0x00FF00, 0xFFFF00};
     for (size_t i = 0; i < 9; ++i)
@@ -533,7 +538,8 @@ void TextEditorWindowTest::picksForTheBody()
         QCOMPARE(s.e.TextColor, QColor(0, 0x80, 0));
         QCOMPARE(s.e.Panel2->palette().color(QPalette::WindowText), QColor(0, 0x80, 0));
         pick(s.e.ComboBox1, kSans);
-        QCOMPARE(s.t.windowTitle(), QStringLiteral("Font :") + kSans + QStringLiteral("  Size :12"));
+        QCOMPARE(s.t.windowTitle(),
+                 QStringLiteral("Font :") + kSans + QStringLiteral("  Size :12"));
         QCOMPARE(s.e.TitleSize, 8);
         QCOMPARE(s.e.TitleColor, QColor(Qt::black));
         QVERIFY(s.e.TitleFontName.isEmpty());
@@ -589,8 +595,10 @@ void TextEditorWindowTest::applyDrawsTheTextOnACleanPicture()
         text.tabs = 5;
         text.bodyLineGap = 2;
         text.title = {{QStringLiteral("Title")}, 20, Qt::red, kSans};
-        text.body = {{QStringLiteral("First line"), QStringLiteral("Second line")}, 10,
-                     Qt::black, QString()};
+        text.body = {{QStringLiteral("First line"), QStringLiteral("Second line")},
+                     10,
+                     Qt::black,
+                     QString()};
         QImage expected = withCdMask(source, cdMask());
         drawEditorText(expected, text);
         QCOMPARE(first, expected);
@@ -804,10 +812,11 @@ void TextEditorWindowTest::saveWritesTheViewSizedBitmap_data()
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<QString>("written");
     QTest::addColumn<QSize>("size");
-    QTest::newRow("CD, extension added") << int(Cd) << QSize(1200, 1200) << "label" << "label.bmp"
-                                        << QSize(450, 450);
+    QTest::newRow("CD, extension added") << int(Cd) << QSize(1200, 1200) << "label"
+                                         << "label.bmp" << QSize(450, 450);
     QTest::newRow("front, upper-case extension kept")
-        << int(Front) << QSize(300, 300) << "label.BMP" << "label.BMP" << QSize(450, 450);
+        << int(Front) << QSize(300, 300) << "label.BMP"
+        << "label.BMP" << QSize(450, 450);
     QTest::newRow("back, bmp inside the name") << int(Back) << QSize(1510, 1190) << "mybmpnotes"
                                                << "mybmpnotes" << QSize(505, 409);
 }
