@@ -5,6 +5,7 @@
 #include "app/Forms.h"
 #include "platform/Error.h"
 #include "platform/Platform.h"
+#include "texteditor/CaptionButton.h"
 #include "texteditor/EditorText.h"
 #include "texteditor/Unit8.h"
 
@@ -12,7 +13,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QStringDecoder>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace tessaroo {
@@ -73,13 +73,7 @@ TForm10::TForm10(QWidget* parent)
     Panel1->setFixedHeight(33);
     auto button = [this](const char* name, int x, int w, const QString& caption,
                          QStyle::StandardPixmap glyph) {
-        auto* b = place(new TSpeedButton(Panel1), x, 4, w, 25);
-        b->setObjectName(QLatin1String(name));
-        b->setText(caption);
-        b->setIcon(b->style()->standardIcon(glyph));
-        b->setIconSize(QSize(14, 14));
-        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        return b;
+        return captionButton(Panel1, name, QRect(x, 4, w, 25), caption, glyph);
     };
     SpeedButton2 =
         button("SpeedButton2", 52, 69, QStringLiteral("Quit"), QStyle::SP_DialogCloseButton);

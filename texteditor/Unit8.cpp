@@ -5,6 +5,7 @@
 
 #include "app/Forms.h"
 #include "platform/Platform.h"
+#include "texteditor/CaptionButton.h"
 #include "texteditor/CdMask.h"
 #include "texteditor/EditorLists.h"
 #include "texteditor/EditorText.h"
@@ -14,7 +15,6 @@
 #include <QConicalGradient>
 #include <QEvent>
 #include <QPainter>
-#include <QStyle>
 #include <QTextCharFormat>
 
 namespace tessaroo {
@@ -66,13 +66,7 @@ void TForm8::buildLayout()
     };
     auto button = [](QWidget* parent, const char* name, int x, int y, int w, int h,
                      const QString& caption, QStyle::StandardPixmap glyph) {
-        auto* b = place(new TSpeedButton(parent), x, y, w, h);
-        b->setObjectName(QLatin1String(name));
-        b->setText(caption);
-        b->setIcon(b->style()->standardIcon(glyph));
-        b->setIconSize(QSize(14, 14));
-        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        return b;
+        return captionButton(parent, name, QRect(x, y, w, h), caption, glyph);
     };
     auto list = [](QWidget* parent, const char* name, int x, int y, int w, int h) {
         auto* c = place(new SimpleComboBox(parent), x, y, w, h);
