@@ -13,9 +13,18 @@ QStringList screenFonts()
 {
     QStringList families;
     const QStringList installed = QFontDatabase::families();
-    for (const QString& family : installed)
-        if (!QFontDatabase::isPrivateFamily(family) && family != kDefaultFaceEntry)
+    for (const QString& entry : installed) {
+        if (QFontDatabase::isPrivateFamily(entry))
+            continue;
+        // A family offered by several foundries comes as "Name [foundry]" once per foundry;
+        // the list shows each family once, by its name.
+        QString family = entry;
+        const qsizetype bracket = family.indexOf(QLatin1String(" ["));
+        if (bracket > 0 && family.endsWith(QLatin1Char(']')))
+            family.truncate(bracket);
+        if (family != kDefaultFaceEntry && !families.contains(family))
             families << family;
+    }
     std::sort(families.begin(), families.end(), [](const QString& a, const QString& b) {
         const int order = a.compare(b, Qt::CaseInsensitive);
         return order != 0 ? order < 0 : a < b;

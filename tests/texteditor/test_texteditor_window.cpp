@@ -392,6 +392,9 @@ void TextEditorWindowTest::openingResetsTheListsButKeepsTheText()
             return a.compare(b, Qt::CaseInsensitive) < 0;
         });
         QCOMPARE(rest, sorted);
+        QCOMPARE(rest.removeDuplicates(), 0);
+        for (const QString& face : rest)
+            QVERIFY2(!face.contains(QLatin1Char('[')), qPrintable(face));
         QCOMPARE(s.e.ComboBox1->itemIndex(), 0);
         QCOMPARE(s.e.ComboBox2->selectedItem(), QStringLiteral("8"));
         QCOMPARE(s.e.ComboBox3->selectedItem(), QStringLiteral("Black"));
