@@ -1,0 +1,983 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The text editor windows: opening a slot's picture, the lists and the part they act on, the
+// picture buttons and their effect on the main window, saving, and the insert-text window.
+#include "app/Unit1.h"
+#include "harness.h"
+#include "platform/Error.h"
+#include "platform/QtPlatform.h"
+#include "testutils.h"
+#include "texteditor/BitmapFile.h"
+#include "texteditor/CdMask.h"
+#include "texteditor/EditorLists.h"
+#include "texteditor/EditorText.h"
+#include "texteditor/SimpleComboBox.h"
+#include "texteditor/Unit10.h"
+#include "texteditor/Unit8.h"
+
+#include <QDir>
+#include <QFontDatabase>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+#include <QTimer>
+
+using namespace tessaroo;
+using tessaroo::test::Harness;
+using tessaroo::test::Sandbox;
+using tessaroo::test::solidImage;
+
+namespace {
+
+const QString kSans = QStringLiteral("DejaVu Sans");
+QString serifFace;
+
+enum Model { Cd = 0, Back = 1, Front = 2 };
+
+// A picture whose pixels differ from each other and from white.
+QImage patterned(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, qRgb(40 + x % 150, 40 + y % 150, 90));
+    return image;
+}
+
+bool white(const QImage& image, int x, int y)
+{
+    return image.pixel(x, y) == qRgb(255, 255, 255);
+}
+
+// All windows over the scripted platform, a sandbox for picture files, and a few steps a
+// user would take in the main window.
+struct Session
+{
+    Harness h;
+    Sandbox box;
+    TForm1& f = *Form1;
+    TForm8& e = *Form8;
+    TForm10& t = *Form10;
+
+    QString bitmap(const QString& name, const QImage& image)
+    {
+        const QString path = box.path(name);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        if (!image.save(path, "BMP"))
+            qFatal("cannot write %s", qPrintable(path));
+        return path;
+    }
+    void choose(Model model, int picture)
+    {
+        f.ComboBox2->setCurrentIndex(model);
+        f.ComboBox2Click();
+        if (picture == 2)
+            f.SpeedButton10Click();
+    }
+    // Loads a file into the current slot through the slot's own click.
+    void load(const QString& path)
+    {
+        const int picture = f.StatusBar1->panelText(0) == QLatin1String("Image 2") ? 2 : 1;
+        h.platform.fileAnswers.push_back(path);
+        emit f.slotImage(f.ComboBox2->currentText(), picture)->clicked();
+    }
+    TImage* slot(Model model, int picture) const
+    {
+        return f.slotImage(f.ComboBox2->itemText(model), picture);
+    }
+    // Clicks "Text Editor"; inside runs while the editor is shown.
+    void open(std::function<void()> inside = {})
+    {
+        h.platform.onModal = [inside](QWidget&) {
+            if (inside)
+                inside();
+        };
+        f.SpeedButton11->click();
+    }
+    void openAndAccept(std::function<void()> inside = {})
+    {
+        open([this, inside] {
+            if (inside)
+                inside();
+            e.SpeedButton2->click();
+        });
+    }
+    QImage editorPicture() const { return e.Image1->picture().image(); }
+};
+
+void pick(SimpleComboBox* list, const QString& entry)
+{
+    const int index = list->items().indexOf(entry);
+    QVERIFY2(index >= 0, qPrintable(entry));
+    QVERIFY(index != list->itemIndex());
+    list->list()->setCurrentRow(index);
+}
+
+void clickInto(QAbstractScrollArea* box)
+{
+    QTest::mousePress(box->viewport(), Qt::LeftButton, {}, QPoint(3, 3));
+    QTest::mouseRelease(box->viewport(), Qt::LeftButton, {}, QPoint(3, 3));
+}
+
+} // namespace
+
+class TextEditorWindowTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void editorWindowLayout();
+    void insertTextWindowLayout();
+    void emptySlotGivesTheMessageAndStillResetsTheSizes();
+    void jpegSlotsAreRefused_data();
+    void jpegSlotsAreRefused();
+    void slotPictureThatIsNoBitmapIsReported();
+    void openingACdPicture();
+    void openingResetsTheListsButKeepsTheText();
+    void caseInsertsOpenFromTheirFile();
+    void facePickOnAnEmptyTitleSwitchesToTheBody();
+    void picksForAnEmptyTitleStoreNothing();
+    void picksForTheTitle();
+    void picksForTheBody();
+    void typedTextInTheListsPicksOnlyAnEntry();
+    void applyDrawsTheTextOnACleanPicture();
+    void applyWithAnEmptyTitleSwitchesToTheBody();
+    void secondCdPictureTakesTheBodyFaceFromTheFontList();
+    void insertWindowApplyRunsTheEditorsApply();
+    void acceptPutsTheMaskedPictureIntoTheSlot();
+    void cancelAndCloseBoxWriteNothingBack();
+    void resetOfACdSlotReloadsTheMainWindow();
+    void resetOfACaseInsertKeepsTheText();
+    void resetWithAMissingFileKeepsTheEditorOpen();
+    void saveWritesTheViewSizedBitmap_data();
+    void saveWritesTheViewSizedBitmap();
+    void saveFailureIsReported();
+    void importReplacesTheText();
+    void importFailureKeepsTheText();
+    void quitAndShowAgainKeepTheText();
+    void insertWindowStaysUsableBesideTheModalEditor();
+    void statusBarShowsTheIcon();
+};
+
+void TextEditorWindowTest::initTestCase()
+{
+    QVERIFY(QFontDatabase::addApplicationFont(
+                QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")) >= 0);
+    const int serif = QFontDatabase::addApplicationFont(
+        QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf"));
+    if (serif >= 0)
+        serifFace = QFontDatabase::applicationFontFamilies(serif).value(0);
+}
+
+void TextEditorWindowTest::editorWindowLayout()
+{
+    Harness h;
+    TForm8& e = *Form8;
+    QCOMPARE(e.windowTitle(), QStringLiteral("ZidoVAruviz"));
+    QCOMPARE(e.size(), QSize(744, 474));
+    const struct
+    {
+        const char* name;
+        QRect rect;
+    } places[] = {
+        {"Panel3", QRect(0, 0, 521, 456)},         {"Image1", QRect(8, 24, 505, 409)},
+        {"Panel4", QRect(520, 0, 224, 455)},       {"ComboBox1", QRect(9, 6, 208, 91)},
+        {"ComboBox2", QRect(9, 114, 56, 87)},      {"ComboBox3", QRect(73, 114, 80, 87)},
+        {"SpinEdit1", QRect(160, 112, 57, 22)},    {"Panel2", QRect(8, 216, 209, 49)},
+        {"SpeedButton4", QRect(5, 275, 68, 25)},   {"SpeedButton3", QRect(77, 275, 68, 25)},
+        {"SpeedButton2", QRect(149, 275, 68, 57)}, {"SpeedButton5", QRect(5, 307, 68, 25)},
+        {"SpeedButton6", QRect(77, 307, 68, 25)},  {"RichEdit2", QRect(8, 352, 210, 17)},
+        {"SpeedButton7", QRect(8, 382, 209, 61)},  {"StatusBar1", QRect(0, 455, 744, 19)},
+    };
+    for (const auto& p : places) {
+        auto* w = e.findChild<QWidget*>(QLatin1String(p.name));
+        QVERIFY2(w, p.name);
+        QCOMPARE(w->geometry(), p.rect);
+    }
+    const struct
+    {
+        const char* name;
+        const char* text;
+        QPoint at;
+    } texts[] = {{"StaticText1", "Name :", {8, 29}},
+                 {"StaticText3", "Size :", {8, 96}},
+                 {"StaticText2", "Colors :", {72, 96}},
+                 {"StaticText4", "Tabs :", {160, 96}},
+                 {"StaticText5", "Sample of selected font", {8, 200}},
+                 {"StaticText7", "Insert title :", {9, 338}}};
+    for (const auto& t : texts) {
+        auto* l = e.findChild<QLabel*>(QLatin1String(t.name));
+        QVERIFY2(l, t.name);
+        QCOMPARE(l->text(), QLatin1String(t.text));
+        QCOMPARE(l->pos(), t.at);
+    }
+    QCOMPARE(e.SpeedButton4->text(), QStringLiteral("Reset"));
+    QCOMPARE(e.SpeedButton3->text(), QStringLiteral("Apply"));
+    QCOMPARE(e.SpeedButton2->text(), QStringLiteral("Accept"));
+    QCOMPARE(e.SpeedButton5->text(), QStringLiteral("Cancel"));
+    QCOMPARE(e.SpeedButton6->text(), QStringLiteral("Save ..."));
+    QCOMPARE(e.SpeedButton6->hint(), QStringLiteral("Save as BMP ..."));
+    QCOMPARE(e.SpeedButton7->text(), QStringLiteral("Click here to insert text"));
+    QCOMPARE(e.Panel2->caption(), QStringLiteral("Tessaroo"));
+    QCOMPARE(e.SpinEdit1->minimum(), 1);
+    QCOMPARE(e.SpinEdit1->maximum(), 5000);
+    QCOMPARE(e.SpinEdit1->value(), 1);
+    QVERIFY(e.Image2->isHidden());
+    QCOMPARE(e.Image2->picture().image(), cdMask());
+    QCOMPARE(e.StatusBar1->panelCount(), 3);
+
+    const QStringList sizes = e.ComboBox2->items();
+    QCOMPARE(sizes.size(), 47);
+    QCOMPARE(sizes.first(), QStringLiteral("6"));
+    QCOMPARE(sizes.last(), QStringLiteral("100"));
+    QVERIFY(!sizes.contains(QStringLiteral("84")));
+    QCOMPARE(sizes.at(sizes.indexOf(QStringLiteral("82")) + 1), QStringLiteral("86"));
+    QCOMPARE(e.ComboBox3->items(), (QStringList{"White", "Black", "Red", "Green", "Blue", "Gray",
+                                                "Maroon", "Lime", "Yellow"}));
+    const QRgb rgb[] = {0xFFFFFF, 0x000000, 0xFF0000, 0x008000, 0x0000FF,
+                        0x808080, 0x800000, 0x00FF00, 0xFFFF00};
+    for (size_t i = 0; i < 9; ++i)
+        QCOMPARE(colorEntries()[i].color.rgb() & 0xFFFFFF, rgb[i]);
+
+    // The state a run starts with.
+    QCOMPARE(e.TextSelected, 0);
+    QCOMPARE(e.TitleSize, 0);
+    QCOMPARE(e.TextSize, 0);
+    QCOMPARE(e.TitleColor, QColor(Qt::black));
+    QCOMPARE(e.TextColor, QColor(Qt::black));
+    QVERIFY(e.TitleFontName.isEmpty() && e.TextFontName.isEmpty());
+    QCOMPARE(e.Label3->text(), QStringLiteral("Default"));
+    QCOMPARE(e.Label4->text(), QStringLiteral("Default"));
+    QCOMPARE(e.Label5->text(), QStringLiteral("8"));
+    QCOMPARE(e.Label6->text(), QStringLiteral("8"));
+    for (QLabel* holder : {e.Label3, e.Label4, e.Label5, e.Label6})
+        QVERIFY(holder->isHidden());
+}
+
+void TextEditorWindowTest::insertTextWindowLayout()
+{
+    Harness h;
+    TForm10& t = *Form10;
+    QCOMPARE(t.windowTitle(), QStringLiteral("Insert Text :"));
+    QCOMPARE(t.size(), QSize(316, 291));
+    QVERIFY(t.minimumSize() != t.maximumSize()); // resizable
+    QVERIFY(t.windowFlags() & Qt::WindowStaysOnTopHint);
+    QVERIFY(t.isWindow());
+    // Owned by the editor, so that the modal editor leaves it usable.
+    QCOMPARE(t.parentWidget(), static_cast<QWidget*>(Form8));
+    QCOMPARE(t.SpeedButton2->text(), QStringLiteral("Quit"));
+    QCOMPARE(t.SpeedButton3->text(), QStringLiteral("Import Text"));
+    QCOMPARE(t.SpeedButton1->text(), QStringLiteral("Apply"));
+    QCOMPARE(t.SpeedButton2->geometry(), QRect(52, 4, 69, 25));
+    QCOMPARE(t.SpeedButton3->geometry(), QRect(128, 4, 100, 25));
+    QCOMPARE(t.SpeedButton1->geometry(), QRect(235, 4, 65, 25));
+    QCOMPARE(t.RichEdit1->lineWrapMode(), QPlainTextEdit::NoWrap);
+    QCOMPARE(t.RichEdit1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QCOMPARE(t.RichEdit1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+}
+
+void TextEditorWindowTest::emptySlotGivesTheMessageAndStillResetsTheSizes()
+{
+    Session s;
+    s.e.TextSize = 30;
+    s.e.TitleSize = 40;
+    s.e.Label5->setText(QStringLiteral("30"));
+    s.e.Label6->setText(QStringLiteral("40"));
+    s.open();
+    QCOMPARE(s.h.platform.shown, QStringList{QStringLiteral("Please, load a picture ...")});
+    QVERIFY(s.h.platform.modalWindows.isEmpty());
+    QCOMPARE(s.e.TextSize, 8);
+    QCOMPARE(s.e.TitleSize, 8);
+    QCOMPARE(s.e.Label5->text(), QStringLiteral("8"));
+    QCOMPARE(s.e.Label6->text(), QStringLiteral("8"));
+}
+
+void TextEditorWindowTest::jpegSlotsAreRefused_data()
+{
+    QTest::addColumn<int>("model");
+    QTest::addColumn<int>("picture");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("word");
+    const QString lower = QStringLiteral("[converter]"), upper = QStringLiteral("[Converter]");
+    QTest::newRow("CD 1 upper-case extension") << int(Cd) << 1 << "/p/a.JPG" << lower;
+    QTest::newRow("CD 2") << int(Cd) << 2 << "/p/a.jpg" << lower;
+    QTest::newRow("back 1") << int(Back) << 1 << "/p/a.jpg" << lower;
+    QTest::newRow("back 2") << int(Back) << 2 << "/p/a.jpg" << upper;
+    QTest::newRow("front 1 folder name") << int(Front) << 1 << "/p/JPG pictures/a.bmp" << lower;
+    QTest::newRow("front 2") << int(Front) << 2 << "/p/a.jpg" << lower;
+}
+
+void TextEditorWindowTest::jpegSlotsAreRefused()
+{
+    QFETCH(int, model);
+    QFETCH(int, picture);
+    QFETCH(QString, path);
+    QFETCH(QString, word);
+    Session s;
+    s.choose(Model(model), picture);
+    s.f.slotFileName(s.f.ComboBox2->currentText(), picture)->setText(path);
+    s.open();
+    const QString message = QStringLiteral("Your picture must be a [BITMAP] file !") + QChar(13) +
+                            QStringLiteral("Convert your [JPG] with ") + word;
+    QCOMPARE(s.h.platform.shown, QStringList{message});
+    QVERIFY(!message.contains(QLatin1Char('\n')));
+    QVERIFY(s.h.platform.modalWindows.isEmpty());
+}
+
+void TextEditorWindowTest::slotPictureThatIsNoBitmapIsReported()
+{
+    Session s;
+    const QString icon = s.box.path(QStringLiteral("a.ico"));
+    QVERIFY(solidImage(32, 32, qRgb(1, 2, 3)).save(icon, "ICO"));
+    for (Model model : {Cd, Front}) {
+        s.choose(model, 1);
+        s.load(icon);
+        QVERIFY(!s.slot(model, 1)->picture().isEmpty());
+        const QImage before = s.slot(model, 1)->picture().image();
+        s.h.platform.errors.clear();
+        s.open();
+        QCOMPARE(s.h.platform.errors.size(), 1);
+        QVERIFY(s.h.platform.modalWindows.isEmpty());
+        QCOMPARE(s.slot(model, 1)->picture().image(), before);
+    }
+    QVERIFY(s.h.platform.messages.isEmpty());
+}
+
+void TextEditorWindowTest::openingACdPicture()
+{
+    Session s;
+    const QImage source = patterned(600, 600);
+    s.load(s.bitmap(QStringLiteral("cd.bmp"), source));
+    s.t.setInsertBoxFace(kSans); // picture 1 of a CD leaves the insert box's face alone
+    QImage shown;
+    s.open([&] {
+        shown = s.editorPicture();
+        QCOMPARE(s.e.Image1->geometry(), QRect(40, 1, 450, 450));
+        QVERIFY(s.e.Image1->isVisible());
+        QCOMPARE(s.e.StatusBar1->panelText(0), QStringLiteral("600/600 Pixels"));
+    });
+    QCOMPARE(s.h.platform.modalWindows, QStringList{QStringLiteral("TForm8")});
+    QCOMPARE(shown, withCdMask(source, cdMask()));
+    QCOMPARE(s.t.RichEdit1->font().family(), kSans);
+    // The main window's picture is untouched until Accept.
+    QCOMPARE(s.slot(Cd, 1)->picture().image(), source);
+
+    // Picture 2 leaves panel 0 as picture 1 set it, and a wide picture gets elliptic holes.
+    s.choose(Cd, 2);
+    s.load(s.bitmap(QStringLiteral("wide.bmp"), solidImage(800, 400, qRgb(0, 0, 200))));
+    s.open([&] {
+        shown = s.editorPicture();
+        QCOMPARE(s.e.StatusBar1->panelText(0), QStringLiteral("600/600 Pixels"));
+    });
+    QCOMPARE(shown.size(), QSize(800, 400));
+    QVERIFY(white(shown, 400, 200) && white(shown, 0, 0));
+    QCOMPARE(shown.pixel(5, 200), qRgb(0, 0, 200));
+    // Column x shows mask column x * 450 / 800: the hole starts at 294 (mask column 165).
+    QCOMPARE(shown.pixel(293, 200), qRgb(0, 0, 200));
+    QVERIFY(white(shown, 294, 200));
+    QCOMPARE(s.t.RichEdit1->font().family(), kDefaultFace);
+}
+
+void TextEditorWindowTest::openingResetsTheListsButKeepsTheText()
+{
+    Session s;
+    s.load(s.bitmap(QStringLiteral("cd.bmp"), patterned(100, 100)));
+    s.open([&] {
+        const QStringList fonts = s.e.ComboBox1->items();
+        QCOMPARE(fonts, screenFonts());
+        QCOMPARE(fonts.first(), QStringLiteral("Default"));
+        QVERIFY(fonts.contains(kSans));
+        QStringList rest = fonts.mid(1);
+        QStringList sorted = rest;
+        std::sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) {
+            return a.compare(b, Qt::CaseInsensitive) < 0;
+        });
+        QCOMPARE(rest, sorted);
+        QCOMPARE(rest.removeDuplicates(), 0);
+        for (const QString& face : rest)
+            QVERIFY2(!face.contains(QLatin1Char('[')), qPrintable(face));
+        QCOMPARE(s.e.ComboBox1->itemIndex(), 0);
+        QCOMPARE(s.e.ComboBox2->selectedItem(), QStringLiteral("8"));
+        QCOMPARE(s.e.ComboBox3->selectedItem(), QStringLiteral("Black"));
+        s.e.RichEdit2->setPlainText(QStringLiteral("Title"));
+        s.t.RichEdit1->setPlainText(QStringLiteral("Body"));
+        clickInto(s.e.RichEdit2);
+        pick(s.e.ComboBox1, kSans);
+        pick(s.e.ComboBox2, QStringLiteral("40"));
+        pick(s.e.ComboBox3, QStringLiteral("Red"));
+        s.e.SpinEdit1->setValue(30);
+        s.e.SpeedButton5->click();
+    });
+    QCOMPARE(s.e.TitleSize, 40);
+    s.open([&] {
+        QCOMPARE(s.e.ComboBox1->itemIndex(), 0);
+        QCOMPARE(s.e.ComboBox2->selectedItem(), QStringLiteral("8"));
+        QCOMPARE(s.e.ComboBox3->selectedItem(), QStringLiteral("Black"));
+        QCOMPARE(s.e.TitleSize, 8);
+        QCOMPARE(s.e.Label6->text(), QStringLiteral("8"));
+        // What the user wrote and chose otherwise stays.
+        QCOMPARE(s.e.RichEdit2->toPlainText(), QStringLiteral("Title"));
+        QCOMPARE(s.t.RichEdit1->toPlainText(), QStringLiteral("Body"));
+        QCOMPARE(s.e.TitleFontName, kSans);
+        QCOMPARE(s.e.Label4->text(), kSans);
+        QCOMPARE(s.e.TitleColor, QColor(Qt::red));
+        QCOMPARE(s.e.SpinEdit1->value(), 30);
+    });
+}
+
+void TextEditorWindowTest::caseInsertsOpenFromTheirFile()
+{
+    Session s;
+    const QImage file = patterned(300, 200);
+    s.choose(Back, 2);
+    s.load(s.bitmap(QStringLiteral("back.bmp"), file));
+    s.e.StatusBar1->setPanelText(0, QStringLiteral("earlier"));
+    s.open([&] {
+        QCOMPARE(s.e.Image1->geometry(), QRect(8, 24, 505, 409));
+        QCOMPARE(s.editorPicture(), file);
+        QCOMPARE(s.e.StatusBar1->panelText(0), QStringLiteral("earlier"));
+    });
+
+    // Text accepted into a case insert is not shown again: the editor reads the file.
+    s.choose(Front, 1);
+    s.load(s.bitmap(QStringLiteral("front.bmp"), file));
+    s.e.RichEdit2->setPlainText(QStringLiteral("Accepted"));
+    s.openAndAccept([&] {
+        QCOMPARE(s.e.Image1->geometry(), QRect(40, 2, 450, 450));
+        s.e.SpeedButton3->click();
+        QVERIFY(s.editorPicture() != file);
+    });
+    QVERIFY(s.slot(Front, 1)->picture().image() != file);
+    s.open([&] { QCOMPARE(s.editorPicture(), file); });
+}
+
+void TextEditorWindowTest::facePickOnAnEmptyTitleSwitchesToTheBody()
+{
+    Session s;
+    s.load(s.bitmap(QStringLiteral("cd.bmp"), patterned(50, 50)));
+    s.t.RichEdit1->setPlainText(QStringLiteral("Body"));
+    s.open([&] {
+        QCOMPARE(s.e.TextSelected, 0);
+        s.e.TextSize = 3; // taken again from the size list by the switch
+        pick(s.e.ComboBox1, kSans);
+        QCOMPARE(s.e.TextSelected, 1);
+        QCOMPARE(s.e.TextSize, 8);
+        QCOMPARE(s.e.TextFontName, kSans);
+        QCOMPARE(s.e.Label3->text(), kSans);
+        QCOMPARE(s.t.windowTitle(), QStringLiteral("Font :") + kSans + QStringLiteral("  Size :8"));
+        QCOMPARE(s.t.RichEdit1->font().family(), kSans);
+        QCOMPARE(s.e.Panel2->font().family(), kSans);
+        QVERIFY(s.e.TitleFontName.isEmpty());
+    });
+}
+
+void TextEditorWindowTest::picksForAnEmptyTitleStoreNothing()
+{
+    Session s;
+    s.load(s.bitmap(QStringLiteral("cd.bmp"), patterned(50, 50)));
+    s.open([&] {
+        clickInto(s.e.RichEdit2);
+        QCOMPARE(s.e.TextSelected, 0);
+        QCOMPARE(s.e.StatusBar1->panelText(1), QStringLiteral("Font :Default    Size :8"));
+        pick(s.e.ComboBox2, QStringLiteral("36"));
+        pick(s.e.ComboBox3, QStringLiteral("Red"));
+        QCOMPARE(s.e.TitleSize, 8);
+        QCOMPARE(s.e.Label6->text(), QStringLiteral("8"));
+        QCOMPARE(s.e.TitleColor, QColor(Qt::black));
+        // Only the preview follows the size, at 28 points at most.
+        QCOMPARE(s.e.Panel2->font().pixelSize(), characterHeight(28));
+    });
+}
+
+void TextEditorWindowTest::picksForTheTitle()
+{
+    Session s;
+    s.load(s.bitmap(QStringLiteral("cd.bmp"), patterned(50, 50)));
+    s.t.RichEdit1->setPlainText(QStringLiteral("Body"));
+    s.open([&] {
+        s.e.RichEdit2->setPlainText(QStringLiteral("Title"));
+        s.e.RichEdit2->selectAll();
+        clickInto(s.e.RichEdit2);
+        pick(s.e.ComboBox2, QStringLiteral("36"));
+        QCOMPARE(s.e.TitleSize, 36);
+        QCOMPARE(s.e.Label6->text(), QStringLiteral("36"));
+        QCOMPARE(s.e.StatusBar1->panelText(1), QStringLiteral("Font :Default    Size :36"));
+        QCOMPARE(s.e.Panel2->font().pixelSize(), characterHeight(28));
+        pick(s.e.ComboBox2, QStringLiteral("20"));
+        QCOMPARE(s.e.Panel2->font().pixelSize(), characterHeight(20));
+        pick(s.e.ComboBox3, QStringLiteral("Red"));
+        QCOMPARE(s.e.TitleColor, QColor(255, 0, 0));
+        QCOMPARE(s.e.Panel2->palette().color(QPalette::WindowText), QColor(Qt::black));
+        pick(s.e.ComboBox1, kSans);
+        QCOMPARE(s.e.TitleFontName, kSans);
+        QCOMPARE(s.e.Label4->text(), kSans);
+        QCOMPARE(s.e.StatusBar1->panelText(1),
+                 QStringLiteral("Font :") + kSans + QStringLiteral("    Size :20"));
+        // The title box shows the face; the body is left alone.
+        QCOMPARE(s.e.RichEdit2->currentFont().family(), kSans);
+        QCOMPARE(s.e.TextSize, 8);
+        QCOMPARE(s.e.TextColor, QColor(Qt::black));
+        QVERIFY(s.e.TextFontName.isEmpty());
+        QCOMPARE(s.t.windowTitle(), QStringLiteral("Insert Text :"));
+    });
+}
+
+void TextEditorWindowTest::picksForTheBody()
+{
+    Session s;
+    s.load(s.bitmap(QStringLiteral("cd.bmp"), patterned(50, 50)));
+    s.e.RichEdit2->setPlainText(QStringLiteral("Title"));
+    s.t.RichEdit1->setPlainText(QStringLiteral("Body"));
+    s.open([&] {
+        s.e.SpeedButton7->click();
+        QVERIFY(s.t.isVisible());
+        clickInto(s.t.RichEdit1);
+        QCOMPARE(s.e.TextSelected, 1);
+        QCOMPARE(s.t.windowTitle(), QStringLiteral("Font :Default Size :8"));
+        pick(s.e.ComboBox2, QStringLiteral("12"));
+        QCOMPARE(s.e.TextSize, 12);
+        QCOMPARE(s.e.Label5->text(), QStringLiteral("12"));
+        QCOMPARE(s.t.windowTitle(), QStringLiteral("Font :Default    Size :12"));
+        pick(s.e.ComboBox3, QStringLiteral("Green"));
+        QCOMPARE(s.e.TextColor, QColor(0, 0x80, 0));
+        QCOMPARE(s.e.Panel2->palette().color(QPalette::WindowText), QColor(0, 0x80, 0));
+        pick(s.e.ComboBox1, kSans);
+        QCOMPARE(s.t.windowTitle(),
+                 QStringLiteral("Font :") + kSans + QStringLiteral("  Size :12"));
+        QCOMPARE(s.e.TitleSize, 8);
+        QCOMPARE(s.e.TitleColor, QColor(Qt::black));
+        QVERIFY(s.e.TitleFontName.isEmpty());
+        // Body picks never touch the status bar's title text.
+        QVERIFY(s.e.StatusBar1->panelText(1).isEmpty());
+    });
+}
+
+void TextEditorWindowTest::typedTextInTheListsPicksOnlyAnEntry()
+{
+    Session s;
+    s.load(s.bitmap(QStringLiteral("cd.bmp"), patterned(50, 50)));
+    s.e.RichEdit2->setPlainText(QStringLiteral("Title"));
+    s.open([&] {
+        clickInto(s.e.RichEdit2);
+        QLineEdit* line = s.e.ComboBox2->editLine();
+        line->clear();
+        QTest::keyClicks(line, QStringLiteral("33"));
+        QCOMPARE(s.e.TitleSize, 8);
+        QCOMPARE(s.e.ComboBox2->selectedItem(), QStringLiteral("8"));
+        line->clear();
+        QTest::keyClicks(line, QStringLiteral("24"));
+        QCOMPARE(s.e.TitleSize, 24);
+        QCOMPARE(s.e.ComboBox2->selectedItem(), QStringLiteral("24"));
+        s.e.ComboBox3->editLine()->clear();
+        QTest::keyClicks(s.e.ComboBox3->editLine(), QStringLiteral("purple"));
+        QCOMPARE(s.e.TitleColor, QColor(Qt::black));
+        QTest::keyClicks(s.e.ComboBox1->editLine(), QStringLiteral("No such face"));
+        QVERIFY(s.e.TitleFontName.isEmpty());
+    });
+    QVERIFY(s.h.platform.shown.isEmpty());
+}
+
+void TextEditorWindowTest::applyDrawsTheTextOnACleanPicture()
+{
+    Session s;
+    const QImage source = solidImage(450, 450, qRgb(255, 255, 255));
+    s.load(s.bitmap(QStringLiteral("cd.bmp"), source));
+    s.e.RichEdit2->setPlainText(QStringLiteral("Title"));
+    s.t.RichEdit1->setPlainText(QStringLiteral("First line\nSecond line"));
+    s.open([&] {
+        clickInto(s.e.RichEdit2);
+        pick(s.e.ComboBox2, QStringLiteral("20"));
+        pick(s.e.ComboBox1, kSans);
+        pick(s.e.ComboBox3, QStringLiteral("Red"));
+        clickInto(s.t.RichEdit1);
+        pick(s.e.ComboBox2, QStringLiteral("10"));
+        s.e.SpinEdit1->setValue(5);
+        s.e.SpeedButton3->click();
+        const QImage first = s.editorPicture();
+        // Drawn as the pure drawing would: the body in the title's face, lines 2 apart.
+        EditorText text;
+        text.tabs = 5;
+        text.bodyLineGap = 2;
+        text.title = {{QStringLiteral("Title")}, 20, Qt::red, kSans};
+        text.body = {{QStringLiteral("First line"), QStringLiteral("Second line")},
+                     10,
+                     Qt::black,
+                     QString()};
+        QImage expected = withCdMask(source, cdMask());
+        drawEditorText(expected, text);
+        QCOMPARE(first, expected);
+        // Each Apply starts from a clean picture.
+        s.e.SpeedButton3->click();
+        QCOMPARE(s.editorPicture(), first);
+        // Both boxes empty: the picture is only prepared again.
+        s.e.RichEdit2->clear();
+        s.t.RichEdit1->clear();
+        s.e.SpeedButton3->click();
+        QCOMPARE(s.editorPicture(), withCdMask(source, cdMask()));
+        QCOMPARE(s.e.RichEdit2->toPlainText(), QString());
+        QCOMPARE(s.e.Label6->text(), QStringLiteral("20"));
+        s.e.SpeedButton5->click();
+    });
+    QVERIFY(s.h.platform.shown.isEmpty());
+}
+
+void TextEditorWindowTest::applyWithAnEmptyTitleSwitchesToTheBody()
+{
+    Session s;
+    const QImage source = solidImage(200, 120, qRgb(255, 255, 255));
+    s.choose(Back, 1);
+    s.load(s.bitmap(QStringLiteral("back.bmp"), source));
+    s.t.RichEdit1->setPlainText(QStringLiteral("a\nb\nc"));
+    s.open([&] {
+        QCOMPARE(s.e.TextSelected, 0);
+        s.e.TextSize = 3;
+        pick(s.e.ComboBox2, QStringLiteral("6")); // neither part is the target: only the preview
+        s.e.SpeedButton3->click();
+        QCOMPARE(s.e.TitleSize, 0);
+        QCOMPARE(s.e.TextSelected, 1);
+        QCOMPARE(s.e.TextSize, 6);
+        QCOMPARE(s.e.Label5->text(), QStringLiteral("8"));
+        EditorText text;
+        text.bodyLineGap = 1;
+        text.body = {{"a", "b", "c"}, 6, Qt::black, QString()};
+        QImage expected = source;
+        drawEditorText(expected, text);
+        QCOMPARE(s.editorPicture(), expected);
+        // A title typed now is drawn at size 0 (the default height) until a size is picked.
+        s.e.RichEdit2->setPlainText(QStringLiteral("Late"));
+        s.e.SpeedButton3->click();
+        QCOMPARE(s.e.TitleSize, 0);
+        text.title = {{QStringLiteral("Late")}, 0, Qt::black, QString()};
+        expected = source;
+        drawEditorText(expected, text);
+        QCOMPARE(s.editorPicture(), expected);
+    });
+}
+
+void TextEditorWindowTest::secondCdPictureTakesTheBodyFaceFromTheFontList()
+{
+    if (serifFace.isEmpty())
+        QSKIP("DejaVuSerif.ttf is not installed");
+    Session s;
+    const QImage source = solidImage(300, 300, qRgb(255, 255, 255));
+    const QString path = s.bitmap(QStringLiteral("cd.bmp"), source);
+    s.load(path);
+    s.choose(Cd, 2);
+    s.load(path);
+    s.t.RichEdit1->setPlainText(QStringLiteral("Body text"));
+    const auto expectedWith = [&](const QString& face) {
+        EditorText text;
+        text.body = {{QStringLiteral("Body text")}, 8, Qt::black, face};
+        QImage expected = withCdMask(source, cdMask());
+        drawEditorText(expected, text);
+        return expected;
+    };
+    for (int picture : {1, 2}) {
+        s.choose(Cd, picture);
+        s.open([&] {
+            s.e.TextSelected = 1;
+            s.e.TextFontName = serifFace;
+            s.e.ComboBox1->setItemIndex(s.e.ComboBox1->items().indexOf(kSans));
+            s.e.SpeedButton3->click();
+            QCOMPARE(s.editorPicture(), expectedWith(picture == 2 ? kSans : serifFace));
+        });
+    }
+}
+
+void TextEditorWindowTest::insertWindowApplyRunsTheEditorsApply()
+{
+    Session s;
+    const QImage source = solidImage(200, 200, qRgb(255, 255, 255));
+    s.choose(Front, 2);
+    s.load(s.bitmap(QStringLiteral("front.bmp"), source));
+    s.t.RichEdit1->setPlainText(QStringLiteral("Body"));
+    s.open([&] {
+        s.e.SpeedButton7->click();
+        s.t.SpeedButton1->click();
+        QVERIFY(s.editorPicture() != source);
+        QVERIFY(s.t.isVisible());
+    });
+}
+
+void TextEditorWindowTest::acceptPutsTheMaskedPictureIntoTheSlot()
+{
+    Session s;
+    const QImage source = patterned(600, 600);
+    const QString path = s.bitmap(QStringLiteral("cd.bmp"), source);
+    s.load(path);
+    s.openAndAccept([&] { s.e.SpeedButton7->click(); });
+    QVERIFY(s.e.isHidden());
+    QVERIFY(s.t.isHidden());
+    const Picture& accepted = s.slot(Cd, 1)->picture();
+    QCOMPARE(accepted.kind(), Picture::Kind::Bitmap);
+    QCOMPARE(accepted.image(), withCdMask(source, cdMask()));
+    QCOMPARE(s.f.Edit17->text(), path);
+
+    // Accepted text stays in a CD slot and is shown at the next opening.
+    // (Inside the disc: the mask laid over again at the next opening whitens the rest.)
+    s.e.RichEdit2->setPlainText(QStringLiteral("Kept"));
+    QImage withText;
+    s.openAndAccept([&] {
+        s.e.SpinEdit1->setValue(280);
+        s.e.SpeedButton3->click();
+        withText = s.editorPicture();
+    });
+    QVERIFY(withText != withCdMask(source, cdMask()));
+    QCOMPARE(s.slot(Cd, 1)->picture().image(), withText);
+    s.e.RichEdit2->clear();
+    s.open([&] { QCOMPARE(s.editorPicture(), withText); });
+}
+
+void TextEditorWindowTest::cancelAndCloseBoxWriteNothingBack()
+{
+    Session s;
+    const QImage source = patterned(120, 120);
+    s.load(s.bitmap(QStringLiteral("cd.bmp"), source));
+    s.e.RichEdit2->setPlainText(QStringLiteral("Title"));
+    s.open([&] {
+        s.e.SpeedButton7->click();
+        s.e.SpeedButton3->click();
+        s.e.SpeedButton5->click();
+        QVERIFY(s.e.isHidden());
+        QVERIFY(s.t.isHidden());
+    });
+    QCOMPARE(s.slot(Cd, 1)->picture().image(), source);
+    s.open([&] {
+        s.e.SpeedButton7->click();
+        s.e.SpeedButton3->click();
+        s.e.close(); // the title bar's close box
+        QVERIFY(s.e.isHidden());
+        QVERIFY(s.t.isHidden());
+    });
+    QCOMPARE(s.slot(Cd, 1)->picture().image(), source);
+}
+
+void TextEditorWindowTest::resetOfACdSlotReloadsTheMainWindow()
+{
+    Session s;
+    const QImage source = patterned(200, 200);
+    s.load(s.bitmap(QStringLiteral("cd.bmp"), source));
+    s.e.RichEdit2->setPlainText(QStringLiteral("Accepted"));
+    s.openAndAccept([&] { s.e.SpeedButton3->click(); });
+    QVERIFY(s.slot(Cd, 1)->picture().image() != withCdMask(source, cdMask()));
+    s.open([&] {
+        s.e.SpeedButton4->click();
+        QCOMPARE(s.editorPicture(), withCdMask(source, cdMask()));
+        s.e.SpeedButton5->click();
+    });
+    // The main window shows the file's picture again, without the mask or the text.
+    QCOMPARE(s.slot(Cd, 1)->picture().image(), source);
+    QCOMPARE(s.e.RichEdit2->toPlainText(), QStringLiteral("Accepted"));
+}
+
+void TextEditorWindowTest::resetOfACaseInsertKeepsTheText()
+{
+    Session s;
+    const QImage source = patterned(200, 100);
+    s.choose(Back, 1);
+    s.load(s.bitmap(QStringLiteral("back.bmp"), source));
+    s.e.RichEdit2->setPlainText(QStringLiteral("Title"));
+    s.t.RichEdit1->setPlainText(QStringLiteral("Body"));
+    s.open([&] {
+        s.e.SpeedButton3->click();
+        QVERIFY(s.editorPicture() != source);
+        s.e.SpeedButton4->click();
+        QCOMPARE(s.editorPicture(), source);
+        QCOMPARE(s.e.RichEdit2->toPlainText(), QStringLiteral("Title"));
+        QCOMPARE(s.t.RichEdit1->toPlainText(), QStringLiteral("Body"));
+    });
+    QCOMPARE(s.slot(Back, 1)->picture().image(), source);
+}
+
+void TextEditorWindowTest::resetWithAMissingFileKeepsTheEditorOpen()
+{
+    Session s;
+    const QImage source = patterned(100, 100);
+    const QString path = s.bitmap(QStringLiteral("cd.bmp"), source);
+    s.load(path);
+    s.e.RichEdit2->setPlainText(QStringLiteral("Title"));
+    s.open([&] {
+        s.e.SpeedButton3->click();
+        const QImage drawn = s.editorPicture();
+        QVERIFY(QFile::remove(path));
+        s.e.SpeedButton4->click();
+        QCOMPARE(s.h.platform.errors.size(), 1);
+        QVERIFY(s.e.isVisible());
+        QCOMPARE(s.editorPicture(), drawn);
+        s.e.SpeedButton5->click();
+    });
+    QCOMPARE(s.slot(Cd, 1)->picture().image(), source);
+}
+
+void TextEditorWindowTest::saveWritesTheViewSizedBitmap_data()
+{
+    QTest::addColumn<int>("model");
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("CD, extension added") << int(Cd) << QSize(1200, 1200) << "label"
+                                         << "label.bmp" << QSize(450, 450);
+    QTest::newRow("front, upper-case extension kept")
+        << int(Front) << QSize(300, 300) << "label.BMP"
+        << "label.BMP" << QSize(450, 450);
+    QTest::newRow("back, bmp inside the name") << int(Back) << QSize(1510, 1190) << "mybmpnotes"
+                                               << "mybmpnotes" << QSize(505, 409);
+}
+
+void TextEditorWindowTest::saveWritesTheViewSizedBitmap()
+{
+    QFETCH(int, model);
+    QFETCH(QSize, picture);
+    QFETCH(QString, chosen);
+    QFETCH(QString, written);
+    QFETCH(QSize, size);
+    Session s;
+    s.choose(Model(model), 1);
+    const QImage source = solidImage(picture.width(), picture.height(), qRgb(20, 90, 160));
+    s.load(s.bitmap(QStringLiteral("in/picture.bmp"), source));
+    s.h.platform.fileAnswers.push_back(s.box.path(chosen));
+    s.open([&] { s.e.SpeedButton6->click(); });
+    QCOMPARE(s.h.platform.fileRequests.size(), size_t(2));
+    const FileDialogRequest& request = s.h.platform.fileRequests.back();
+    QCOMPARE(request.kind, FileDialogRequest::Kind::Save);
+    QCOMPARE(request.filters, QStringList{QStringLiteral("BMP file")});
+    QCOMPARE(request.fileName, QStringLiteral("Vimbrel"));
+    QVERIFY(s.h.platform.shown.isEmpty());
+    const QString path = s.box.path(written);
+    const QByteArray bytes = tessaroo::test::readAll(path);
+    QVERIFY(bytes.startsWith("BM"));
+    QCOMPARE(quint8(bytes[28]), quint8(24));
+    const QImage saved(path, "BMP");
+    QCOMPARE(saved.size(), size);
+    // The whole picture is in the view, out to its edges (a CD's corners are white).
+    QCOMPARE(saved.pixel(2, size.height() / 2), qRgb(20, 90, 160));
+    if (model != Cd) {
+        QCOMPARE(saved.pixel(0, 0), qRgb(20, 90, 160));
+        QCOMPARE(saved.pixel(size.width() - 1, size.height() - 1), qRgb(20, 90, 160));
+    }
+}
+
+void TextEditorWindowTest::saveFailureIsReported()
+{
+    Session s;
+    s.load(s.bitmap(QStringLiteral("cd.bmp"), patterned(50, 50)));
+    s.h.platform.fileAnswers.push_back(s.box.path(QStringLiteral("no such folder/out")));
+    s.open([&] {
+        s.e.SpeedButton6->click(); // fails
+        s.e.SpeedButton6->click(); // cancelled: nothing happens
+        QVERIFY(s.e.isVisible());
+    });
+    QCOMPARE(s.h.platform.errors.size(), 1);
+    QVERIFY(s.h.platform.errors.first().contains(QStringLiteral("out.bmp")));
+    QCOMPARE(QDir(s.box.path()).entryList(QDir::Files), QStringList{QStringLiteral("cd.bmp")});
+}
+
+void TextEditorWindowTest::importReplacesTheText()
+{
+    Session s;
+    const QString file = s.box.write(QStringLiteral("body.txt"), "one\r\ntwo\r\nthree\r\n");
+    s.t.RichEdit1->setPlainText(QStringLiteral("typed before"));
+    s.h.platform.fileAnswers.push_back(file);
+    s.t.SpeedButton3->click();
+    QCOMPARE(s.t.RichEdit1->toPlainText(), QStringLiteral("one\ntwo\nthree"));
+    QVERIFY(s.h.platform.fileRequests.back().filters.isEmpty());
+
+    // Three body lines at the Tabs value, in the file's order.
+    const QImage source = solidImage(300, 200, qRgb(255, 255, 255));
+    s.choose(Front, 1);
+    s.load(s.bitmap(QStringLiteral("front.bmp"), source));
+    s.open([&] {
+        s.e.SpinEdit1->setValue(40);
+        s.t.SpeedButton1->click();
+        EditorText text;
+        text.tabs = 40;
+        text.bodyLineGap = 1;
+        text.body = {{"one", "two", "three"}, 8, Qt::black, QString()};
+        QImage expected = source;
+        drawEditorText(expected, text);
+        QCOMPARE(s.editorPicture(), expected);
+    });
+
+    // Text in a one-byte encoding comes in as Latin-1.
+    s.h.platform.fileAnswers.push_back(s.box.write(QStringLiteral("latin.txt"), "caf\xe9"));
+    s.t.SpeedButton3->click();
+    QCOMPARE(s.t.RichEdit1->toPlainText(), QStringLiteral("caf\u00e9"));
+}
+
+void TextEditorWindowTest::importFailureKeepsTheText()
+{
+    Session s;
+    s.t.RichEdit1->setPlainText(QStringLiteral("keep me"));
+    s.h.platform.fileAnswers.push_back(s.box.path(QStringLiteral("missing.txt")));
+    s.t.SpeedButton3->click();
+    QVERIFY(QDir(s.box.path()).mkdir(QStringLiteral("folder")));
+    s.h.platform.fileAnswers.push_back(s.box.path(QStringLiteral("folder")));
+    s.t.SpeedButton3->click();
+    s.t.SpeedButton3->click(); // cancelled
+    QCOMPARE(s.h.platform.errors.size(), 2);
+    QCOMPARE(s.t.RichEdit1->toPlainText(), QStringLiteral("keep me"));
+}
+
+void TextEditorWindowTest::quitAndShowAgainKeepTheText()
+{
+    Session s;
+    s.load(s.bitmap(QStringLiteral("cd.bmp"), patterned(50, 50)));
+    s.open([&] {
+        s.e.SpeedButton7->click();
+        QVERIFY(s.t.isVisible());
+        s.t.RichEdit1->setPlainText(QStringLiteral("text"));
+        s.t.SpeedButton2->click();
+        QVERIFY(s.t.isHidden());
+        QVERIFY(s.e.isVisible());
+        s.e.SpeedButton7->click();
+        s.e.SpeedButton7->click();
+        QVERIFY(s.t.isVisible());
+        QCOMPARE(s.t.RichEdit1->toPlainText(), QStringLiteral("text"));
+        QCOMPARE(QApplication::topLevelWidgets().count(&s.t), 1);
+        s.e.SpeedButton2->click();
+    });
+    QVERIFY(s.t.isHidden());
+}
+
+void TextEditorWindowTest::insertWindowStaysUsableBesideTheModalEditor()
+{
+    Session s;
+    s.load(s.bitmap(QStringLiteral("cd.bmp"), patterned(50, 50)));
+    // The real modal loop, with clicks delivered as the window system delivers them, so that
+    // a window blocked by the modal editor would not receive them.
+    QtPlatform real;
+    setPlatform(&real);
+    const auto click = [](QWidget* button) {
+        QWidget* window = button->window();
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                          button->mapTo(window, button->rect().center()));
+    };
+    bool shown = false, quit = false;
+    QTimer::singleShot(0, &s.e, [&] {
+        s.e.SpeedButton7->click();
+        shown = QTest::qWaitForWindowExposed(&s.t);
+        click(s.t.SpeedButton2); // Quit
+        quit = s.t.isHidden();
+        click(s.e.SpeedButton5); // Cancel
+    });
+    QTimer::singleShot(10000, &s.e, [&] { s.e.hide(); }); // never hang the test run
+    s.f.SpeedButton11->click();
+    setPlatform(&s.h.platform);
+    QVERIFY(shown);
+    QVERIFY(quit);
+    QVERIFY(s.e.isHidden());
+}
+
+void TextEditorWindowTest::statusBarShowsTheIcon()
+{
+    Harness h;
+    TForm8& e = *Form8;
+    QCOMPARE(e.Image3.size(), QSize(15, 15));
+    const QImage bar = e.StatusBar1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRgb centre = bar.pixel(5 + 7, 2 + 7);
+    QCOMPARE(centre, QColor(e.Image3.pixel(7, 7)).rgb());
+    QVERIFY(bar.pixel(5 + 2, 2 + 7) != bar.pixel(160, 9));
+}
+
+QTEST_MAIN(TextEditorWindowTest)
+#include "test_texteditor_window.moc"

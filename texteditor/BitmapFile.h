@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Windows bitmaps for the text editor: reading a slot's picture as one, and saving the view.
+#pragma once
+
+#include "platform/Picture.h"
+
+#include <QImage>
+#include <QString>
+
+namespace tessaroo {
+
+// The pixels of a slot's picture when it is a Windows bitmap. Throws Error for an empty slot,
+// an icon, a metafile or a JPEG picture: text and the CD shape are drawn on bitmaps only.
+QImage bitmapPixels(const Picture& picture);
+
+// Reads a picture file that must be a Windows bitmap. Throws Error when the file cannot be
+// read or is a picture of another kind.
+QImage loadBitmapFile(const QString& path);
+
+// The name a picture is saved under: the chosen name, with ".bmp" appended unless its
+// lower-cased form contains "bmp" somewhere.
+QString bmpFileName(const QString& chosen);
+
+// The picture smoothly scaled over the whole of a bitmap of the given size.
+QImage viewBitmap(const QImage& picture, QSize size);
+
+// Writes the picture as a 24-bit Windows bitmap file. The file is written beside the target
+// under a temporary name and renamed over it at the end, so a failed write leaves any
+// earlier file whole. Throws Error with the reason when it cannot be written.
+void writeBmpFile(const QImage& picture, const QString& path);
+
+} // namespace tessaroo

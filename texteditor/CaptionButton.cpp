@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The buttons of the text editor's windows: a small picture beside a caption.
+#include "texteditor/CaptionButton.h"
+
+namespace tessaroo {
+
+TSpeedButton* captionButton(QWidget* parent, const char* name, const QRect& place,
+                            const QString& caption, QStyle::StandardPixmap glyph)
+{
+    auto* button = new TSpeedButton(parent);
+    button->setGeometry(place);
+    button->setObjectName(QLatin1String(name));
+    button->setText(caption);
+    button->setIcon(button->style()->standardIcon(glyph));
+    button->setIconSize(QSize(14, 14));
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    return button;
+}
+
+} // namespace tessaroo
