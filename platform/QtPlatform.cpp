@@ -35,6 +35,21 @@ private:
     QEventLoop& m_loop;
 };
 
+// A type-list entry as Qt's file dialog reads it. The program names its entries as it always
+// has: "Name (*.a *.b)", a bare pattern list "*.bmp;*.jpg", or a bare name such as "BMP file"
+// that gives no pattern at all (every file is then shown).
+QString dialogFilter(const QString& filter)
+{
+    if (filter.contains(QLatin1Char('(')))
+        return filter;
+    if (filter.contains(QLatin1Char('*'))) {
+        QString patterns = filter;
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        return filter + QStringLiteral(" (") + patterns + QLatin1Char(')');
+    }
+    return filter + QStringLiteral(" (*)");
+}
+
 } // namespace
 
 void QtPlatform::showMessage(const QString& text)
@@ -58,8 +73,12 @@ std::optional<QString> QtPlatform::fileDialog(const FileDialogRequest& request)
                                                                        : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.kind == FileDialogRequest::Kind::Save ? QFileDialog::AnyFile
                                                                       : QFileDialog::ExistingFile);
-    if (!request.filters.isEmpty())
-        dialog.setNameFilters(request.filters);
+    if (!request.filters.isEmpty()) {
+        QStringList filters;
+        for (const QString& filter : request.filters)
+            filters << dialogFilter(filter);
+        dialog.setNameFilters(filters);
+    }
     if (!request.fileName.isEmpty())
         dialog.selectFile(request.fileName);
     if (request.kind == FileDialogRequest::Kind::Save)
