@@ -1,14 +1,730 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A small reader of rich text (RTF) into a text document.
+// A small reader of rich text (RTF) into a text document: a tokenizer and a stack of group states.
 #include "app/RtfReader.h"
 
+#include <QStringDecoder>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <algorithm>
+#include <array>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace tessaroo {
 
+namespace {
+
+// Limits that keep damaged files cheap. Groups nested deeper than kMaxDepth share the state of
+// the deepest one; numbers in control words are clamped, as are the tables.
+constexpr std::size_t kMaxDepth = 200;
+constexpr std::size_t kMaxTableEntries = 4096;
+constexpr std::size_t kMaxFontName = 200;
+constexpr std::size_t kMaxWordLength = 32;
+constexpr long long kMaxParameter = 1'000'000'000;
+
+// One twip is 1/1440 inch; the document lays out at 96 pixels per inch.
+constexpr double kPixelsPerTwip = 96.0 / 1440.0;
+
+struct Token
+{
+    enum Kind { End, GroupStart, GroupEnd, Word, Symbol, Byte, HexByte };
+    Kind kind = End;
+    std::string_view word; // name of a control word
+    bool hasParameter = false;
+    int parameter = 0;
+    unsigned char ch = 0; // control symbol, text byte or escaped byte
+
+    static Token of(Kind kind, unsigned char ch = 0)
+    {
+        Token t;
+        t.kind = kind;
+        t.ch = ch;
+        return t;
+    }
+};
+
+bool isLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+int hexValue(char c)
+{
+    if (isDigit(c))
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// Splits RTF bytes into groups, control words, control symbols and text bytes. Every call
+// consumes at least one byte or reports the end, so reading always terminates.
+class Tokenizer
+{
+public:
+    explicit Tokenizer(const QByteArray& data) : m_p(data.constData()), m_end(m_p + data.size()) {}
+
+    Token next()
+    {
+        while (m_p < m_end) {
+            const char c = *m_p++;
+            if (c == '{')
+                return Token::of(Token::GroupStart);
+            if (c == '}')
+                return Token::of(Token::GroupEnd);
+            if (c == '\\')
+                return control();
+            // Line ends only lay out the file; they are not text.
+            if (c != '\r' && c != '\n')
+                return Token::of(Token::Byte, static_cast<unsigned char>(c));
+        }
+        return {};
+    }
+
+    // Binary data of \binN is taken as it is, braces and backslashes included.
+    void skip(int count) { m_p += std::min<std::ptrdiff_t>(std::max(count, 0), m_end - m_p); }
+
+private:
+    Token control()
+    {
+        if (m_p == m_end)
+            return {};
+        const char c = *m_p;
+        if (!isLetter(c)) {
+            ++m_p;
+            if (c == '\'') {
+                if (m_end - m_p >= 2 && hexValue(m_p[0]) >= 0 && hexValue(m_p[1]) >= 0) {
+                    const int value = hexValue(m_p[0]) * 16 + hexValue(m_p[1]);
+                    m_p += 2;
+                    return Token::of(Token::HexByte, static_cast<unsigned char>(value));
+                }
+                return Token::of(Token::Symbol, '\''); // a broken escape shows nothing
+            }
+            // A backslash before a line end is a paragraph mark.
+            if (c == '\r' || c == '\n') {
+                Token par = Token::of(Token::Word);
+                par.word = "par";
+                return par;
+            }
+            return Token::of(Token::Symbol, static_cast<unsigned char>(c));
+        }
+        const char* start = m_p;
+        while (m_p < m_end && isLetter(*m_p))
+            ++m_p;
+        Token t = Token::of(Token::Word);
+        t.word = std::string_view(start, std::min<std::size_t>(m_p - start, kMaxWordLength));
+        const bool negative = m_p + 1 < m_end && *m_p == '-' && isDigit(m_p[1]);
+        if (negative)
+            ++m_p;
+        if (m_p < m_end && isDigit(*m_p)) {
+            long long value = 0;
+            for (; m_p < m_end && isDigit(*m_p); ++m_p)
+                value = std::min(value * 10 + (*m_p - '0'), kMaxParameter);
+            t.hasParameter = true;
+            t.parameter = static_cast<int>(negative ? -value : value);
+        }
+        if (m_p < m_end && *m_p == ' ') // the delimiter space belongs to the control word
+            ++m_p;
+        return t;
+    }
+
+    const char* m_p;
+    const char* m_end;
+};
+
+enum class Destination { Text, FontTable, ColorTable, Skip };
+
+// Everything a group inherits from its parent and loses when it closes.
+struct GroupState
+{
+    Destination destination = Destination::Text;
+    bool bold = false, italic = false, underline = false, strike = false;
+    int script = 0; // 1 superscript, -1 subscript
+    int font = -1;  // -1: the document's default font
+    int halfPoints = 24;
+    int color = 0; // 0: the automatic colour
+    int unicodeSkip = 1;
+    Qt::Alignment alignment = Qt::AlignLeft;
+    int leftIndent = 0, rightIndent = 0, firstIndent = 0, spaceBefore = 0, spaceAfter = 0;
+};
+
+struct Font
+{
+    QString name;
+    int charset = -1;
+};
+
+// Destinations whose content is not shown: document properties, styles, pictures, page
+// decorations, field instructions and the tables of lists and revisions.
+bool isHiddenDestination(std::string_view w)
+{
+    static constexpr std::array<std::string_view, 40> kHidden = {"info",
+                                                                 "stylesheet",
+                                                                 "pict",
+                                                                 "header",
+                                                                 "headerl",
+                                                                 "headerr",
+                                                                 "headerf",
+                                                                 "footer",
+                                                                 "footerl",
+                                                                 "footerr",
+                                                                 "footerf",
+                                                                 "footnote",
+                                                                 "annotation",
+                                                                 "object",
+                                                                 "objdata",
+                                                                 "fldinst",
+                                                                 "themedata",
+                                                                 "listtable",
+                                                                 "colorschememapping",
+                                                                 "latentstyles",
+                                                                 "datastore",
+                                                                 "listoverridetable",
+                                                                 "rsidtbl",
+                                                                 "generator",
+                                                                 "xmlnstbl",
+                                                                 "revtbl",
+                                                                 "filetbl",
+                                                                 "pgdsctbl",
+                                                                 "bkmkstart",
+                                                                 "bkmkend",
+                                                                 "comment",
+                                                                 "nonshppict",
+                                                                 "shpinst",
+                                                                 "template",
+                                                                 "userprops",
+                                                                 "docvar",
+                                                                 "pn",
+                                                                 "falt",
+                                                                 "panose",
+                                                                 "atnid"};
+    return std::find(kHidden.begin(), kHidden.end(), w) != kHidden.end();
+}
+
+// Characters named by a control word of their own.
+char16_t namedCharacter(std::string_view w)
+{
+    static constexpr std::pair<std::string_view, char16_t> kNamed[] = {
+        {"tab", u'\t'},          {"cell", u'\t'},        {"line", u'\u2028'},
+        {"emdash", u'\u2014'},   {"endash", u'\u2013'},  {"emspace", u'\u2003'},
+        {"enspace", u'\u2002'},  {"qmspace", u'\u2005'}, {"bullet", u'\u2022'},
+        {"lquote", u'\u2018'},   {"rquote", u'\u2019'},  {"ldblquote", u'\u201C'},
+        {"rdblquote", u'\u201D'}};
+    for (const auto& [name, ch] : kNamed)
+        if (name == w)
+            return ch;
+    return 0;
+}
+
+// The code page of a font's \fcharset; -1 keeps the document's code page.
+int charsetCodePage(int charset)
+{
+    static constexpr std::pair<int, int> kPages[] = {
+        {77, 10000}, {128, 932},  {129, 949},  {134, 936},  {136, 950},
+        {161, 1253}, {162, 1254}, {163, 1258}, {177, 1255}, {178, 1256},
+        {186, 1257}, {204, 1251}, {222, 874},  {238, 1250}, {255, 437}};
+    for (const auto& [set, page] : kPages)
+        if (set == charset)
+            return page;
+    return -1;
+}
+
+const char* codePageName(int page)
+{
+    switch (page) {
+    case 437:
+        return "IBM437";
+    case 850:
+        return "IBM850";
+    case 874:
+        return "windows-874";
+    case 932:
+        return "Shift_JIS";
+    case 936:
+        return "GBK";
+    case 949:
+        return "windows-949";
+    case 950:
+        return "Big5";
+    case 1250:
+        return "windows-1250";
+    case 1251:
+        return "windows-1251";
+    case 1253:
+        return "windows-1253";
+    case 1254:
+        return "windows-1254";
+    case 1255:
+        return "windows-1255";
+    case 1256:
+        return "windows-1256";
+    case 1257:
+        return "windows-1257";
+    case 1258:
+        return "windows-1258";
+    case 10000:
+        return "macintosh";
+    case 65001:
+        return "UTF-8";
+    default:
+        return nullptr;
+    }
+}
+
+// Windows-1252, the code page of nearly every RTF file, needs no conversion library.
+QString decode1252(std::string_view bytes)
+{
+    static constexpr char16_t kHigh[32] = {
+        0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
+    QString text;
+    text.reserve(static_cast<qsizetype>(bytes.size()));
+    for (const char b : bytes) {
+        const auto u = static_cast<unsigned char>(b);
+        text += QChar(u >= 0x80 && u < 0xA0 ? kHigh[u - 0x80] : char16_t(u));
+    }
+    return text;
+}
+
+// Drops control characters and replaces halves of broken surrogate pairs, which \uN and
+// foreign code pages can produce.
+QString cleaned(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            out += c;
+            out += text[++i];
+        } else if (c.isSurrogate()) {
+            out += QChar(QChar::ReplacementCharacter);
+        } else if (c.unicode() >= 0x20 || c == u'\t') {
+            out += c;
+        }
+    }
+    return out;
+}
+
+class Reader
+{
+public:
+    Reader(const QByteArray& data, QTextDocument& document)
+        : m_tokens(data), m_cursor(&document), m_stack(1)
+    {
+    }
+
+    void run()
+    {
+        m_cursor.beginEditBlock(); // one layout at the end instead of one per insertion
+        for (;;) {
+            const Token t = m_tokens.next();
+            switch (t.kind) {
+            case Token::End:
+                return finish();
+            case Token::GroupStart:
+                groupStart();
+                break;
+            case Token::GroupEnd:
+                if (groupEnd())
+                    return finish();
+                break;
+            case Token::Word:
+                word(t.word, t.hasParameter, t.parameter);
+                break;
+            case Token::Symbol:
+                symbol(t.ch);
+                break;
+            case Token::Byte:
+            case Token::HexByte:
+                byte(t.ch, t.kind == Token::HexByte);
+                break;
+            }
+        }
+    }
+
+private:
+    GroupState& state() { return m_stack.back(); }
+
+    void groupStart()
+    {
+        m_skip = 0;
+        if (m_stack.size() < kMaxDepth)
+            m_stack.push_back(m_stack.back());
+        else
+            ++m_overflow;
+    }
+
+    // Returns true when the outermost group closed: the document ends there.
+    bool groupEnd()
+    {
+        m_skip = 0;
+        flush();
+        if (state().destination == Destination::FontTable && !m_fontName.empty())
+            commitFont(); // the last entry of a table may lack its semicolon
+        if (m_overflow > 0) {
+            --m_overflow;
+            return false;
+        }
+        if (m_stack.size() > 1)
+            m_stack.pop_back();
+        return m_stack.size() == 1;
+    }
+
+    void word(std::string_view w, bool has, int value)
+    {
+        GroupState& s = state();
+        if (w == "bin") {
+            m_tokens.skip(has ? value : 0);
+            return;
+        }
+        if (s.destination == Destination::Skip)
+            return;
+        if (isHiddenDestination(w)) {
+            s.destination = Destination::Skip;
+            return;
+        }
+        if (w == "fonttbl" || w == "colortbl") {
+            s.destination = w == "fonttbl" ? Destination::FontTable : Destination::ColorTable;
+            m_fontName.clear();
+            m_colorSet = false;
+            m_red = m_green = m_blue = 0;
+            return;
+        }
+        if (s.destination == Destination::FontTable)
+            return fontTableWord(w, value);
+        if (s.destination == Destination::ColorTable)
+            return colorTableWord(w, value);
+        if (m_skip > 0) { // a control word counts as one character of a \u fallback
+            --m_skip;
+            return;
+        }
+        const bool on = !has || value != 0;
+        if (const char16_t ch = namedCharacter(w))
+            return append(ch);
+        if (w == "par" || w == "page" || w == "sect" || w == "row")
+            return paragraph();
+        if (w == "u") {
+            // Code points above 32767 are written as negative numbers.
+            const int code = value < 0 ? value + 65536 : value;
+            append(code >= 0 && code <= 0xFFFF ? static_cast<char16_t>(code) : u'\uFFFD');
+            m_skip = s.unicodeSkip;
+            return;
+        }
+        if (w == "uc")
+            s.unicodeSkip = std::clamp(value, 0, 16);
+        else if (w == "deff")
+            m_defaultFont = value;
+        else if (w == "ansicpg")
+            m_codePage = value;
+        else if (w == "ansi")
+            m_codePage = 1252;
+        else if (w == "mac")
+            m_codePage = 10000;
+        else if (w == "pc")
+            m_codePage = 437;
+        else if (w == "pca")
+            m_codePage = 850;
+        else if (w == "ql" || w == "qc" || w == "qr" || w == "qj")
+            s.alignment = w == "qc"   ? Qt::AlignHCenter
+                          : w == "qr" ? Qt::AlignRight
+                          : w == "qj" ? Qt::AlignJustify
+                                      : Qt::AlignLeft;
+        else if (w == "pard")
+            resetParagraph(s);
+        else if (w == "li")
+            s.leftIndent = std::clamp(value, 0, 14400);
+        else if (w == "ri")
+            s.rightIndent = std::clamp(value, 0, 14400);
+        else if (w == "fi")
+            s.firstIndent = std::clamp(value, -14400, 14400);
+        else if (w == "sb")
+            s.spaceBefore = std::clamp(value, 0, 2880);
+        else if (w == "sa")
+            s.spaceAfter = std::clamp(value, 0, 2880);
+        else
+            characterWord(w, has, value, on);
+    }
+
+    static void resetParagraph(GroupState& s)
+    {
+        s.alignment = Qt::AlignLeft;
+        s.leftIndent = s.rightIndent = s.firstIndent = s.spaceBefore = s.spaceAfter = 0;
+    }
+
+    // Character formatting: the text read so far keeps the format it had.
+    void characterWord(std::string_view w, bool has, int value, bool on)
+    {
+        GroupState& s = state();
+        const bool underline = w == "ul" || w == "uld" || w == "uldb" || w == "ulw" ||
+                               w == "uldash" || w == "ulwave" || w == "ulth";
+        if (!underline && w != "ulnone" && w != "b" && w != "i" && w != "strike" && w != "super" &&
+            w != "sub" && w != "nosupersub" && w != "plain" && w != "f" && w != "fs" && w != "cf")
+            return; // a control word we do not know changes nothing
+        flush();
+        if (underline)
+            s.underline = on;
+        else if (w == "ulnone")
+            s.underline = false;
+        else if (w == "b")
+            s.bold = on;
+        else if (w == "i")
+            s.italic = on;
+        else if (w == "strike")
+            s.strike = on;
+        else if (w == "super" || w == "sub" || w == "nosupersub")
+            s.script = w == "super" ? 1 : w == "sub" ? -1 : 0;
+        else if (w == "f")
+            s.font = value;
+        else if (w == "fs")
+            s.halfPoints = has ? std::clamp(value, 2, 1000) : 24;
+        else if (w == "cf")
+            s.color = value;
+        else { // plain
+            const GroupState fresh;
+            s.bold = s.italic = s.underline = s.strike = false;
+            s.script = fresh.script;
+            s.font = fresh.font;
+            s.halfPoints = fresh.halfPoints;
+            s.color = fresh.color;
+        }
+    }
+
+    void fontTableWord(std::string_view w, int value)
+    {
+        if (w == "f") {
+            if (!m_fontName.empty())
+                commitFont();
+            m_fontNumber = value;
+            m_fontCharset = -1;
+        } else if (w == "fcharset") {
+            m_fontCharset = value;
+        }
+    }
+
+    void colorTableWord(std::string_view w, int value)
+    {
+        int* component = w == "red"     ? &m_red
+                         : w == "green" ? &m_green
+                         : w == "blue"  ? &m_blue
+                                        : nullptr;
+        if (component) {
+            *component = std::clamp(value, 0, 255);
+            m_colorSet = true;
+        }
+    }
+
+    void commitFont()
+    {
+        if (m_fonts.size() < kMaxTableEntries || m_fonts.count(m_fontNumber))
+            m_fonts[m_fontNumber] = {decode1252(m_fontName).trimmed(), m_fontCharset};
+        m_fontName.clear();
+    }
+
+    void symbol(unsigned char c)
+    {
+        GroupState& s = state();
+        if (c == '*') { // an optional destination: none of them is shown
+            s.destination = Destination::Skip;
+            return;
+        }
+        if (s.destination != Destination::Text)
+            return;
+        if (m_skip > 0) {
+            --m_skip;
+            return;
+        }
+        switch (c) {
+        case '~':
+            return append(u'\u00A0');
+        case '-':
+            return append(u'\u00AD');
+        case '_':
+            return append(u'\u2011');
+        case '{':
+        case '}':
+        case '\\':
+            return byte(c, true);
+        default:
+            return; // index marks and other symbols show nothing
+        }
+    }
+
+    void byte(unsigned char c, bool escaped)
+    {
+        switch (state().destination) {
+        case Destination::Skip:
+            return;
+        case Destination::FontTable:
+            if (c == ';' && !escaped)
+                commitFont();
+            else if (m_fontName.size() < kMaxFontName)
+                m_fontName += static_cast<char>(c);
+            return;
+        case Destination::ColorTable:
+            if (c == ';' && !escaped) {
+                if (m_colors.size() < kMaxTableEntries)
+                    m_colors.push_back(m_colorSet ? QColor(m_red, m_green, m_blue) : QColor());
+                m_colorSet = false;
+                m_red = m_green = m_blue = 0;
+            }
+            return;
+        case Destination::Text:
+            if (m_skip > 0) {
+                --m_skip;
+            } else if (c == '\t') {
+                append(u'\t');
+            } else if (c >= 0x20) {
+                m_bytes += static_cast<char>(c);
+            }
+            return;
+        }
+    }
+
+    void append(char16_t ch)
+    {
+        flushBytes();
+        m_text += QChar(ch);
+    }
+
+    void paragraph()
+    {
+        flush();
+        m_cursor.setBlockFormat(blockFormat());
+        m_cursor.insertBlock(blockFormat(), charFormat());
+        m_blockHasText = false;
+    }
+
+    void finish()
+    {
+        flush();
+        if (m_blockHasText)
+            m_cursor.setBlockFormat(m_lastBlockFormat);
+        m_cursor.endEditBlock();
+    }
+
+    void flushBytes()
+    {
+        if (m_bytes.empty())
+            return;
+        m_text += decode(m_bytes);
+        m_bytes.clear();
+    }
+
+    void flush()
+    {
+        flushBytes();
+        if (m_text.isEmpty())
+            return;
+        m_cursor.insertText(cleaned(m_text), charFormat());
+        m_text.clear();
+        m_lastBlockFormat = blockFormat();
+        m_blockHasText = true;
+    }
+
+    QString decode(std::string_view bytes)
+    {
+        const auto font = m_fonts.find(state().font >= 0 ? state().font : m_defaultFont);
+        const int fontPage = font != m_fonts.end() ? charsetCodePage(font->second.charset) : -1;
+        const int page = fontPage > 0 ? fontPage : m_codePage;
+        const char* name = codePageName(page);
+        if (!name)
+            return decode1252(bytes);
+        auto decoder = m_decoders.find(page);
+        if (decoder == m_decoders.end())
+            decoder =
+                m_decoders.emplace(page, QStringDecoder(name, QStringDecoder::Flag::Stateless))
+                    .first;
+        if (!decoder->second.isValid())
+            return decode1252(bytes);
+        return decoder->second.decode(QByteArrayView(bytes.data(), bytes.size()));
+    }
+
+    QTextCharFormat charFormat()
+    {
+        const GroupState& s = state();
+        QTextCharFormat f;
+        f.setFontWeight(s.bold ? QFont::Bold : QFont::Normal);
+        f.setFontItalic(s.italic);
+        f.setFontUnderline(s.underline);
+        f.setFontStrikeOut(s.strike);
+        f.setFontPointSize(s.halfPoints / 2.0);
+        if (s.script != 0)
+            f.setVerticalAlignment(s.script > 0 ? QTextCharFormat::AlignSuperScript
+                                                : QTextCharFormat::AlignSubScript);
+        const auto font = m_fonts.find(s.font >= 0 ? s.font : m_defaultFont);
+        if (font != m_fonts.end() && !font->second.name.isEmpty())
+            f.setFontFamilies(QStringList{font->second.name});
+        if (s.color > 0 && s.color < static_cast<int>(m_colors.size()) &&
+            m_colors[s.color].isValid())
+            f.setForeground(m_colors[s.color]);
+        return f;
+    }
+
+    QTextBlockFormat blockFormat()
+    {
+        const GroupState& s = state();
+        QTextBlockFormat f;
+        f.setAlignment(s.alignment);
+        f.setLeftMargin(s.leftIndent * kPixelsPerTwip);
+        f.setRightMargin(s.rightIndent * kPixelsPerTwip);
+        f.setTextIndent(s.firstIndent * kPixelsPerTwip);
+        f.setTopMargin(s.spaceBefore * kPixelsPerTwip);
+        f.setBottomMargin(s.spaceAfter * kPixelsPerTwip);
+        return f;
+    }
+
+    Tokenizer m_tokens;
+    QTextCursor m_cursor;
+    std::vector<GroupState> m_stack;
+    std::size_t m_overflow = 0; // groups opened beyond kMaxDepth and not closed yet
+    int m_skip = 0;             // fallback characters of a \uN still to drop
+    int m_codePage = 1252;
+    int m_defaultFont = 0;
+    std::map<int, Font> m_fonts;
+    std::vector<QColor> m_colors;
+    std::map<int, QStringDecoder> m_decoders;
+    int m_fontNumber = 0, m_fontCharset = -1;
+    std::string m_fontName;
+    bool m_colorSet = false;
+    int m_red = 0, m_green = 0, m_blue = 0;
+    std::string m_bytes; // text bytes not yet decoded
+    QString m_text;      // text not yet put into the document
+    QTextBlockFormat m_lastBlockFormat;
+    bool m_blockHasText = false;
+};
+
+// A file that is no RTF at all is shown as plain text: UTF-8 when it is valid, else 1252.
+QString plainText(const QByteArray& data)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8.decode(data);
+    if (utf8.hasError())
+        text = decode1252(std::string_view(data.constData(), data.size()));
+    return text;
+}
+
+} // namespace
+
 void readRtf(const QByteArray& data, QTextDocument& document)
 {
-    document.setPlainText(QString::fromLatin1(data));
+    const bool undo = document.isUndoRedoEnabled();
+    document.setUndoRedoEnabled(false);
+    document.clear();
+    if (!data.trimmed().startsWith("{\\rtf")) {
+        document.setPlainText(plainText(data));
+    } else {
+        Reader(data, document).run();
+    }
+    document.setUndoRedoEnabled(undo);
 }
 
 } // namespace tessaroo
