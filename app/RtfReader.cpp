@@ -2,6 +2,8 @@
 // A small reader of rich text (RTF) into a text document: a tokenizer and a stack of group states.
 #include "app/RtfReader.h"
 
+#include "app/RtfTokenizer.h"
+
 #include <QStringDecoder>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -16,143 +18,44 @@ namespace tessaroo {
 
 namespace {
 
+using rtf::Token;
+using rtf::Tokenizer;
+
 // Limits that keep damaged files cheap. Groups nested deeper than kMaxDepth share the state of
-// the deepest one; numbers in control words are clamped, as are the tables.
+// the deepest one; the tables and the values taken from control words are clamped.
 constexpr std::size_t kMaxDepth = 200;
 constexpr std::size_t kMaxTableEntries = 4096;
 constexpr std::size_t kMaxFontName = 200;
-constexpr std::size_t kMaxWordLength = 32;
-constexpr long long kMaxParameter = 1'000'000'000;
 
 // One twip is 1/1440 inch; the document lays out at 96 pixels per inch.
 constexpr double kPixelsPerTwip = 96.0 / 1440.0;
 
-struct Token
-{
-    enum Kind { End, GroupStart, GroupEnd, Word, Symbol, Byte, HexByte };
-    Kind kind = End;
-    std::string_view word; // name of a control word
-    bool hasParameter = false;
-    int parameter = 0;
-    unsigned char ch = 0; // control symbol, text byte or escaped byte
-
-    static Token of(Kind kind, unsigned char ch = 0)
-    {
-        Token t;
-        t.kind = kind;
-        t.ch = ch;
-        return t;
-    }
-};
-
-bool isLetter(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-int hexValue(char c)
-{
-    if (isDigit(c))
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-// Splits RTF bytes into groups, control words, control symbols and text bytes. Every call
-// consumes at least one byte or reports the end, so reading always terminates.
-class Tokenizer
-{
-public:
-    explicit Tokenizer(const QByteArray& data) : m_p(data.constData()), m_end(m_p + data.size()) {}
-
-    Token next()
-    {
-        while (m_p < m_end) {
-            const char c = *m_p++;
-            if (c == '{')
-                return Token::of(Token::GroupStart);
-            if (c == '}')
-                return Token::of(Token::GroupEnd);
-            if (c == '\\')
-                return control();
-            // Line ends only lay out the file; they are not text.
-            if (c != '\r' && c != '\n')
-                return Token::of(Token::Byte, static_cast<unsigned char>(c));
-        }
-        return {};
-    }
-
-    // Binary data of \binN is taken as it is, braces and backslashes included.
-    void skip(int count) { m_p += std::min<std::ptrdiff_t>(std::max(count, 0), m_end - m_p); }
-
-private:
-    Token control()
-    {
-        if (m_p == m_end)
-            return {};
-        const char c = *m_p;
-        if (!isLetter(c)) {
-            ++m_p;
-            if (c == '\'') {
-                if (m_end - m_p >= 2 && hexValue(m_p[0]) >= 0 && hexValue(m_p[1]) >= 0) {
-                    const int value = hexValue(m_p[0]) * 16 + hexValue(m_p[1]);
-                    m_p += 2;
-                    return Token::of(Token::HexByte, static_cast<unsigned char>(value));
-                }
-                return Token::of(Token::Symbol, '\''); // a broken escape shows nothing
-            }
-            // A backslash before a line end is a paragraph mark.
-            if (c == '\r' || c == '\n') {
-                Token par = Token::of(Token::Word);
-                par.word = "par";
-                return par;
-            }
-            return Token::of(Token::Symbol, static_cast<unsigned char>(c));
-        }
-        const char* start = m_p;
-        while (m_p < m_end && isLetter(*m_p))
-            ++m_p;
-        Token t = Token::of(Token::Word);
-        t.word = std::string_view(start, std::min<std::size_t>(m_p - start, kMaxWordLength));
-        const bool negative = m_p + 1 < m_end && *m_p == '-' && isDigit(m_p[1]);
-        if (negative)
-            ++m_p;
-        if (m_p < m_end && isDigit(*m_p)) {
-            long long value = 0;
-            for (; m_p < m_end && isDigit(*m_p); ++m_p)
-                value = std::min(value * 10 + (*m_p - '0'), kMaxParameter);
-            t.hasParameter = true;
-            t.parameter = static_cast<int>(negative ? -value : value);
-        }
-        if (m_p < m_end && *m_p == ' ') // the delimiter space belongs to the control word
-            ++m_p;
-        return t;
-    }
-
-    const char* m_p;
-    const char* m_end;
-};
-
 enum class Destination { Text, FontTable, ColorTable, Skip };
 
-// Everything a group inherits from its parent and loses when it closes.
-struct GroupState
+// Character formatting, reset by \plain.
+struct CharacterFormat
 {
-    Destination destination = Destination::Text;
     bool bold = false, italic = false, underline = false, strike = false;
     int script = 0; // 1 superscript, -1 subscript
     int font = -1;  // -1: the document's default font
     int halfPoints = 24;
     int color = 0; // 0: the automatic colour
-    int unicodeSkip = 1;
+};
+
+// Paragraph formatting, reset by \pard. Indents and spacing are in twips.
+struct ParagraphFormat
+{
     Qt::Alignment alignment = Qt::AlignLeft;
     int leftIndent = 0, rightIndent = 0, firstIndent = 0, spaceBefore = 0, spaceAfter = 0;
+};
+
+// Everything a group inherits from its parent and loses when it closes.
+struct GroupState
+{
+    Destination destination = Destination::Text;
+    int unicodeSkip = 1;
+    CharacterFormat character;
+    ParagraphFormat paragraph;
 };
 
 struct Font
@@ -165,47 +68,17 @@ struct Font
 // decorations, field instructions and the tables of lists and revisions.
 bool isHiddenDestination(std::string_view w)
 {
-    static constexpr std::array<std::string_view, 40> kHidden = {"info",
-                                                                 "stylesheet",
-                                                                 "pict",
-                                                                 "header",
-                                                                 "headerl",
-                                                                 "headerr",
-                                                                 "headerf",
-                                                                 "footer",
-                                                                 "footerl",
-                                                                 "footerr",
-                                                                 "footerf",
-                                                                 "footnote",
-                                                                 "annotation",
-                                                                 "object",
-                                                                 "objdata",
-                                                                 "fldinst",
-                                                                 "themedata",
-                                                                 "listtable",
-                                                                 "colorschememapping",
-                                                                 "latentstyles",
-                                                                 "datastore",
-                                                                 "listoverridetable",
-                                                                 "rsidtbl",
-                                                                 "generator",
-                                                                 "xmlnstbl",
-                                                                 "revtbl",
-                                                                 "filetbl",
-                                                                 "pgdsctbl",
-                                                                 "bkmkstart",
-                                                                 "bkmkend",
-                                                                 "comment",
-                                                                 "nonshppict",
-                                                                 "shpinst",
-                                                                 "template",
-                                                                 "userprops",
-                                                                 "docvar",
-                                                                 "pn",
-                                                                 "falt",
-                                                                 "panose",
-                                                                 "atnid"};
-    return std::find(kHidden.begin(), kHidden.end(), w) != kHidden.end();
+    static constexpr std::string_view kHidden =
+        " info stylesheet pict header headerl headerr headerf footer footerl footerr footerf"
+        " footnote annotation object objdata fldinst themedata listtable listoverridetable"
+        " colorschememapping latentstyles datastore rsidtbl generator xmlnstbl revtbl filetbl"
+        " pgdsctbl bkmkstart bkmkend comment nonshppict shpinst template userprops docvar pn"
+        " falt panose atnid ";
+    if (w.empty())
+        return false;
+    std::string key = " ";
+    key.append(w).append(" ");
+    return kHidden.find(key) != std::string_view::npos;
 }
 
 // Characters named by a control word of their own.
@@ -236,46 +109,17 @@ int charsetCodePage(int charset)
     return -1;
 }
 
-const char* codePageName(int page)
+QByteArray codePageName(int page)
 {
-    switch (page) {
-    case 437:
-        return "IBM437";
-    case 850:
-        return "IBM850";
-    case 874:
-        return "windows-874";
-    case 932:
-        return "Shift_JIS";
-    case 936:
-        return "GBK";
-    case 949:
-        return "windows-949";
-    case 950:
-        return "Big5";
-    case 1250:
-        return "windows-1250";
-    case 1251:
-        return "windows-1251";
-    case 1253:
-        return "windows-1253";
-    case 1254:
-        return "windows-1254";
-    case 1255:
-        return "windows-1255";
-    case 1256:
-        return "windows-1256";
-    case 1257:
-        return "windows-1257";
-    case 1258:
-        return "windows-1258";
-    case 10000:
-        return "macintosh";
-    case 65001:
-        return "UTF-8";
-    default:
-        return nullptr;
-    }
+    if ((page >= 1250 && page <= 1258) || page == 874)
+        return "windows-" + QByteArray::number(page);
+    static constexpr std::pair<int, const char*> kNames[] = {
+        {437, "IBM437"},      {850, "IBM850"}, {932, "Shift_JIS"},   {936, "GBK"},
+        {949, "windows-949"}, {950, "Big5"},   {10000, "macintosh"}, {65001, "UTF-8"}};
+    for (const auto& [number, name] : kNames)
+        if (number == page)
+            return name;
+    return {};
 }
 
 // Windows-1252, the code page of nearly every RTF file, needs no conversion library.
@@ -382,6 +226,7 @@ private:
     void word(std::string_view w, bool has, int value)
     {
         GroupState& s = state();
+        ParagraphFormat& p = s.paragraph;
         if (w == "bin") {
             m_tokens.skip(has ? value : 0);
             return;
@@ -407,7 +252,6 @@ private:
             --m_skip;
             return;
         }
-        const bool on = !has || value != 0;
         if (const char16_t ch = namedCharacter(w))
             return append(ch);
         if (w == "par" || w == "page" || w == "sect" || w == "row")
@@ -434,68 +278,54 @@ private:
         else if (w == "pca")
             m_codePage = 850;
         else if (w == "ql" || w == "qc" || w == "qr" || w == "qj")
-            s.alignment = w == "qc"   ? Qt::AlignHCenter
+            p.alignment = w == "qc"   ? Qt::AlignHCenter
                           : w == "qr" ? Qt::AlignRight
                           : w == "qj" ? Qt::AlignJustify
                                       : Qt::AlignLeft;
         else if (w == "pard")
-            resetParagraph(s);
+            p = {};
         else if (w == "li")
-            s.leftIndent = std::clamp(value, 0, 14400);
+            p.leftIndent = std::clamp(value, 0, 14400);
         else if (w == "ri")
-            s.rightIndent = std::clamp(value, 0, 14400);
+            p.rightIndent = std::clamp(value, 0, 14400);
         else if (w == "fi")
-            s.firstIndent = std::clamp(value, -14400, 14400);
+            p.firstIndent = std::clamp(value, -14400, 14400);
         else if (w == "sb")
-            s.spaceBefore = std::clamp(value, 0, 2880);
+            p.spaceBefore = std::clamp(value, 0, 2880);
         else if (w == "sa")
-            s.spaceAfter = std::clamp(value, 0, 2880);
+            p.spaceAfter = std::clamp(value, 0, 2880);
         else
-            characterWord(w, has, value, on);
+            characterWord(w, has, value);
     }
 
-    static void resetParagraph(GroupState& s)
+    // Character formatting. The text read so far keeps the format it had; a word we do not
+    // know changes nothing.
+    void characterWord(std::string_view w, bool has, int value)
     {
-        s.alignment = Qt::AlignLeft;
-        s.leftIndent = s.rightIndent = s.firstIndent = s.spaceBefore = s.spaceAfter = 0;
-    }
-
-    // Character formatting: the text read so far keeps the format it had.
-    void characterWord(std::string_view w, bool has, int value, bool on)
-    {
-        GroupState& s = state();
-        const bool underline = w == "ul" || w == "uld" || w == "uldb" || w == "ulw" ||
-                               w == "uldash" || w == "ulwave" || w == "ulth";
-        if (!underline && w != "ulnone" && w != "b" && w != "i" && w != "strike" && w != "super" &&
-            w != "sub" && w != "nosupersub" && w != "plain" && w != "f" && w != "fs" && w != "cf")
-            return; // a control word we do not know changes nothing
         flush();
-        if (underline)
-            s.underline = on;
+        CharacterFormat& c = state().character;
+        const bool on = !has || value != 0;
+        if (w == "ul" || w == "uld" || w == "uldb" || w == "ulw" || w == "uldash" ||
+            w == "ulwave" || w == "ulth")
+            c.underline = on;
         else if (w == "ulnone")
-            s.underline = false;
+            c.underline = false;
         else if (w == "b")
-            s.bold = on;
+            c.bold = on;
         else if (w == "i")
-            s.italic = on;
+            c.italic = on;
         else if (w == "strike")
-            s.strike = on;
+            c.strike = on;
         else if (w == "super" || w == "sub" || w == "nosupersub")
-            s.script = w == "super" ? 1 : w == "sub" ? -1 : 0;
+            c.script = w == "super" ? 1 : w == "sub" ? -1 : 0;
         else if (w == "f")
-            s.font = value;
+            c.font = value;
         else if (w == "fs")
-            s.halfPoints = has ? std::clamp(value, 2, 1000) : 24;
+            c.halfPoints = has ? std::clamp(value, 2, 1000) : 24;
         else if (w == "cf")
-            s.color = value;
-        else { // plain
-            const GroupState fresh;
-            s.bold = s.italic = s.underline = s.strike = false;
-            s.script = fresh.script;
-            s.font = fresh.font;
-            s.halfPoints = fresh.halfPoints;
-            s.color = fresh.color;
-        }
+            c.color = value;
+        else if (w == "plain")
+            c = {};
     }
 
     void fontTableWord(std::string_view w, int value)
@@ -630,19 +460,30 @@ private:
         m_blockHasText = true;
     }
 
+    // The font of the text being read, when the font table names it.
+    const Font* currentFont()
+    {
+        const int number = state().character.font >= 0 ? state().character.font : m_defaultFont;
+        const auto it = m_fonts.find(number);
+        return it != m_fonts.end() ? &it->second : nullptr;
+    }
+
     QString decode(std::string_view bytes)
     {
-        const auto font = m_fonts.find(state().font >= 0 ? state().font : m_defaultFont);
-        const int fontPage = font != m_fonts.end() ? charsetCodePage(font->second.charset) : -1;
+        const Font* font = currentFont();
+        const int fontPage = font ? charsetCodePage(font->charset) : -1;
         const int page = fontPage > 0 ? fontPage : m_codePage;
-        const char* name = codePageName(page);
-        if (!name)
+        if (page == 1252)
+            return decode1252(bytes);
+        const QByteArray name = codePageName(page);
+        if (name.isEmpty())
             return decode1252(bytes);
         auto decoder = m_decoders.find(page);
         if (decoder == m_decoders.end())
-            decoder =
-                m_decoders.emplace(page, QStringDecoder(name, QStringDecoder::Flag::Stateless))
-                    .first;
+            decoder = m_decoders
+                          .emplace(page, QStringDecoder(name.constData(),
+                                                        QStringDecoder::Flag::Stateless))
+                          .first;
         if (!decoder->second.isValid())
             return decode1252(bytes);
         return decoder->second.decode(QByteArrayView(bytes.data(), bytes.size()));
@@ -650,35 +491,34 @@ private:
 
     QTextCharFormat charFormat()
     {
-        const GroupState& s = state();
+        const CharacterFormat& c = state().character;
         QTextCharFormat f;
-        f.setFontWeight(s.bold ? QFont::Bold : QFont::Normal);
-        f.setFontItalic(s.italic);
-        f.setFontUnderline(s.underline);
-        f.setFontStrikeOut(s.strike);
-        f.setFontPointSize(s.halfPoints / 2.0);
-        if (s.script != 0)
-            f.setVerticalAlignment(s.script > 0 ? QTextCharFormat::AlignSuperScript
+        f.setFontWeight(c.bold ? QFont::Bold : QFont::Normal);
+        f.setFontItalic(c.italic);
+        f.setFontUnderline(c.underline);
+        f.setFontStrikeOut(c.strike);
+        f.setFontPointSize(c.halfPoints / 2.0);
+        if (c.script != 0)
+            f.setVerticalAlignment(c.script > 0 ? QTextCharFormat::AlignSuperScript
                                                 : QTextCharFormat::AlignSubScript);
-        const auto font = m_fonts.find(s.font >= 0 ? s.font : m_defaultFont);
-        if (font != m_fonts.end() && !font->second.name.isEmpty())
-            f.setFontFamilies(QStringList{font->second.name});
-        if (s.color > 0 && s.color < static_cast<int>(m_colors.size()) &&
-            m_colors[s.color].isValid())
-            f.setForeground(m_colors[s.color]);
+        if (const Font* font = currentFont(); font && !font->name.isEmpty())
+            f.setFontFamilies(QStringList{font->name});
+        if (c.color > 0 && c.color < static_cast<int>(m_colors.size()) &&
+            m_colors[c.color].isValid())
+            f.setForeground(m_colors[c.color]);
         return f;
     }
 
     QTextBlockFormat blockFormat()
     {
-        const GroupState& s = state();
+        const ParagraphFormat& p = state().paragraph;
         QTextBlockFormat f;
-        f.setAlignment(s.alignment);
-        f.setLeftMargin(s.leftIndent * kPixelsPerTwip);
-        f.setRightMargin(s.rightIndent * kPixelsPerTwip);
-        f.setTextIndent(s.firstIndent * kPixelsPerTwip);
-        f.setTopMargin(s.spaceBefore * kPixelsPerTwip);
-        f.setBottomMargin(s.spaceAfter * kPixelsPerTwip);
+        f.setAlignment(p.alignment);
+        f.setLeftMargin(p.leftIndent * kPixelsPerTwip);
+        f.setRightMargin(p.rightIndent * kPixelsPerTwip);
+        f.setTextIndent(p.firstIndent * kPixelsPerTwip);
+        f.setTopMargin(p.spaceBefore * kPixelsPerTwip);
+        f.setBottomMargin(p.spaceAfter * kPixelsPerTwip);
         return f;
     }
 
