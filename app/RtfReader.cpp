@@ -267,16 +267,12 @@ private:
             s.unicodeSkip = std::clamp(value, 0, 16);
         else if (w == "deff")
             m_defaultFont = value;
-        else if (w == "ansicpg")
-            m_codePage = value;
-        else if (w == "ansi")
-            m_codePage = 1252;
-        else if (w == "mac")
-            m_codePage = 10000;
-        else if (w == "pc")
-            m_codePage = 437;
-        else if (w == "pca")
-            m_codePage = 850;
+        else if (w == "ansicpg" || w == "ansi" || w == "mac" || w == "pc" || w == "pca")
+            setCodePage(w == "ansicpg" ? value
+                        : w == "mac"   ? 10000
+                        : w == "pc"    ? 437
+                        : w == "pca"   ? 850
+                                       : 1252);
         else if (w == "ql" || w == "qc" || w == "qr" || w == "qj")
             p.alignment = w == "qc"   ? Qt::AlignHCenter
                           : w == "qr" ? Qt::AlignRight
@@ -296,6 +292,12 @@ private:
             p.spaceAfter = std::clamp(value, 0, 2880);
         else
             characterWord(w, has, value);
+    }
+
+    void setCodePage(int page)
+    {
+        flush(); // bytes read so far belong to the old code page
+        m_codePage = page;
     }
 
     // Character formatting. The text read so far keeps the format it had; a word we do not
@@ -545,7 +547,7 @@ private:
 // A file that is no RTF at all is shown as plain text: UTF-8 when it is valid, else 1252.
 QString plainText(const QByteArray& data)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(data);
     if (utf8.hasError())
         text = decode1252(std::string_view(data.constData(), data.size()));

@@ -86,12 +86,12 @@ private:
         if (!isLetter(c)) {
             ++m_p;
             if (c == '\'') {
-                if (m_end - m_p >= 2 && hexValue(m_p[0]) >= 0 && hexValue(m_p[1]) >= 0) {
-                    const int value = hexValue(m_p[0]) * 16 + hexValue(m_p[1]);
-                    m_p += 2;
-                    return Token::of(Token::HexByte, static_cast<unsigned char>(value));
-                }
-                return Token::of(Token::Symbol, '\''); // a broken escape shows nothing
+                int value = 0, digits = 0;
+                for (; digits < 2 && m_p < m_end && hexValue(*m_p) >= 0; ++digits)
+                    value = value * 16 + hexValue(*m_p++);
+                // A broken escape shows nothing; its digits go with it.
+                return digits == 2 ? Token::of(Token::HexByte, static_cast<unsigned char>(value))
+                                   : Token::of(Token::Symbol, '\'');
             }
             // A backslash before a line end is a paragraph mark.
             if (c == '\r' || c == '\n') {
@@ -116,7 +116,11 @@ private:
             t.hasParameter = true;
             t.parameter = static_cast<int>(negative ? -value : value);
         }
-        if (m_p < m_end && *m_p == ' ') // the delimiter space belongs to the control word
+        // A word cut by the end of the data is dropped: "\\u83" of a truncated "\\u8364" would
+        // be another character.
+        if (m_p == m_end)
+            return {};
+        if (*m_p == ' ') // the delimiter space belongs to the control word
             ++m_p;
         return t;
     }
