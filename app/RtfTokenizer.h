@@ -106,7 +106,7 @@ private:
             ++m_p;
         Token t = Token::of(Token::Word);
         t.word = std::string_view(start, std::min<std::size_t>(m_p - start, kMaxWordLength));
-        const bool negative = m_p + 1 < m_end && *m_p == '-' && isDigit(m_p[1]);
+        const bool negative = m_p < m_end && *m_p == '-' && (m_p + 1 == m_end || isDigit(m_p[1]));
         if (negative)
             ++m_p;
         if (m_p < m_end && isDigit(*m_p)) {

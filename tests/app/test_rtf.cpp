@@ -397,7 +397,7 @@ TEST_F(HelpFile, ReadsWithItsHeadings)
 
 TEST_F(HelpFile, TruncatedCopyShowsThePrefix)
 {
-    expectPrefixes(bytes(), 37);
+    expectPrefixes(bytes(), 13);
 }
 
 TEST_F(HelpFile, NamesEveryButtonAndShowsNoMarkup)
