@@ -322,8 +322,8 @@ private:
             c.script = w == "super" ? 1 : w == "sub" ? -1 : 0;
         else if (w == "f")
             c.font = value;
-        else if (w == "fs")
-            c.halfPoints = has ? std::clamp(value, 2, 1000) : 24;
+        else if (w == "fs") // from 2 points: super- and subscripts are drawn at 2/3 of the size
+            c.halfPoints = has ? std::clamp(value, 4, 1000) : 24;
         else if (w == "cf")
             c.color = value;
         else if (w == "plain")

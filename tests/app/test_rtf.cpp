@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QTextBlock>
@@ -112,6 +113,11 @@ struct TextCase
     const char* text; // UTF-8
 };
 
+void PrintTo(const TextCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class RtfText : public testing::TestWithParam<TextCase>
 {
 };
@@ -182,6 +188,11 @@ struct FormatCase
     const char* values; // one per character, comma separated
 };
 
+void PrintTo(const FormatCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class RtfFormat : public testing::TestWithParam<FormatCase>
 {
 };
@@ -202,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "0,1,0,1,0,1"},
         FormatCase{"SizeInHalfPoints", "{\\rtf1 a\\fs40 b{\\fs10 c}d\\plain e\\fs f}", kSize,
                    "12,20,5,20,12,12"},
-        FormatCase{"HugeSizeClamped", "{\\rtf1\\fs99999999999999999999 a\\fs-5 b}", kSize, "500,1"},
+        FormatCase{"HugeSizeClamped", "{\\rtf1\\fs99999999999999999999 a\\fs-5 b}", kSize, "500,2"},
         FormatCase{"Colours",
                    "{\\rtf1{\\colortbl;\\red255\\green0\\blue0;\\red0\\green128\\blue0;}"
                    "a\\cf1 b\\cf2 c\\cf0 d\\cf9 e}",
@@ -274,6 +285,23 @@ TEST(RtfParagraph, EmptyParagraphKeepsItsSize)
     // An empty line between two headings is as high as the text around it.
     const auto doc = read("{\\rtf1\\fs48 a\\par\\par b}");
     EXPECT_DOUBLE_EQ(doc->begin().next().charFormat().fontPointSize(), 24);
+}
+
+QStringList warningsSeen;
+
+TEST(RtfDocument, TinySuperscriptLaysOutWithoutWarnings)
+{
+    // Qt draws super- and subscripts at 2/3 of the size, in whole points: below 2 points the
+    // font would get no size at all.
+    warningsSeen.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) { warningsSeen << text; });
+    const auto doc = read("{\\rtf1\\fs1 a\\super x\\sub y}");
+    doc->setTextWidth(300);
+    doc->size();
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(perCharacter(*doc, kSize), QStringLiteral("2,2,2"));
+    EXPECT_TRUE(warningsSeen.isEmpty()) << qPrintable(warningsSeen.join(QLatin1Char('\n')));
 }
 
 TEST(RtfDocument, ReplacesThePreviousContent)
@@ -361,6 +389,23 @@ TEST(RtfDamaged, TruncatedRtfShowsAPrefixOfTheWholeText)
                    "\\pard\\qc\\b\\fs32\\cf1 Title\\par\\pard\\plain\\fs20 Caf\\'e9 "
                    "{\\i and} \\u8364? tea\\line more\\tab text\\par}",
                    1);
+}
+
+TEST(RtfDamaged, FuzzCorpusReadsAndLaysOut)
+{
+    // The fuzzer's seeds and the inputs it found trouble with, kept for good.
+    const QDir corpus(QStringLiteral(TESSAROO_RTF_CORPUS));
+    const QStringList files = corpus.entryList(QDir::Files);
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString& name : files) {
+        QFile file(corpus.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << qPrintable(name);
+        const QByteArray rtf = file.readAll();
+        const auto doc = read(rtf);
+        doc->setTextWidth(494);
+        EXPECT_GT(doc->size().height(), 0) << qPrintable(name);
+        EXPECT_LE(doc->characterCount(), rtf.size() + 1) << qPrintable(name);
+    }
 }
 
 // The help file shipped with the program.
