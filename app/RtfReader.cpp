@@ -238,6 +238,7 @@ private:
             return;
         }
         if (w == "fonttbl" || w == "colortbl") {
+            flush(); // the new entries apply to the text that follows
             s.destination = w == "fonttbl" ? Destination::FontTable : Destination::ColorTable;
             m_fontName.clear();
             m_colorSet = false;
@@ -266,7 +267,7 @@ private:
         if (w == "uc")
             s.unicodeSkip = std::clamp(value, 0, 16);
         else if (w == "deff")
-            m_defaultFont = value;
+            setDefaultFont(value);
         else if (w == "ansicpg" || w == "ansi" || w == "mac" || w == "pc" || w == "pca")
             setCodePage(w == "ansicpg" ? value
                         : w == "mac"   ? 10000
@@ -292,6 +293,12 @@ private:
             p.spaceAfter = std::clamp(value, 0, 2880);
         else
             characterWord(w, has, value);
+    }
+
+    void setDefaultFont(int font)
+    {
+        flush(); // text read so far keeps its font
+        m_defaultFont = font;
     }
 
     void setCodePage(int page)
