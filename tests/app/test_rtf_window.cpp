@@ -26,7 +26,7 @@ void HelpWindowTest::helpOpensClosesAndReadsTheFileAgain()
     Harness h;
     TForm1& f = *Form1;
     Sandbox box;
-    f.ProgramDir = box.path();
+    f.HelpFile = box.path(QStringLiteral("aide.rtf"));
     box.write(QStringLiteral("aide.rtf"), "{\\rtf1 First {\\b version}}");
     QVERIFY(f.Panel18->isHidden());
 
@@ -53,7 +53,7 @@ void HelpWindowTest::missingFileShowsTheErrorAndKeepsHelpClosed()
     Harness h;
     TForm1& f = *Form1;
     Sandbox box;
-    f.ProgramDir = box.path();
+    f.HelpFile = box.path(QStringLiteral("aide.rtf"));
     const QString path = box.path(QStringLiteral("aide.rtf"));
 
     f.SpeedButton5->click();
@@ -77,7 +77,7 @@ void HelpWindowTest::failedOpeningKeepsTheEarlierText()
     Harness h;
     TForm1& f = *Form1;
     Sandbox box;
-    f.ProgramDir = box.path();
+    f.HelpFile = box.path(QStringLiteral("aide.rtf"));
     const QString path = box.write(QStringLiteral("aide.rtf"), "{\\rtf1 Earlier}");
     f.SpeedButton5->click();
     f.SpeedButton5->click();
