@@ -24,6 +24,6 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 
 if [ -f tests/fuzz/CMakeLists.txt ]; then
     cmake --preset fuzz >/dev/null
-    cmake --build --preset fuzz
+    cmake --build --preset fuzz --target fuzz_all
     bash tests/fuzz/run-corpus.sh build-fuzz
 fi

@@ -11,7 +11,8 @@ for target in "$build"/fuzz_*; do
     corpus="$here/corpus/${name#fuzz_}"
     [ -d "$corpus" ] || continue
     count=$(find "$corpus" -type f | wc -l)
-    if QT_QPA_PLATFORM=offscreen "$target" -runs=0 "$corpus" >"$build/$name.log" 2>&1; then
+    if QT_QPA_PLATFORM=offscreen LSAN_OPTIONS=suppressions="$here/../lsan.supp" \
+        "$target" -runs=0 "$corpus" >"$build/$name.log" 2>&1; then
         echo "$name: $count inputs passed"
     else
         echo "$name: FAILED (see $build/$name.log)"

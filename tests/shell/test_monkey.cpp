@@ -32,6 +32,7 @@ public:
                 widgets << w;
         if (widgets.isEmpty())
             return;
+        ++actions;
         QWidget* w = widgets.at(int(m_random.bounded(widgets.size())));
         const int kind = int(m_random.bounded(10));
         if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->count() > 0) {
@@ -78,6 +79,8 @@ public:
     }
 
     bool chance(int oneIn) { return m_random.bounded(oneIn) == 0; }
+
+    int actions = 0;
 
 private:
     QRandomGenerator m_random;
@@ -138,6 +141,8 @@ void MonkeyTest::randomUseDoesNotBreakTheProgram()
         h.platform.fileAnswers = {monkey.fileAnswer()};
         h.platform.colorAnswers = {monkey.colorAnswer()};
         h.platform.printDialogAnswers = {false};
+        if (!Form1->isVisible() || Form1->isMinimized())
+            Form1->showNormal(); // after Close or Reduce, the user starts the program again
         QWidget* target = Form1;
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w != Form1 && w->isVisible() && monkey.chance(3))
@@ -147,7 +152,15 @@ void MonkeyTest::randomUseDoesNotBreakTheProgram()
             QApplication::processEvents();
         Form1->ProgramDir = box.path(); // the print dialog is never confirmed, but be sure
     }
-    QVERIFY(Form1 != nullptr);
+    qInfo("%d actions, %lld messages, %lld errors", monkey.actions,
+          qlonglong(h.platform.messages.size()), qlonglong(h.platform.errors.size()));
+    if (qEnvironmentVariableIsSet("TESSAROO_MONKEY_SHOW")) {
+        QStringList seen = h.platform.shown;
+        seen.removeDuplicates();
+        for (const QString& text : seen)
+            qInfo("shown: %s", qPrintable(text));
+    }
+    QVERIFY(monkey.actions >= steps / 2);
 }
 
 QTEST_MAIN(MonkeyTest)
