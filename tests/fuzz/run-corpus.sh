@@ -5,6 +5,8 @@ set -euo pipefail
 build=${1:-build-fuzz}
 here=$(cd "$(dirname "$0")" && pwd)
 status=0
+passed=0
+failed=0
 for target in "$build"/fuzz_*; do
     [ -x "$target" ] || continue
     name=$(basename "$target")
@@ -14,10 +16,13 @@ for target in "$build"/fuzz_*; do
     if QT_QPA_PLATFORM=offscreen LSAN_OPTIONS=suppressions="$here/../lsan.supp" \
         "$target" -runs=0 "$corpus" >"$build/$name.log" 2>&1; then
         echo "$name: $count inputs passed"
+        passed=$((passed + 1))
     else
         echo "$name: FAILED (see $build/$name.log)"
         tail -20 "$build/$name.log"
         status=1
+        failed=$((failed + 1))
     fi
 done
+echo "fuzz: $passed passed, $failed failed"
 exit $status
