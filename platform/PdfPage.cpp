@@ -191,50 +191,39 @@ int writeImage(PdfOut& pdf, libdeflate_compressor* compressor, const QImage& sou
         return object;
     }
 
-    if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32)
-        image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32
-                                                              : QImage::Format_RGB32);
-    const bool alpha = image.format() == QImage::Format_ARGB32;
+    // Transparent pixels are laid over the white sheet: the picture goes as opaque RGB,
+    // placed as exactly as any other (a soft mask would make renderers widen its edges).
+    if (image.hasAlphaChannel())
+        image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    else if (format != QImage::Format_RGB32)
+        image = image.convertToFormat(QImage::Format_RGB32);
+    const auto onWhite = [](QRgb p) {
+        const int clear = 255 - qAlpha(p); // premultiplied: colour + white x (1 - alpha)
+        return qRgb(qRed(p) + clear, qGreen(p) + clear, qBlue(p) + clear);
+    };
+    const bool alpha = image.hasAlphaChannel();
     const qsizetype rowBytes = qsizetype(width) * 3 + 1;
     std::vector<uchar> rows(size_t(rowBytes) * size_t(height));
-    std::vector<uchar> mask;
-    bool translucent = false;
-    if (alpha)
-        mask.resize(size_t(width + 1) * size_t(height));
+    std::vector<QRgb> line(static_cast<size_t>(width));
+    std::vector<QRgb> above(size_t(width), 0);
     for (int y = 0; y < height; ++y) {
-        const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        const QRgb* above = y > 0 ? reinterpret_cast<const QRgb*>(image.constScanLine(y - 1))
-                                  : nullptr;
+        const QRgb* pixels = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < width; ++x)
+            line[size_t(x)] = alpha ? onWhite(pixels[x]) : pixels[x];
         uchar* out = rows.data() + y * rowBytes;
         *out++ = 2; // PNG "Up"
         for (int x = 0; x < width; ++x) {
-            const QRgb up = above ? above[x] : 0;
-            *out++ = uchar(qRed(line[x]) - qRed(up));
-            *out++ = uchar(qGreen(line[x]) - qGreen(up));
-            *out++ = uchar(qBlue(line[x]) - qBlue(up));
+            const QRgb c = line[size_t(x)];
+            const QRgb up = above[size_t(x)];
+            *out++ = uchar(qRed(c) - qRed(up));
+            *out++ = uchar(qGreen(c) - qGreen(up));
+            *out++ = uchar(qBlue(c) - qBlue(up));
         }
-        if (alpha) {
-            uchar* a = mask.data() + qsizetype(y) * (width + 1);
-            *a++ = 2;
-            for (int x = 0; x < width; ++x) {
-                translucent |= qAlpha(line[x]) != 255;
-                a[x] = uchar(qAlpha(line[x]) - (above ? qAlpha(above[x]) : 0));
-            }
-        }
+        line.swap(above);
     }
-    QByteArray dictionary = imageHeader(image, "/DeviceRGB", 8) + upPrediction(3, width);
-    if (translucent) {
-        const int maskObject = pdf.newObject();
-        QByteArray maskData = compress(compressor, mask);
-        mask = {};
-        pdf.streamObject(maskObject,
-                         imageHeader(image, "/DeviceGray", 8) + upPrediction(1, width), maskData);
-        dictionary += " /SMask " + QByteArray::number(maskObject) + " 0 R";
-    }
-    mask = {};
     QByteArray data = compress(compressor, rows);
     rows = {};
-    pdf.streamObject(object, dictionary, data);
+    pdf.streamObject(object, imageHeader(image, "/DeviceRGB", 8) + upPrediction(3, width), data);
     return object;
 }
 

@@ -32,7 +32,7 @@ struct PlacedImage {
 };
 
 // Writes the page. One- and eight-bit pictures keep their colour tables; other pictures go
-// as RGB, with a soft mask when they have transparent pixels. Pixels are Flate-compressed
+// as RGB, their transparent pixels laid over the white sheet. Pixels are Flate-compressed
 // (PNG "Up" prediction for continuous-tone pictures, where it halves the size). The same
 // picture placed twice is embedded once. False when the device refused a write.
 bool writePdfPage(QIODevice& out, const PdfPageSetup& setup,
