@@ -3,6 +3,7 @@
 #include "platform/PdfPage.h"
 
 #include <QIODevice>
+#include <QPainter>
 #include <libdeflate.h>
 #include <map>
 #include <memory>
@@ -193,33 +194,30 @@ int writeImage(PdfOut& pdf, libdeflate_compressor* compressor, const QImage& sou
 
     // Transparent pixels are laid over the white sheet: the picture goes as opaque RGB,
     // placed as exactly as any other (a soft mask would make renderers widen its edges).
-    if (image.hasAlphaChannel())
-        image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    else if (format != QImage::Format_RGB32)
+    if (image.hasAlphaChannel()) {
+        QImage opaque(image.size(), QImage::Format_RGB32);
+        opaque.fill(Qt::white);
+        QPainter painter(&opaque);
+        painter.drawImage(0, 0, image);
+        painter.end();
+        image = opaque;
+    } else if (format != QImage::Format_RGB32) {
         image = image.convertToFormat(QImage::Format_RGB32);
-    const auto onWhite = [](QRgb p) {
-        const int clear = 255 - qAlpha(p); // premultiplied: colour + white x (1 - alpha)
-        return qRgb(qRed(p) + clear, qGreen(p) + clear, qBlue(p) + clear);
-    };
-    const bool alpha = image.hasAlphaChannel();
+    }
     const qsizetype rowBytes = qsizetype(width) * 3 + 1;
     std::vector<uchar> rows(size_t(rowBytes) * size_t(height));
-    std::vector<QRgb> line(static_cast<size_t>(width));
-    std::vector<QRgb> above(size_t(width), 0);
+    const std::vector<QRgb> blank(static_cast<size_t>(width), 0);
     for (int y = 0; y < height; ++y) {
-        const QRgb* pixels = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < width; ++x)
-            line[size_t(x)] = alpha ? onWhite(pixels[x]) : pixels[x];
+        const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        const QRgb* above =
+            y > 0 ? reinterpret_cast<const QRgb*>(image.constScanLine(y - 1)) : blank.data();
         uchar* out = rows.data() + y * rowBytes;
         *out++ = 2; // PNG "Up"
         for (int x = 0; x < width; ++x) {
-            const QRgb c = line[size_t(x)];
-            const QRgb up = above[size_t(x)];
-            *out++ = uchar(qRed(c) - qRed(up));
-            *out++ = uchar(qGreen(c) - qGreen(up));
-            *out++ = uchar(qBlue(c) - qBlue(up));
+            *out++ = uchar(qRed(line[x]) - qRed(above[x]));
+            *out++ = uchar(qGreen(line[x]) - qGreen(above[x]));
+            *out++ = uchar(qBlue(line[x]) - qBlue(above[x]));
         }
-        line.swap(above);
     }
     QByteArray data = compress(compressor, rows);
     rows = {};
