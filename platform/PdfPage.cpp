@@ -14,7 +14,8 @@ namespace {
 
 // Objects are written one after the other; the cross-reference table at the end gives each
 // one's byte offset.
-class PdfOut {
+class PdfOut
+{
 public:
     explicit PdfOut(QIODevice& device) : m_device(device) {}
 
@@ -70,7 +71,8 @@ private:
     bool m_ok = true;
 };
 
-struct CompressorDeleter {
+struct CompressorDeleter
+{
     void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
 };
 using Compressor = std::unique_ptr<libdeflate_compressor, CompressorDeleter>;
@@ -83,8 +85,8 @@ QByteArray compress(libdeflate_compressor* compressor, const std::vector<uchar>&
 {
     QByteArray out;
     out.resize(qsizetype(libdeflate_zlib_compress_bound(compressor, data.size())));
-    const size_t size = libdeflate_zlib_compress(compressor, data.data(), data.size(),
-                                                 out.data(), size_t(out.size()));
+    const size_t size = libdeflate_zlib_compress(compressor, data.data(), data.size(), out.data(),
+                                                 size_t(out.size()));
     out.resize(qsizetype(size));
     out.squeeze();
     return out;
@@ -227,8 +229,7 @@ int writeImage(PdfOut& pdf, libdeflate_compressor* compressor, const QImage& sou
 
 } // namespace
 
-bool writePdfPage(QIODevice& out, const PdfPageSetup& setup,
-                  const std::vector<PlacedImage>& images)
+bool writePdfPage(QIODevice& out, const PdfPageSetup& setup, const std::vector<PlacedImage>& images)
 {
     PdfOut pdf(out);
     pdf.write("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");

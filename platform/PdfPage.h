@@ -16,17 +16,19 @@ namespace tessaroo {
 
 // The sheet and its device: device pixel (0, 0) is the top-left corner of the printable area,
 // which lies `origin` device pixels from the sheet's top-left corner.
-struct PdfPageSetup {
-    QSize sizePoints;    // the whole sheet, in points
-    QPoint origin;       // printable area's corner on the sheet, in device pixels
-    int resolution = 0;  // device pixels per inch
+struct PdfPageSetup
+{
+    QSize sizePoints;   // the whole sheet, in points
+    QPoint origin;      // printable area's corner on the sheet, in device pixels
+    int resolution = 0; // device pixels per inch
     QString title;
     QString creator;
 };
 
 // A picture stretched to exactly dest, in device pixels. A negative width or height mirrors
 // the picture along that axis.
-struct PlacedImage {
+struct PlacedImage
+{
     QRect dest;
     QImage image;
 };

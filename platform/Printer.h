@@ -14,7 +14,8 @@ namespace tessaroo {
 class Picture;
 
 // What the printer reports about itself, with the meanings the program relies on.
-struct DeviceCaps {
+struct DeviceCaps
+{
     int logPixelsX = 0; // default horizontal resolution of the driver, dots per inch
     int logPixelsY = 0; // default vertical resolution, dots per inch
     int horzRes = 0;    // printable width in device pixels
@@ -25,7 +26,8 @@ struct DeviceCaps {
 
 // The page of an open job. Device coordinates: (0, 0) is the top-left corner of the
 // printable area, one unit is one device pixel.
-class PageCanvas {
+class PageCanvas
+{
 public:
     virtual ~PageCanvas() = default;
     // Scales the whole of bits to exactly dest (width and height independently) and draws it
@@ -43,7 +45,8 @@ public:
 void StretchDIBits(PageCanvas& canvas, int destX, int destY, int destWidth, int destHeight,
                    int srcX, int srcY, int srcWidth, int srcHeight, const QImage& bits);
 
-class Printer {
+class Printer
+{
 public:
     virtual ~Printer() = default;
 

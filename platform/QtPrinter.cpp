@@ -34,9 +34,11 @@ namespace tessaroo {
 namespace {
 
 // The page of an open job: what was drawn, in order, kept until the job ends.
-class RecordedPage : public PageCanvas {
+class RecordedPage : public PageCanvas
+{
 public:
-    struct Item {
+    struct Item
+    {
         QRect dest;
         Picture picture;
     };
@@ -112,7 +114,8 @@ bool writePage(QIODevice& out, const PageSetup& setup, const QString& title,
 
 } // namespace
 
-struct QtPrinter::Job {
+struct QtPrinter::Job
+{
     PageSetup setup;
     RecordedPage page;
     std::unique_ptr<QSaveFile> file;       // the PDF printer's file

@@ -14,7 +14,8 @@ namespace tessaroo {
 
 // The sheet of the current printer: its page layout, whose margins are the printer's own
 // minimum so that device (0, 0) is the corner of the printable area, and its resolution.
-struct PageSetup {
+struct PageSetup
+{
     QPageLayout layout;
     int resolution = 0;
 };
@@ -22,7 +23,8 @@ struct PageSetup {
 // The device capabilities of a sheet.
 DeviceCaps deviceCapsOf(const PageSetup& setup);
 
-class QtPrinter : public Printer {
+class QtPrinter : public Printer
+{
 public:
     static constexpr const char* kPdfPrinterName = "Print to PDF";
     static constexpr int kPdfResolution = 600;

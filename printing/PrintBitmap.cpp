@@ -18,8 +18,8 @@ void PrintBitmap(PageCanvas& Canvas, const PrintRect& Rect, const Picture& Bitma
     if (Bitmap.isRaster()) {
         // The whole picture, at its own pixels: the printer does the stretching.
         const QImage& bits = Bitmap.image();
-        StretchDIBits(Canvas, left, top, rect.Right, rect.Bottom, 0, 0, bits.width(),
-                      bits.height(), bits);
+        StretchDIBits(Canvas, left, top, rect.Right, rect.Bottom, 0, 0, bits.width(), bits.height(),
+                      bits);
         return;
     }
     if (Bitmap.kind() == Picture::Kind::Metafile) {

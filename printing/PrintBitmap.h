@@ -9,7 +9,8 @@ class Picture;
 
 // A rectangle record as the print command passes it; PrintBitmap reads Right and Bottom
 // only, as the destination's width and height in printer pixels.
-struct PrintRect {
+struct PrintRect
+{
     int Left = 0;
     int Top = 0;
     int Right = 0;

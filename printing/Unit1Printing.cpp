@@ -24,8 +24,7 @@ const QString kJobTitle = QStringLiteral("Tessaroo");
 // picture that cannot be drawn, a printer that refuses the job) drops the open job, so that
 // nothing half-drawn reaches the printer and the printer is free for the next job, and goes
 // on to the error report.
-template <class Steps>
-void runJob(Printer& printer, Steps&& steps)
+template <class Steps> void runJob(Printer& printer, Steps&& steps)
 {
     try {
         steps();

@@ -12,7 +12,8 @@ namespace tessaroo {
 class TImage;
 class TPanel;
 
-class TForm2 : public TForm {
+class TForm2 : public TForm
+{
     Q_OBJECT
 public:
     explicit TForm2(QWidget* parent = nullptr);

@@ -14,7 +14,8 @@ namespace tessaroo {
 class TImage;
 class TPanel;
 
-class TForm3 : public TForm {
+class TForm3 : public TForm
+{
     Q_OBJECT
 public:
     explicit TForm3(QWidget* parent = nullptr);

@@ -15,7 +15,8 @@ namespace tessaroo::test {
 QImage rasterisePdf(const QString& pdfPath, int dpi);
 
 // One row of `pdfimages -list`: one placement of a picture on the page.
-struct PdfImageInfo {
+struct PdfImageInfo
+{
     int width = 0;
     int height = 0;
     QString type;  // "image", "smask"

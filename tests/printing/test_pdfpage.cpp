@@ -42,7 +42,8 @@ const QRgb kColors[] = {qRgb(200, 0, 0),   qRgb(0, 0, 200),  qRgb(0, 150, 0),
                         qRgb(0, 150, 150), qRgb(90, 90, 90), qRgb(240, 120, 0),
                         qRgb(30, 60, 90),  qRgb(60, 20, 10), qRgb(10, 100, 200)};
 
-struct Kind {
+struct Kind
+{
     const char* name;
     QImage (*make)();
     const char* pdfColor; // as pdfimages names the colour space
@@ -114,13 +115,15 @@ QImage premultiplied()
 }
 
 const Kind kKinds[] = {
-    {"Mono", mono, "index", 1},          {"MonoLSB", monoLsb, "index", 1},
-    {"Indexed8", indexed, "index", 8},   {"Gray8", gray, "gray", 8},
-    {"RGB32", rgb, "rgb", 8},            {"RGB888", rgb888, "rgb", 8},
-    {"ARGB32", transparent, "rgb", 8},   {"Premultiplied", premultiplied, "rgb", 8},
+    {"Mono", mono, "index", 1},        {"MonoLSB", monoLsb, "index", 1},
+    {"Indexed8", indexed, "index", 8}, {"Gray8", gray, "gray", 8},
+    {"RGB32", rgb, "rgb", 8},          {"RGB888", rgb888, "rgb", 8},
+    {"ARGB32", transparent, "rgb", 8}, {"Premultiplied", premultiplied, "rgb", 8},
 };
 
-class PdfPagePixels : public testing::TestWithParam<Kind> {};
+class PdfPagePixels : public testing::TestWithParam<Kind>
+{
+};
 
 } // namespace
 
@@ -138,13 +141,13 @@ TEST_P(PdfPagePixels, LandExactlyOnTheirRectangle)
         const QRect onPage = dest.translated(origin);
         for (int y = 0; y < source.height(); ++y) {
             for (int x = 0; x < source.width(); ++x) {
-                const QRgb want = qAlpha(expected.pixel(x, y)) == 0 ? qRgb(255, 255, 255)
-                                                                    : expected.pixel(x, y);
+                const QRgb want =
+                    qAlpha(expected.pixel(x, y)) == 0 ? qRgb(255, 255, 255) : expected.pixel(x, y);
                 const QRect block(onPage.x() + 20 * x, onPage.y() + 15 * y, 20, 15);
                 for (const QPoint p : {block.topLeft(), block.center(), block.bottomRight()})
                     EXPECT_TRUE(sameColor(pixelAt(page, p.x(), p.y()), want, 2))
-                        << GetParam().name << " pixel " << x << "," << y << " at " << p.x()
-                        << "," << p.y() << " is " << std::hex << pixelAt(page, p.x(), p.y());
+                        << GetParam().name << " pixel " << x << "," << y << " at " << p.x() << ","
+                        << p.y() << " is " << std::hex << pixelAt(page, p.x(), p.y());
             }
         }
         const QRgb white = qRgb(255, 255, 255);
@@ -159,8 +162,8 @@ TEST_P(PdfPagePixels, AreEmbeddedOnceAtTheirOwnSizeWithoutJpeg)
 {
     Sandbox box;
     const QImage source = GetParam().make();
-    const QString pdf = writePage(box, a4(), {{QRect(0, 0, 300, 300), source},
-                                              {QRect(400, 900, 50, 700), source}});
+    const QString pdf =
+        writePage(box, a4(), {{QRect(0, 0, 300, 300), source}, {QRect(400, 900, 50, 700), source}});
     std::vector<PdfImageInfo> images = pdfImages(pdf);
     ASSERT_FALSE(images.empty());
     EXPECT_EQ(images[0].type, QStringLiteral("image"));
@@ -183,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(Formats, PdfPagePixels, testing::ValuesIn(kKinds),
 TEST(PdfPage, NegativeSizesMirrorAndEmptySizesDrawNothing)
 {
     Sandbox box;
-    const QImage source = rgb(); // 4 x 3
+    const QImage source = rgb();             // 4 x 3
     const QRect mirrored(500, 100, -80, 60); // spans 420..499, right to left
     const QImage page = rasterisePdf(
         writePage(box, a4(), {{mirrored, source}, {QRect(100, 600, 0, 50), source}}), kDpi);
@@ -214,7 +217,8 @@ TEST(PdfPage, LargeTextureStaysLossless)
     int wrong = 0;
     for (int y = 0; y < source.height(); ++y)
         for (int x = 0; x < source.width(); ++x)
-            wrong += !sameColor(pixelAt(page, 30 + 4 * x + 2, 40 + 4 * y + 2), source.pixel(x, y), 1);
+            wrong +=
+                !sameColor(pixelAt(page, 30 + 4 * x + 2, 40 + 4 * y + 2), source.pixel(x, y), 1);
     EXPECT_EQ(wrong, 0);
 }
 

@@ -36,7 +36,8 @@ using namespace tessaroo::test;
 namespace {
 
 // The program's windows over the real printer object.
-struct RealPrinterRun {
+struct RealPrinterRun
+{
     ScriptedPlatform platform;
     QtPrinter printer;
     RealPrinterRun()
@@ -49,14 +50,17 @@ struct RealPrinterRun {
     RealPrinterRun(const RealPrinterRun&) = delete;
     RealPrinterRun& operator=(const RealPrinterRun&) = delete;
 
-    bool choosePrinter(const QString& name)
+    // Selects the printer as the user would, then the model.
+    bool choosePrinter(const QString& name, const QString& model = QStringLiteral("CD"))
     {
         const int index = Form1->ComboBox3->findText(name);
         if (index < 0)
             return false;
         Form1->ComboBox3->setCurrentIndex(index);
         Form1->ComboBox3Change();
-        return true;
+        Form1->ComboBox2->setCurrentText(model);
+        Form1->ComboBox2Click();
+        return Form1->ComboBox2->currentText() == model;
     }
 };
 
@@ -66,7 +70,8 @@ QString testQueue()
 }
 
 // What the queue's driver description says about its default sheet and resolution.
-struct QueueSheet {
+struct QueueSheet
+{
     int dpi = 0;
     QRectF printablePoints; // from the top-left corner of the sheet
 };
@@ -92,11 +97,17 @@ QueueSheet readPpd(const QString& queue)
     const auto paper = find(QStringLiteral("^\\*PaperDimension %1[/:][^\"]*\"([\\d.]+) ([\\d.]+)\"")
                                 .arg(QRegularExpression::escape(size)));
     const double height = paper.captured(2).toDouble();
-    sheet.printablePoints = QRectF(QPointF(area.captured(1).toDouble(),
-                                           height - area.captured(4).toDouble()),
-                                   QPointF(area.captured(3).toDouble(),
-                                           height - area.captured(2).toDouble()));
+    sheet.printablePoints =
+        QRectF(QPointF(area.captured(1).toDouble(), height - area.captured(4).toDouble()),
+               QPointF(area.captured(3).toDouble(), height - area.captured(2).toDouble()));
     return sheet;
+}
+
+// Where the queue's printable area starts on the sheet, in device pixels.
+QPoint printableOffset(const QString& queue, int dpi)
+{
+    const QRectF area = readPpd(queue).printablePoints;
+    return QPoint(qRound(area.left() * dpi / 72), qRound(area.top() * dpi / 72));
 }
 
 bool jobActive(const QString& queue, int id)
@@ -162,12 +173,6 @@ void loadSlot(const QString& model, int picture, const QString& path)
     Form1->slotFileName(model, picture)->setText(path);
 }
 
-void chooseModel(const QString& model)
-{
-    Form1->ComboBox2->setCurrentText(model);
-    Form1->ComboBox2Click();
-}
-
 // Black pixels of a frame around the expected rectangle.
 QRect frameNear(const QImage& page, const QRect& expected)
 {
@@ -177,7 +182,8 @@ QRect frameNear(const QImage& page, const QRect& expected)
 }
 
 // A metafile stand-in: a filled box.
-class BoxMetafile : public VectorPicture {
+class BoxMetafile : public VectorPicture
+{
 public:
     QSize size() const override { return {100, 50}; }
     void render(QPainter& painter, const QRectF& target) const override
@@ -188,7 +194,8 @@ public:
 
 } // namespace
 
-class PrintingCupsTest : public QObject {
+class PrintingCupsTest : public QObject
+{
     Q_OBJECT
 private slots:
     void init();
@@ -210,7 +217,8 @@ private:
 
 void PrintingCupsTest::init()
 {
-    m_haveQueue = !testQueue().isEmpty() && !qEnvironmentVariable("TESSAROO_TEST_PDF_DIR").isEmpty();
+    m_haveQueue =
+        !testQueue().isEmpty() && !qEnvironmentVariable("TESSAROO_TEST_PDF_DIR").isEmpty();
 }
 
 void PrintingCupsTest::mainWindowFiguresFollowTheQueue()
@@ -258,8 +266,7 @@ void PrintingCupsTest::picturesLandOnTheirPixelsThroughTheQueue()
         QSKIP("TESSAROO_TEST_PRINTER / TESSAROO_TEST_PDF_DIR not set");
     QFETCH(QString, model);
     RealPrinterRun run;
-    QVERIFY(run.choosePrinter(testQueue()));
-    chooseModel(model);
+    QVERIFY(run.choosePrinter(testQueue(), model));
     TForm1& f = *Form1;
     f.Edit5->setText(QStringLiteral("5,5")); // picture 2 off picture 1's column, on the sheet
     Sandbox box;
@@ -277,15 +284,12 @@ void PrintingCupsTest::picturesLandOnTheirPixelsThroughTheQueue()
     QVERIFY(!run.printer.printing());
     QVERIFY(run.printer.lastJobId() > 0);
 
-    const QueueSheet sheet = readPpd(testQueue());
     const int dpi = f.Edit10->text().toInt();
-    const QPoint offset(qRound(sheet.printablePoints.left() * dpi / 72),
-                        qRound(sheet.printablePoints.top() * dpi / 72));
-    const QImage page = pageFromQueue(testQueue(), run.printer.lastJobId(), sent, dpi,
-                                      [&](const QImage& p) {
-                                          return !boundsOf(p, color1, 6).isEmpty() &&
-                                                 !boundsOf(p, color2, 6).isEmpty();
-                                      });
+    const QPoint offset = printableOffset(testQueue(), dpi);
+    const QImage page =
+        pageFromQueue(testQueue(), run.printer.lastJobId(), sent, dpi, [&](const QImage& p) {
+            return !boundsOf(p, color1, 6).isEmpty() && !boundsOf(p, color2, 6).isEmpty();
+        });
     QVERIFY2(!page.isNull(), "the queue wrote no page with our pictures");
     const QRect found1 = boundsOf(page, color1, 6);
     const QRect found2 = boundsOf(page, color2, 6);
@@ -294,8 +298,10 @@ void PrintingCupsTest::picturesLandOnTheirPixelsThroughTheQueue()
     auto text = [](const QRect& r) {
         return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
     };
-    QVERIFY2(nearRect(found1, want1), qPrintable(text(found1) + QStringLiteral(" / ") + text(want1)));
-    QVERIFY2(nearRect(found2, want2), qPrintable(text(found2) + QStringLiteral(" / ") + text(want2)));
+    QVERIFY2(nearRect(found1, want1),
+             qPrintable(text(found1) + QStringLiteral(" / ") + text(want1)));
+    QVERIFY2(nearRect(found2, want2),
+             qPrintable(text(found2) + QStringLiteral(" / ") + text(want2)));
 }
 
 void PrintingCupsTest::calibrationFramesLandOnTheirPixelsThroughTheQueue_data()
@@ -309,8 +315,7 @@ void PrintingCupsTest::calibrationFramesLandOnTheirPixelsThroughTheQueue()
         QSKIP("TESSAROO_TEST_PRINTER / TESSAROO_TEST_PDF_DIR not set");
     QFETCH(QString, model);
     RealPrinterRun run;
-    QVERIFY(run.choosePrinter(testQueue()));
-    chooseModel(model);
+    QVERIFY(run.choosePrinter(testQueue(), model));
     TForm1& f = *Form1;
     // A position of this run alone, to tell our page from other jobs on the queue.
     f.Edit3->setText(QStringLiteral("3,%1").arg(QRandomGenerator::global()->bounded(10, 99)));
@@ -320,16 +325,13 @@ void PrintingCupsTest::calibrationFramesLandOnTheirPixelsThroughTheQueue()
     QVERIFY(run.platform.shown.isEmpty());
     QVERIFY(run.printer.lastJobId() > 0);
 
-    const QueueSheet sheet = readPpd(testQueue());
     const int dpi = f.Edit10->text().toInt();
-    const QPoint offset(qRound(sheet.printablePoints.left() * dpi / 72),
-                        qRound(sheet.printablePoints.top() * dpi / 72));
+    const QPoint offset = printableOffset(testQueue(), dpi);
     const QRect want[] = {expectedRect(offset, f.Edit1, f.Edit2),
                           expectedRect(offset, f.Edit7, f.Edit8)};
-    const QImage page = pageFromQueue(testQueue(), run.printer.lastJobId(), sent, dpi,
-                                      [&](const QImage& p) {
-                                          return nearRect(frameNear(p, want[0]), want[0]);
-                                      });
+    const QImage page =
+        pageFromQueue(testQueue(), run.printer.lastJobId(), sent, dpi,
+                      [&](const QImage& p) { return nearRect(frameNear(p, want[0]), want[0]); });
     QVERIFY2(!page.isNull(), "the queue wrote no page with our frames");
     for (const QRect& rect : want) {
         QVERIFY(nearRect(frameNear(page, rect), rect));
@@ -342,8 +344,8 @@ void PrintingCupsTest::calibrationFramesLandOnTheirPixelsThroughTheQueue()
 
 void PrintingCupsTest::queueProblems()
 {
-    QVERIFY(cupsQueueProblem(QStringLiteral("NoSuchTessarooQueue")).contains(
-        QStringLiteral("\"NoSuchTessarooQueue\" is not available")));
+    QVERIFY(cupsQueueProblem(QStringLiteral("NoSuchTessarooQueue"))
+                .contains(QStringLiteral("\"NoSuchTessarooQueue\" is not available")));
     if (!m_haveQueue)
         QSKIP("TESSAROO_TEST_PRINTER / TESSAROO_TEST_PDF_DIR not set");
     QCOMPARE(cupsQueueProblem(testQueue()), QString());
@@ -359,8 +361,10 @@ void PrintingCupsTest::printToPdfWritesTheChosenFile()
     QCOMPARE(f.Edit15->text(), QStringLiteral("297"));
     Sandbox box;
     const QRgb color1 = qRgb(220, 60, 20), color2 = qRgb(20, 60, 220);
-    loadSlot(QStringLiteral("CD"), 1, writeBmp(box, QStringLiteral("one.bmp"), QSize(40, 30), color1));
-    loadSlot(QStringLiteral("CD"), 2, writeBmp(box, QStringLiteral("two.bmp"), QSize(30, 45), color2));
+    loadSlot(QStringLiteral("CD"), 1,
+             writeBmp(box, QStringLiteral("one.bmp"), QSize(40, 30), color1));
+    loadSlot(QStringLiteral("CD"), 2,
+             writeBmp(box, QStringLiteral("two.bmp"), QSize(30, 45), color2));
     f.Edit5->setText(QStringLiteral("7,5"));
     const QString pdf = box.path(QStringLiteral("label")); // the extension is added
     run.platform.fileAnswers.push_back(pdf);
@@ -443,7 +447,8 @@ void PrintingCupsTest::printToPdfDroppedJobLeavesTheOldFile()
     QVERIFY(run.choosePrinter(QString::fromLatin1(QtPrinter::kPdfPrinterName)));
     Sandbox box;
     const QString pdf = box.write(QStringLiteral("label.pdf"), "earlier file");
-    loadSlot(QStringLiteral("CD"), 1, writeBmp(box, QStringLiteral("one.bmp"), QSize(4, 4), qRgb(1, 2, 3)));
+    loadSlot(QStringLiteral("CD"), 1,
+             writeBmp(box, QStringLiteral("one.bmp"), QSize(4, 4), qRgb(1, 2, 3)));
     Form1->Edit8->QLineEdit::setText(QStringLiteral("no number"));
     run.platform.fileAnswers.push_back(pdf);
     Form1->SpeedButton2->click();

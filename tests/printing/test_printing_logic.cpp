@@ -9,14 +9,15 @@ using namespace tessaroo;
 
 TEST(JpegName, AnyJpgInTheFullNameInAnyCaseOfAToZ)
 {
-    const struct {
+    const struct
+    {
         const char* name;
         bool jpeg;
     } cases[] = {
-        {"/home/u/photo.jpg", true},          {"/home/u/PHOTO.JPG", true},
-        {"/home/u/Photo.JpG", true},          {"/home/u/jpgs/cover.bmp", true},
-        {"/home/u/myjpgpicture.bmp", true},   {"/home/u/cover.jpeg", false},
-        {"/home/u/cover.bmp", false},         {"", false},
+        {"/home/u/photo.jpg", true},        {"/home/u/PHOTO.JPG", true},
+        {"/home/u/Photo.JpG", true},        {"/home/u/jpgs/cover.bmp", true},
+        {"/home/u/myjpgpicture.bmp", true}, {"/home/u/cover.jpeg", false},
+        {"/home/u/cover.bmp", false},       {"", false},
         {"/home/u/j.p.g.bmp", false},
     };
     for (const auto& c : cases)

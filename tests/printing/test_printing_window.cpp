@@ -25,7 +25,8 @@ namespace {
 const QString kMessage = QStringLiteral("Print only [BITMAP] files ... Convert pictures");
 
 // A metafile stand-in: a filled box.
-class BoxMetafile : public VectorPicture {
+class BoxMetafile : public VectorPicture
+{
 public:
     QSize size() const override { return {100, 50}; }
     void render(QPainter& painter, const QRectF& target) const override
@@ -34,7 +35,8 @@ public:
     }
 };
 
-struct Slot {
+struct Slot
+{
     TImage* image;
     TEdit* name;
 };
@@ -65,7 +67,8 @@ QRect pictureRect(const TForm1& f, TEdit* left, TEdit* top)
 
 } // namespace
 
-class PrintingWindowTest : public QObject {
+class PrintingWindowTest : public QObject
+{
     Q_OBJECT
 private slots:
     void printsTheModelsTwoSlotsAtTheirPositions_data();
@@ -139,14 +142,21 @@ void PrintingWindowTest::jpegNamedSlotsAreSkippedWithOneMessageAfterTheJob_data(
 {
     QTest::addColumn<QString>("name1");
     QTest::addColumn<QString>("name2");
-    QTest::addColumn<int>("printed"); // which pictures reach the page: bit 0 picture 1, bit 1 picture 2
+    QTest::addColumn<int>(
+        "printed"); // which pictures reach the page: bit 0 picture 1, bit 1 picture 2
     QTest::addColumn<bool>("message");
-    QTest::newRow("picture 1 jpeg") << "/p/a.jpg" << "/p/b.bmp" << 2 << true;
-    QTest::newRow("picture 2 upper case") << "/p/a.bmp" << "/p/B.JPG" << 1 << true;
-    QTest::newRow("both jpeg, one message") << "/p/a.jpg" << "/p/b.jpg" << 0 << true;
-    QTest::newRow("jpg in a folder name") << "/p/jpgs/a.bmp" << "/p/b.bmp" << 2 << true;
-    QTest::newRow("jpeg extension is no jpg") << "/p/a.jpeg" << "/p/b.bmp" << 3 << false;
-    QTest::newRow("empty slot skipped silently") << "" << "/p/b.bmp" << 2 << false;
+    QTest::newRow("picture 1 jpeg") << "/p/a.jpg"
+                                    << "/p/b.bmp" << 2 << true;
+    QTest::newRow("picture 2 upper case") << "/p/a.bmp"
+                                          << "/p/B.JPG" << 1 << true;
+    QTest::newRow("both jpeg, one message") << "/p/a.jpg"
+                                            << "/p/b.jpg" << 0 << true;
+    QTest::newRow("jpg in a folder name") << "/p/jpgs/a.bmp"
+                                          << "/p/b.bmp" << 2 << true;
+    QTest::newRow("jpeg extension is no jpg") << "/p/a.jpeg"
+                                              << "/p/b.bmp" << 3 << false;
+    QTest::newRow("empty slot skipped silently") << ""
+                                                 << "/p/b.bmp" << 2 << false;
 }
 
 void PrintingWindowTest::jpegNamedSlotsAreSkippedWithOneMessageAfterTheJob()
@@ -208,9 +218,12 @@ void PrintingWindowTest::errorsAfterTheJobBeganDropIt_data()
 {
     QTest::addColumn<QString>("what");
     QTest::addColumn<QString>("error");
-    QTest::newRow("position no number") << "Edit8" << "";
-    QTest::newRow("picture without bitmap") << "empty picture" << "Bitmap image is not valid";
-    QTest::newRow("job refused at its end") << "end" << "The job could not be sent.";
+    QTest::newRow("position no number") << "Edit8"
+                                        << "";
+    QTest::newRow("picture without bitmap") << "empty picture"
+                                            << "Bitmap image is not valid";
+    QTest::newRow("job refused at its end") << "end"
+                                            << "The job could not be sent.";
 }
 
 void PrintingWindowTest::errorsAfterTheJobBeganDropIt()
@@ -258,9 +271,10 @@ void PrintingWindowTest::refusedJobIsReportedAndChangesNothing()
     Harness h;
     TForm1& f = *Form1;
     fillAllSlots(f);
-    h.platform.recorder.failBeginDoc = QStringLiteral("The printer \"Example 600\" is not available.");
-    const QStringList before = {f.Edit1->text(), f.Edit2->text(), f.Edit9->text(),
-                                f.Edit17->text(), f.ComboBox3->currentText()};
+    h.platform.recorder.failBeginDoc =
+        QStringLiteral("The printer \"Example 600\" is not available.");
+    const QStringList before = {f.Edit1->text(), f.Edit2->text(), f.Edit9->text(), f.Edit17->text(),
+                                f.ComboBox3->currentText()};
     f.SpeedButton2->click();
     QCOMPARE(h.platform.errors, QStringList{h.platform.recorder.failBeginDoc});
     QVERIFY(h.platform.recorder.jobs.empty());
@@ -304,7 +318,8 @@ void PrintingWindowTest::printBitmapTakesSizeFromRightBottomAndCornerFromTheWind
     f.PrintLeft = 400;
     f.PrintTop = 300;
     PrintBitmap(printer.canvas(), PrintRect{0, 0, 70, 80}, picture);
-    QVERIFY_THROWS_EXCEPTION(Error, PrintBitmap(printer.canvas(), PrintRect{0, 0, 5, 5}, Picture()));
+    QVERIFY_THROWS_EXCEPTION(Error,
+                             PrintBitmap(printer.canvas(), PrintRect{0, 0, 5, 5}, Picture()));
     printer.endDoc();
     const auto& ops = printer.jobs.at(0).ops;
     QCOMPARE(ops.size(), size_t(2));

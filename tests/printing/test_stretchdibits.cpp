@@ -11,7 +11,8 @@ using namespace tessaroo;
 
 namespace {
 
-struct CanvasSpy : PageCanvas {
+struct CanvasSpy : PageCanvas
+{
     std::vector<std::pair<QRect, QImage>> drawn;
     void stretchDIBits(const QRect& dest, const QImage& bits) override
     {
