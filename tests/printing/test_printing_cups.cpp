@@ -207,6 +207,7 @@ private slots:
     void queueProblems();
     void printToPdfWritesTheChosenFile();
     void printToPdfKeepsMetafilesAsVectorsAndPicturesLossless();
+    void printToPdfSkippedSlotsGiveAWhitePage();
     void printToPdfCancelledIsSilent();
     void printToPdfFolderMissingGivesAMessage();
     void printToPdfDroppedJobLeavesTheOldFile();
@@ -411,6 +412,27 @@ void PrintingCupsTest::printToPdfKeepsMetafilesAsVectorsAndPicturesLossless()
     QCOMPARE(images[0].width, 64);
     const QImage page = rasterisePdf(pdf, 600);
     QVERIFY(nearRect(boundsOf(page, qRgb(0, 120, 0), 6), expectedRect({}, f.Edit7, f.Edit8)));
+}
+
+void PrintingCupsTest::printToPdfSkippedSlotsGiveAWhitePage()
+{
+    RealPrinterRun run;
+    QVERIFY(run.choosePrinter(QString::fromLatin1(QtPrinter::kPdfPrinterName)));
+    Sandbox box;
+    // Picture 1 is named as a JPEG file, picture 2 is empty.
+    const QString picture =
+        writeBmp(box, QStringLiteral("cover.JPG.bmp"), QSize(8, 8), qRgb(0, 0, 0));
+    loadSlot(QStringLiteral("CD"), 1, picture);
+    const QString pdf = box.path(QStringLiteral("empty.pdf"));
+    run.platform.fileAnswers.push_back(pdf);
+    Form1->SpeedButton2->click();
+    QCOMPARE(run.platform.shown,
+             QStringList{QStringLiteral("Print only [BITMAP] files ... Convert pictures")});
+    QVERIFY(pdfImages(pdf).empty());
+    const QImage page = rasterisePdf(pdf, 150);
+    QCOMPARE(page.size(), QSize(1240, 1754)); // A4 at 150 dpi
+    QVERIFY(boundsOf(page, qRgb(255, 255, 255), 0) == page.rect());
+    QVERIFY(boundsOf(page, qRgb(0, 0, 0), 200).isEmpty());
 }
 
 void PrintingCupsTest::printToPdfCancelledIsSilent()
