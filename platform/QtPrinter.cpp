@@ -227,6 +227,8 @@ void QtPrinter::configure(QPrinter& printer) const
     if (printer.printerName() != m_current)
         throw Error(QStringLiteral("The printer \"%1\" is not available.").arg(m_current));
     printer.setResolution(resolutionOf(m_current));
+    if (auto it = m_paperChosen.find(m_current); it != m_paperChosen.end())
+        printer.setPageSize(it->second);
     // Qt keeps at least 10 points of margin on every side; the printer's own minimum makes
     // device (0, 0) the corner of its printable area.
     QPageLayout layout = printer.pageLayout();
@@ -362,6 +364,7 @@ void QtPrinter::acceptDialogPrinter(const QPrinter& printer)
     m_current = printer.printerName();
     if (printer.resolution() > 0 && printer.resolution() != 1200)
         m_resolutionChosen[m_current] = printer.resolution();
+    m_paperChosen.insert_or_assign(m_current, printer.pageLayout().pageSize());
 }
 
 } // namespace tessaroo

@@ -65,7 +65,8 @@ private:
     mutable QStringList m_names; // CUPS destinations, as last listed
     QString m_current;           // name of the current printer, empty: none
     QString m_title;
-    std::map<QString, int> m_resolutionChosen; // resolutions confirmed in the print dialog
+    std::map<QString, int> m_resolutionChosen;  // resolutions confirmed in the print dialog
+    std::map<QString, QPageSize> m_paperChosen; // paper sizes confirmed in the print dialog
     std::unique_ptr<Job> m_job;
     int m_lastJobId = 0;
 };

@@ -205,6 +205,7 @@ private slots:
     void calibrationFramesLandOnTheirPixelsThroughTheQueue_data();
     void calibrationFramesLandOnTheirPixelsThroughTheQueue();
     void queueProblems();
+    void paperChosenInThePrintDialogIsKept();
     void printToPdfWritesTheChosenFile();
     void printToPdfKeepsMetafilesAsVectorsAndPicturesLossless();
     void printToPdfSkippedSlotsGiveAWhitePage();
@@ -350,6 +351,25 @@ void PrintingCupsTest::queueProblems()
     if (!m_haveQueue)
         QSKIP("TESSAROO_TEST_PRINTER / TESSAROO_TEST_PDF_DIR not set");
     QCOMPARE(cupsQueueProblem(testQueue()), QString());
+}
+
+void PrintingCupsTest::paperChosenInThePrintDialogIsKept()
+{
+    if (!m_haveQueue)
+        QSKIP("TESSAROO_TEST_PRINTER / TESSAROO_TEST_PDF_DIR not set");
+    QtPrinter printer;
+    QVERIFY(printer.printers().contains(testQueue()));
+    printer.setPrinterIndex(int(printer.printers().indexOf(testQueue())));
+    const int dpi = printer.deviceCaps().logPixelsX;
+    // What the print dialog hands back when the user picks Letter paper on the queue.
+    auto chosen = printer.makeDialogPrinter();
+    chosen->setPageSize(QPageSize(QPageSize::Letter));
+    printer.acceptDialogPrinter(*chosen);
+    const DeviceCaps caps = printer.deviceCaps();
+    QCOMPARE(caps.logPixelsX, dpi);
+    QCOMPARE(caps.horzSize, 216); // 8.5 x 11 inches, less the queue's margins (none)
+    QCOMPARE(caps.vertSize, 279);
+    QCOMPARE(caps.horzRes, 612 * dpi / 72);
 }
 
 void PrintingCupsTest::printToPdfWritesTheChosenFile()
