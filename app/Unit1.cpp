@@ -9,6 +9,7 @@
 #include "platform/Error.h"
 #include "platform/Platform.h"
 #include "platform/Printer.h"
+#include "printing/Unit1Printing.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -93,6 +94,7 @@ TForm1::TForm1(QWidget* parent) : TForm(parent, Qt::Window | Qt::FramelessWindow
     setWindowTitle(QStringLiteral("Tessaroo"));
     setClientSize(613, 496);
     buildLayout();
+    installCalibrationFrames(*this);
     runHandler([this] { FormCreate(); });
 }
 

@@ -14,7 +14,8 @@ namespace tessaroo {
 class Picture;
 
 // What the printer reports about itself, with the meanings the program relies on.
-struct DeviceCaps {
+struct DeviceCaps
+{
     int logPixelsX = 0; // default horizontal resolution of the driver, dots per inch
     int logPixelsY = 0; // default vertical resolution, dots per inch
     int horzRes = 0;    // printable width in device pixels
@@ -25,17 +26,27 @@ struct DeviceCaps {
 
 // The page of an open job. Device coordinates: (0, 0) is the top-left corner of the
 // printable area, one unit is one device pixel.
-class PageCanvas {
+class PageCanvas
+{
 public:
     virtual ~PageCanvas() = default;
     // Scales the whole of bits to exactly dest (width and height independently) and draws it
     // without lossy re-encoding. The printer gets the picture at its own pixels.
     virtual void stretchDIBits(const QRect& dest, const QImage& bits) = 0;
-    // Draws a picture of any kind stretched into dest.
+    // Draws a picture of any kind stretched into dest; an empty picture draws nothing.
     virtual void stretchDraw(const QRect& dest, const Picture& picture) = 0;
 };
 
-class Printer {
+// Puts the source rectangle of a device-independent bitmap on the page, stretched to
+// destWidth x destHeight device pixels with its top-left corner at (destX, destY), each
+// direction on its own; a negative size mirrors along that axis. The printer gets the
+// source pixels as they are and does the scaling itself. Throws Error for a bitmap that
+// holds no picture.
+void StretchDIBits(PageCanvas& canvas, int destX, int destY, int destWidth, int destHeight,
+                   int srcX, int srcY, int srcWidth, int srcHeight, const QImage& bits);
+
+class Printer
+{
 public:
     virtual ~Printer() = default;
 

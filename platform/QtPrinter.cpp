@@ -1,12 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The real printer object on CUPS and Qt's printer support.
+//
+// A job's page is collected while the program draws and written as a PDF file only when the
+// job ends: an abandoned job leaves nothing behind and nothing reaches the printer. CUPS jobs
+// are spooled to a temporary file and handed to the scheduler ourselves, so that a refusal
+// reaches the user instead of being lost.
 #include "platform/QtPrinter.h"
 
 #include "platform/Error.h"
+#include "platform/PdfPage.h"
 #include "platform/Picture.h"
 #include "platform/Platform.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QPrinterInfo>
+#include <QSaveFile>
+#include <QTemporaryFile>
+#include <algorithm>
+#include <vector>
 // The PPD interface is marked deprecated, but it is how a queue's driver tells its default
 // resolution on the CUPS versions this program runs on.
 #pragma GCC diagnostic push
@@ -19,34 +33,108 @@ namespace tessaroo {
 
 namespace {
 
-class QtPageCanvas : public PageCanvas {
+// The page of an open job: what was drawn, in order, kept until the job ends.
+class RecordedPage : public PageCanvas
+{
 public:
-    explicit QtPageCanvas(QPainter& painter) : m_painter(painter) {}
+    struct Item
+    {
+        QRect dest;
+        Picture picture;
+    };
 
     void stretchDIBits(const QRect& dest, const QImage& bits) override
     {
-        // The picture goes to the page at its own pixels, losslessly: the PDF engine would
-        // otherwise re-encode an opaque picture as JPEG.
-        m_painter.save();
-        m_painter.setRenderHint(QPainter::LosslessImageRendering, true);
-        m_painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-        m_painter.drawImage(QRectF(dest), bits);
-        m_painter.restore();
+        if (bits.isNull())
+            throw Error(QStringLiteral("Bitmap image is not valid"));
+        m_items.push_back({dest, Picture::fromImage(bits)});
     }
 
     void stretchDraw(const QRect& dest, const Picture& picture) override
     {
-        m_painter.save();
-        m_painter.setRenderHint(QPainter::LosslessImageRendering, true);
-        picture.draw(m_painter, QRectF(dest));
-        m_painter.restore();
+        if (!picture.isEmpty())
+            m_items.push_back({dest, picture});
     }
 
+    const std::vector<Item>& items() const { return m_items; }
+
 private:
-    QPainter& m_painter;
+    std::vector<Item> m_items;
 };
 
+// Draws a picture stretched to dest; a negative width or height mirrors it, as on the page
+// written by writePdfPage.
+void drawStretched(QPainter& painter, const QRect& dest, const Picture& picture)
+{
+    if (dest.width() == 0 || dest.height() == 0)
+        return;
+    painter.save();
+    painter.translate(dest.x(), dest.y());
+    painter.scale(dest.width() < 0 ? -1 : 1, dest.height() < 0 ? -1 : 1);
+    picture.draw(painter, QRectF(0, 0, std::abs(dest.width()), std::abs(dest.height())));
+    painter.restore();
+}
+
+// Writes the page. A page of raster pictures only goes through our own writer, which keeps
+// them lossless and is several times quicker than Qt's PDF engine at it; a metafile needs
+// Qt's engine to stay vectors, and there the pictures are kept lossless by the render hint.
+bool writePage(QIODevice& out, const PageSetup& setup, const QString& title,
+               const std::vector<RecordedPage::Item>& items)
+{
+    const QString creator = QStringLiteral("Tessaroo");
+    const bool rasterOnly = std::all_of(items.begin(), items.end(),
+                                        [](const auto& item) { return item.picture.isRaster(); });
+    if (rasterOnly) {
+        PdfPageSetup pdf;
+        pdf.sizePoints = setup.layout.fullRectPoints().size();
+        pdf.origin = setup.layout.paintRectPixels(setup.resolution).topLeft();
+        pdf.resolution = setup.resolution;
+        pdf.title = title;
+        pdf.creator = creator;
+        std::vector<PlacedImage> images;
+        images.reserve(items.size());
+        for (const auto& item : items)
+            images.push_back({item.dest, item.picture.image()});
+        return writePdfPage(out, pdf, images);
+    }
+    QPdfWriter writer(&out);
+    writer.setResolution(setup.resolution);
+    writer.setPageLayout(setup.layout);
+    writer.setTitle(title);
+    writer.setCreator(creator);
+    QPainter painter;
+    if (!painter.begin(&writer))
+        return false;
+    painter.setRenderHint(QPainter::LosslessImageRendering, true);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    for (const auto& item : items)
+        drawStretched(painter, item.dest, item.picture);
+    return painter.end();
+}
+
 } // namespace
+
+struct QtPrinter::Job
+{
+    PageSetup setup;
+    RecordedPage page;
+    std::unique_ptr<QSaveFile> file;       // the PDF printer's file
+    std::unique_ptr<QTemporaryFile> spool; // a CUPS job's data
+};
+
+DeviceCaps deviceCapsOf(const PageSetup& setup)
+{
+    const QRect printable = setup.layout.paintRectPixels(setup.resolution);
+    const QRectF printableMm = setup.layout.paintRect(QPageLayout::Millimeter);
+    DeviceCaps caps;
+    caps.logPixelsX = setup.resolution;
+    caps.logPixelsY = setup.resolution;
+    caps.horzRes = printable.width();
+    caps.vertRes = printable.height();
+    caps.horzSize = qRound(printableMm.width());
+    caps.vertSize = qRound(printableMm.height());
+    return caps;
+}
 
 int cupsDefaultResolution(const QString& printerName)
 {
@@ -68,13 +156,28 @@ int cupsDefaultResolution(const QString& printerName)
 }
 #pragma GCC diagnostic pop
 
+QString cupsQueueProblem(const QString& printerName)
+{
+    cups_dest_t* dest =
+        cupsGetNamedDest(CUPS_HTTP_DEFAULT, printerName.toLocal8Bit().constData(), nullptr);
+    if (!dest)
+        return QStringLiteral("The printer \"%1\" is not available.").arg(printerName);
+    const QByteArray state = cupsGetOption("printer-state", dest->num_options, dest->options);
+    const QByteArray accepting =
+        cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
+    cupsFreeDests(1, dest);
+    if (state == QByteArray::number(int(IPP_PSTATE_STOPPED)))
+        return QStringLiteral("The printer \"%1\" is stopped. Start it again or choose another "
+                              "printer.")
+            .arg(printerName);
+    if (accepting == "false")
+        return QStringLiteral("The printer \"%1\" does not accept jobs.").arg(printerName);
+    return {};
+}
+
 QtPrinter::QtPrinter() = default;
 
-QtPrinter::~QtPrinter()
-{
-    if (printing())
-        abortDoc();
-}
+QtPrinter::~QtPrinter() = default;
 
 QStringList QtPrinter::printers() const
 {
@@ -133,102 +236,127 @@ int QtPrinter::resolutionOf(const QString& name) const
 
 void QtPrinter::configure(QPrinter& printer) const
 {
-    if (currentIsPdf()) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setResolution(kPdfResolution);
-        printer.setPageSize(QPageSize(QPageSize::A4));
-        printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
-        return;
-    }
     printer.setPrinterName(m_current);
     if (printer.printerName() != m_current)
         throw Error(QStringLiteral("The printer \"%1\" is not available.").arg(m_current));
     printer.setResolution(resolutionOf(m_current));
+    if (auto it = m_paperChosen.find(m_current); it != m_paperChosen.end())
+        printer.setPageSize(it->second);
     // Qt keeps at least 10 points of margin on every side; the printer's own minimum makes
     // device (0, 0) the corner of its printable area.
-    printer.setPageMargins(printer.pageLayout().minimumMargins(), QPageLayout::Point);
+    QPageLayout layout = printer.pageLayout();
+    layout.setMargins(layout.minimumMargins());
+    printer.setPageLayout(layout);
+}
+
+PageSetup QtPrinter::pageSetup() const
+{
+    if (m_current.isEmpty())
+        throw Error(QStringLiteral("There is no default printer currently selected"));
+    if (currentIsPdf()) {
+        // A4 edge to edge: a PDF file has no unprintable border.
+        return {QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(),
+                            QPageLayout::Point),
+                kPdfResolution};
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    configure(printer);
+    return {printer.pageLayout(), printer.resolution()};
 }
 
 DeviceCaps QtPrinter::deviceCaps() const
 {
-    if (m_current.isEmpty())
-        throw Error(QStringLiteral("There is no default printer currently selected"));
-    QPrinter printer(QPrinter::HighResolution);
-    configure(printer);
-    DeviceCaps caps;
-    caps.logPixelsX = printer.resolution();
-    caps.logPixelsY = printer.resolution();
-    caps.horzRes = printer.width();
-    caps.vertRes = printer.height();
-    caps.horzSize = printer.widthMM();
-    caps.vertSize = printer.heightMM();
-    return caps;
+    return deviceCapsOf(pageSetup());
 }
 
 void QtPrinter::beginDoc()
 {
     if (printing())
         throw Error(QStringLiteral("Printing in progress"));
-    auto job = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    if (!currentIsPdf() && !QPrinterInfo::availablePrinterNames().contains(m_current))
-        throw Error(QStringLiteral("The printer \"%1\" is not available.").arg(m_current));
-    configure(*job);
-    job->setDocName(m_title);
-    job->setCreator(QStringLiteral("Tessaroo"));
+    if (!currentIsPdf()) {
+        if (const QString problem = cupsQueueProblem(m_current); !problem.isEmpty())
+            throw Error(problem);
+    }
+    auto job = std::make_unique<Job>();
+    job->setup = pageSetup();
     if (currentIsPdf()) {
         FileDialogRequest request;
         request.kind = FileDialogRequest::Kind::Save;
         request.title = QString::fromLatin1(kPdfPrinterName);
         request.filters = {QStringLiteral("PDF file (*.pdf)")};
         request.fileName = m_title + QStringLiteral(".pdf");
-        const auto path = platform().fileDialog(request);
-        if (!path)
+        const auto answer = platform().fileDialog(request);
+        if (!answer)
             throw Abort();
-        job->setOutputFileName(*path);
-    }
-    auto painter = std::make_unique<QPainter>();
-    if (!painter->begin(job.get())) {
-        if (currentIsPdf())
-            throw Error(QStringLiteral("Cannot create the file \"%1\".").arg(job->outputFileName()));
-        throw Error(QStringLiteral("The printer \"%1\" cannot start the job.").arg(m_current));
+        QString path = *answer;
+        if (QFileInfo(path).suffix().isEmpty())
+            path += QStringLiteral(".pdf");
+        // The file is written beside its final name and takes that name only once complete:
+        // a failed or abandoned job leaves any earlier file of that name as it was.
+        job->file = std::make_unique<QSaveFile>(path);
+        if (!job->file->open(QIODevice::WriteOnly))
+            throw Error(QStringLiteral("Cannot create the file \"%1\". %2")
+                            .arg(QDir::toNativeSeparators(path), job->file->errorString()));
+    } else {
+        job->spool = std::make_unique<QTemporaryFile>(QDir::tempPath() +
+                                                      QStringLiteral("/tessaroo-XXXXXX.pdf"));
+        if (!job->spool->open())
+            throw Error(QStringLiteral("Cannot create a temporary file for the printer \"%1\". %2")
+                            .arg(m_current, job->spool->errorString()));
     }
     m_job = std::move(job);
-    m_painter = std::move(painter);
-    m_canvas = std::make_unique<QtPageCanvas>(*m_painter);
 }
 
 PageCanvas& QtPrinter::canvas()
 {
     if (!printing())
         throw Error(QStringLiteral("Printer is not currently printing"));
-    return *m_canvas;
+    return m_job->page;
 }
 
 void QtPrinter::endDoc()
 {
     if (!printing())
         throw Error(QStringLiteral("Printer is not currently printing"));
-    const bool ok = m_painter->end();
-    const bool failed = m_job->printerState() == QPrinter::Error;
-    const QString file = m_job->outputFileName();
-    m_canvas.reset();
-    m_painter.reset();
-    m_job.reset();
-    if (!ok || failed) {
-        if (currentIsPdf())
-            throw Error(QStringLiteral("Cannot write the file \"%1\".").arg(file));
-        throw Error(QStringLiteral("The job could not be sent to the printer \"%1\".").arg(m_current));
+    // The job is closed whatever happens below.
+    const std::unique_ptr<Job> job = std::move(m_job);
+    if (job->file) {
+        const QString path = QDir::toNativeSeparators(job->file->fileName());
+        if (!writePage(*job->file, job->setup, m_title, job->page.items()) || !job->file->commit())
+            throw Error(QStringLiteral("Cannot write the file \"%1\". %2")
+                            .arg(path, job->file->errorString()));
+        return;
     }
+    if (!writePage(*job->spool, job->setup, m_title, job->page.items()) || !job->spool->flush())
+        throw Error(QStringLiteral("Cannot write the job for the printer \"%1\". %2")
+                        .arg(m_current, job->spool->errorString()));
+    sendToCups(*job);
+}
+
+void QtPrinter::sendToCups(Job& job)
+{
+    cups_option_t* options = nullptr;
+    int count = 0;
+    const QPageSize size = job.setup.layout.pageSize();
+    if (size.id() != QPageSize::Custom)
+        count = cupsAddOption("media", size.key().toUtf8().constData(), count, &options);
+    if (m_resolutionChosen.count(m_current))
+        count = cupsAddOption("Resolution",
+                              QByteArray::number(job.setup.resolution).append("dpi").constData(),
+                              count, &options);
+    const int id = cupsPrintFile(m_current.toLocal8Bit().constData(),
+                                 job.spool->fileName().toLocal8Bit().constData(),
+                                 m_title.toUtf8().constData(), count, options);
+    cupsFreeOptions(count, options);
+    if (id <= 0)
+        throw Error(QStringLiteral("The job could not be sent to the printer \"%1\": %2")
+                        .arg(m_current, QString::fromLocal8Bit(cupsLastErrorString())));
+    m_lastJobId = id;
 }
 
 void QtPrinter::abortDoc()
 {
-    if (!printing())
-        return;
-    m_job->abort();
-    m_painter->end();
-    m_canvas.reset();
-    m_painter.reset();
+    // Dropping the job removes its unfinished file.
     m_job.reset();
 }
 
@@ -249,6 +377,7 @@ void QtPrinter::acceptDialogPrinter(const QPrinter& printer)
     m_current = printer.printerName();
     if (printer.resolution() > 0 && printer.resolution() != 1200)
         m_resolutionChosen[m_current] = printer.resolution();
+    m_paperChosen.insert_or_assign(m_current, printer.pageLayout().pageSize());
 }
 
 } // namespace tessaroo

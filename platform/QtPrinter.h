@@ -5,14 +5,26 @@
 
 #include "platform/Printer.h"
 
-#include <QPainter>
+#include <QPageLayout>
 #include <QPrinter>
 #include <map>
 #include <memory>
 
 namespace tessaroo {
 
-class QtPrinter : public Printer {
+// The sheet of the current printer: its page layout, whose margins are the printer's own
+// minimum so that device (0, 0) is the corner of the printable area, and its resolution.
+struct PageSetup
+{
+    QPageLayout layout;
+    int resolution = 0;
+};
+
+// The device capabilities of a sheet.
+DeviceCaps deviceCapsOf(const PageSetup& setup);
+
+class QtPrinter : public Printer
+{
 public:
     static constexpr const char* kPdfPrinterName = "Print to PDF";
     static constexpr int kPdfResolution = 600;
@@ -33,26 +45,37 @@ public:
     void abortDoc() override;
     bool printing() const override { return m_job != nullptr; }
 
+    // The CUPS job number of the last job sent to a CUPS printer, 0 when none was.
+    int lastJobId() const { return m_lastJobId; }
+
     // A QPrinter set up for the current printer, for the system print dialog.
     std::unique_ptr<QPrinter> makeDialogPrinter() const;
     // Takes what was confirmed in the print dialog as the current printer and its settings.
     void acceptDialogPrinter(const QPrinter& printer);
 
+    struct Job;
+
 private:
     bool currentIsPdf() const;
+    PageSetup pageSetup() const;
     void configure(QPrinter& printer) const;
     int resolutionOf(const QString& name) const;
+    void sendToCups(Job& job);
 
     mutable QStringList m_names; // CUPS destinations, as last listed by printers()
     mutable QString m_current;   // name of the current printer, empty: not chosen yet
     QString m_title;
-    std::map<QString, int> m_resolutionChosen; // resolutions confirmed in the print dialog
-    std::unique_ptr<QPrinter> m_job;
-    std::unique_ptr<QPainter> m_painter;
-    std::unique_ptr<PageCanvas> m_canvas;
+    std::map<QString, int> m_resolutionChosen;  // resolutions confirmed in the print dialog
+    std::map<QString, QPageSize> m_paperChosen; // paper sizes confirmed in the print dialog
+    std::unique_ptr<Job> m_job;
+    int m_lastJobId = 0;
 };
 
 // Default resolution (dots per inch across) of a CUPS queue's driver, 0 when unknown.
 int cupsDefaultResolution(const QString& printerName);
+
+// Why a CUPS queue cannot take a job now (gone, stopped, refusing jobs), as a message for
+// the user; empty when it can.
+QString cupsQueueProblem(const QString& printerName);
 
 } // namespace tessaroo

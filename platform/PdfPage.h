@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A print job's page of pictures written as a PDF file, each picture embedded once at its own
+// pixels without lossy re-encoding and placed on the page by a transformation.
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <vector>
+
+class QIODevice;
+
+namespace tessaroo {
+
+// The sheet and its device: device pixel (0, 0) is the top-left corner of the printable area,
+// which lies `origin` device pixels from the sheet's top-left corner.
+struct PdfPageSetup
+{
+    QSize sizePoints;   // the whole sheet, in points
+    QPoint origin;      // printable area's corner on the sheet, in device pixels
+    int resolution = 0; // device pixels per inch
+    QString title;
+    QString creator;
+};
+
+// A picture stretched to exactly dest, in device pixels. A negative width or height mirrors
+// the picture along that axis.
+struct PlacedImage
+{
+    QRect dest;
+    QImage image;
+};
+
+// Writes the page. One- and eight-bit pictures keep their colour tables; other pictures go
+// as RGB, their transparent pixels laid over the white sheet. Pixels are Flate-compressed
+// (PNG "Up" prediction for continuous-tone pictures, where it halves the size). The same
+// picture placed twice is embedded once. False when the device refused a write.
+bool writePdfPage(QIODevice& out, const PdfPageSetup& setup,
+                  const std::vector<PlacedImage>& images);
+
+} // namespace tessaroo

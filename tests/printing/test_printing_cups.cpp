@@ -1,0 +1,504 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Printing end to end through the real printer object: the CUPS test queue (named by
+// TESSAROO_TEST_PRINTER, its PDFs in TESSAROO_TEST_PDF_DIR) and the built-in "Print to PDF"
+// printer. Each page is rasterised with Ghostscript at the printer's resolution and the
+// pictures' edges are found on it.
+#include "app/Forms.h"
+#include "app/Unit1.h"
+#include "pdftools.h"
+#include "platform/Fonts.h"
+#include "platform/QtPrinter.h"
+#include "platform/ScriptedPlatform.h"
+#include "printing/Unit2.h"
+#include "printing/Unit3.h"
+#include "testutils.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPainter>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QTest>
+#include <QThread>
+#include <cmath>
+#include <cups/cups.h>
+// The driver description is read through the PPD interface, deprecated but still the one
+// CUPS offers for it.
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+#include <cups/ppd.h>
+
+using namespace tessaroo;
+using namespace tessaroo::test;
+
+namespace {
+
+// The program's windows over the real printer object.
+struct RealPrinterRun
+{
+    ScriptedPlatform platform;
+    QtPrinter printer;
+    RealPrinterRun()
+    {
+        installFontSubstitutes();
+        platform.usePrinter(&printer);
+        createForms();
+    }
+    ~RealPrinterRun() { destroyForms(); }
+    RealPrinterRun(const RealPrinterRun&) = delete;
+    RealPrinterRun& operator=(const RealPrinterRun&) = delete;
+
+    // Selects the printer as the user would, then the model.
+    bool choosePrinter(const QString& name, const QString& model = QStringLiteral("CD"))
+    {
+        const int index = Form1->ComboBox3->findText(name);
+        if (index < 0)
+            return false;
+        Form1->ComboBox3->setCurrentIndex(index);
+        Form1->ComboBox3Change();
+        Form1->ComboBox2->setCurrentText(model);
+        Form1->ComboBox2Click();
+        return Form1->ComboBox2->currentText() == model;
+    }
+};
+
+QString testQueue()
+{
+    return qEnvironmentVariable("TESSAROO_TEST_PRINTER");
+}
+
+// What the queue's driver description says about its default sheet and resolution.
+struct QueueSheet
+{
+    int dpi = 0;
+    QRectF printablePoints; // from the top-left corner of the sheet
+};
+
+QueueSheet readPpd(const QString& queue)
+{
+    QueueSheet sheet;
+    const char* path = cupsGetPPD(queue.toLocal8Bit().constData());
+    if (!path)
+        return sheet;
+    QFile file(QString::fromLocal8Bit(path));
+    file.open(QIODevice::ReadOnly);
+    const QString ppd = QString::fromLatin1(file.readAll());
+    QFile::remove(QString::fromLocal8Bit(path));
+    auto find = [&](const QString& pattern) {
+        return QRegularExpression(pattern, QRegularExpression::MultilineOption).match(ppd);
+    };
+    sheet.dpi = find(QStringLiteral("^\\*DefaultResolution:\\s*(\\d+)")).captured(1).toInt();
+    const QString size = find(QStringLiteral("^\\*DefaultPageSize:\\s*(\\S+)")).captured(1);
+    const auto area = find(QStringLiteral("^\\*ImageableArea %1[/:][^\"]*\"([\\d.]+) ([\\d.]+) "
+                                          "([\\d.]+) ([\\d.]+)\"")
+                               .arg(QRegularExpression::escape(size)));
+    const auto paper = find(QStringLiteral("^\\*PaperDimension %1[/:][^\"]*\"([\\d.]+) ([\\d.]+)\"")
+                                .arg(QRegularExpression::escape(size)));
+    const double height = paper.captured(2).toDouble();
+    sheet.printablePoints =
+        QRectF(QPointF(area.captured(1).toDouble(), height - area.captured(4).toDouble()),
+               QPointF(area.captured(3).toDouble(), height - area.captured(2).toDouble()));
+    return sheet;
+}
+
+// Where the queue's printable area starts on the sheet, in device pixels.
+QPoint printableOffset(const QString& queue, int dpi)
+{
+    const QRectF area = readPpd(queue).printablePoints;
+    return QPoint(qRound(area.left() * dpi / 72), qRound(area.top() * dpi / 72));
+}
+
+bool jobActive(const QString& queue, int id)
+{
+    cups_job_t* jobs = nullptr;
+    const int count = cupsGetJobs(&jobs, queue.toLocal8Bit().constData(), 0, CUPS_WHICHJOBS_ACTIVE);
+    bool active = false;
+    for (int i = 0; i < count; ++i)
+        active |= jobs[i].id == id;
+    cupsFreeJobs(count, jobs);
+    return active;
+}
+
+// Waits until the queue has finished the job, then returns the rasterised page among the
+// queue's new PDF files that `ours` accepts (other programs may print to the queue too).
+QImage pageFromQueue(const QString& queue, int id, const QDateTime& sent, int dpi,
+                     const std::function<bool(const QImage&)>& ours)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (jobActive(queue, id) && waited.elapsed() < 120000)
+        QThread::msleep(200);
+    if (jobActive(queue, id))
+        return {};
+    QDir dir(qEnvironmentVariable("TESSAROO_TEST_PDF_DIR"));
+    const QFileInfoList files =
+        dir.entryInfoList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Time);
+    for (const QFileInfo& file : files) {
+        if (file.lastModified() < sent.addSecs(-1))
+            break;
+        const QImage page = rasterisePdf(file.filePath(), dpi);
+        if (!page.isNull() && ours(page))
+            return page;
+    }
+    return {};
+}
+
+// Edges within one device pixel.
+bool nearRect(const QRect& found, const QRect& expected)
+{
+    return std::abs(found.left() - expected.left()) <= 1 &&
+           std::abs(found.top() - expected.top()) <= 1 &&
+           std::abs(found.right() - expected.right()) <= 1 &&
+           std::abs(found.bottom() - expected.bottom()) <= 1;
+}
+
+QRect expectedRect(QPoint offset, TEdit* left, TEdit* top)
+{
+    return QRect(left->text().toInt() + offset.x(), top->text().toInt() + offset.y(),
+                 Form1->Edit9->text().toInt(), Form1->Edit16->text().toInt());
+}
+
+QString writeBmp(const Sandbox& box, const QString& name, QSize size, QRgb color)
+{
+    const QString path = box.path(name);
+    solidImage(size.width(), size.height(), color).save(path, "BMP");
+    return path;
+}
+
+void loadSlot(const QString& model, int picture, const QString& path)
+{
+    Form1->slotImage(model, picture)->setPicture(loadPicture(path));
+    Form1->slotFileName(model, picture)->setText(path);
+}
+
+// Black pixels of a frame around the expected rectangle.
+QRect frameNear(const QImage& page, const QRect& expected)
+{
+    const QRect around = expected.adjusted(-12, -12, 12, 12);
+    const QRect found = boundsOf(page.copy(around), qRgb(0, 0, 0), 60);
+    return found.isEmpty() ? found : found.translated(around.topLeft());
+}
+
+// A metafile stand-in: a filled box.
+class BoxMetafile : public VectorPicture
+{
+public:
+    QSize size() const override { return {100, 50}; }
+    void render(QPainter& painter, const QRectF& target) const override
+    {
+        painter.fillRect(target, QColor(0, 120, 0));
+    }
+};
+
+} // namespace
+
+class PrintingCupsTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void mainWindowFiguresFollowTheQueue();
+    void picturesLandOnTheirPixelsThroughTheQueue_data();
+    void picturesLandOnTheirPixelsThroughTheQueue();
+    void calibrationFramesLandOnTheirPixelsThroughTheQueue_data();
+    void calibrationFramesLandOnTheirPixelsThroughTheQueue();
+    void queueProblems();
+    void paperChosenInThePrintDialogIsKept();
+    void printToPdfWritesTheChosenFile();
+    void printToPdfKeepsMetafilesAsVectorsAndPicturesLossless();
+    void printToPdfSkippedSlotsGiveAWhitePage();
+    void printToPdfCancelledIsSilent();
+    void printToPdfFolderMissingGivesAMessage();
+    void printToPdfDroppedJobLeavesTheOldFile();
+
+private:
+    bool m_haveQueue = false;
+};
+
+void PrintingCupsTest::init()
+{
+    m_haveQueue =
+        !testQueue().isEmpty() && !qEnvironmentVariable("TESSAROO_TEST_PDF_DIR").isEmpty();
+}
+
+void PrintingCupsTest::mainWindowFiguresFollowTheQueue()
+{
+    if (!m_haveQueue)
+        QSKIP("TESSAROO_TEST_PRINTER / TESSAROO_TEST_PDF_DIR not set");
+    RealPrinterRun run;
+    QVERIFY(run.choosePrinter(testQueue()));
+    QVERIFY(run.platform.shown.isEmpty());
+    const QueueSheet sheet = readPpd(testQueue());
+    QVERIFY(sheet.dpi > 0);
+    TForm1& f = *Form1;
+    QCOMPARE(f.Edit10->text().toInt(), sheet.dpi);
+    QCOMPARE(f.Edit11->text().toInt(), sheet.dpi);
+    // The driver's sheet is in whole points; the printer's own size may differ by a pixel.
+    const double width = sheet.printablePoints.width() * sheet.dpi / 72;
+    const double height = sheet.printablePoints.height() * sheet.dpi / 72;
+    const int horzRes = f.Edit12->text().toInt();
+    const int vertRes = f.Edit13->text().toInt();
+    QVERIFY2(std::abs(horzRes - width) <= 1, qPrintable(f.Edit12->text()));
+    QVERIFY2(std::abs(vertRes - height) <= 1, qPrintable(f.Edit13->text()));
+    QCOMPARE(f.Edit14->text().toInt(), qRound(sheet.printablePoints.width() * 25.4 / 72));
+    QCOMPARE(f.Edit15->text().toInt(), qRound(sheet.printablePoints.height() * 25.4 / 72));
+    const double mmX = f.Edit14->text().toDouble();
+    const double mmY = f.Edit15->text().toDouble();
+    QCOMPARE(f.Edit9->text().toInt(), int(std::nearbyint(horzRes / mmX * 12 * 10)));
+    QCOMPARE(f.Edit16->text().toInt(), int(std::nearbyint(vertRes / mmY * 12 * 10)));
+    QCOMPARE(f.Edit1->text().toInt(), int(std::nearbyint(horzRes / 21.0 * 4)));
+    QCOMPARE(f.Edit2->text().toInt(), int(std::nearbyint(vertRes / 29.7 * 1)));
+    QCOMPARE(f.Edit7->text().toInt(), int(std::nearbyint(horzRes / 21.0 * 4)));
+    QCOMPARE(f.Edit8->text().toInt(), int(std::nearbyint(vertRes / 29.7 * 14)));
+}
+
+void PrintingCupsTest::picturesLandOnTheirPixelsThroughTheQueue_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::newRow("CD") << QStringLiteral("CD");
+    QTest::newRow("BOX BACK") << QStringLiteral("CD BOX - BACK");
+    QTest::newRow("BOX FRONT") << QStringLiteral("CD BOX - FRONT");
+}
+
+void PrintingCupsTest::picturesLandOnTheirPixelsThroughTheQueue()
+{
+    if (!m_haveQueue)
+        QSKIP("TESSAROO_TEST_PRINTER / TESSAROO_TEST_PDF_DIR not set");
+    QFETCH(QString, model);
+    RealPrinterRun run;
+    QVERIFY(run.choosePrinter(testQueue(), model));
+    TForm1& f = *Form1;
+    f.Edit5->setText(QStringLiteral("5,5")); // picture 2 off picture 1's column, on the sheet
+    Sandbox box;
+    // Colours of this run alone, to tell our page from other jobs on the queue.
+    const int tag = QRandomGenerator::global()->bounded(40, 160);
+    const QRgb color1 = qRgb(220, tag, 20), color2 = qRgb(20, tag, 220);
+    const QString picture1 = writeBmp(box, QStringLiteral("one.bmp"), QSize(40, 30), color1);
+    const QString picture2 = writeBmp(box, QStringLiteral("two.bmp"), QSize(30, 45), color2);
+    loadSlot(model, 1, picture1);
+    loadSlot(model, 2, picture2);
+
+    const QDateTime sent = QDateTime::currentDateTime();
+    f.SpeedButton2->click();
+    QVERIFY2(run.platform.shown.isEmpty(), qPrintable(run.platform.shown.join(QLatin1Char('\n'))));
+    QVERIFY(!run.printer.printing());
+    QVERIFY(run.printer.lastJobId() > 0);
+
+    const int dpi = f.Edit10->text().toInt();
+    const QPoint offset = printableOffset(testQueue(), dpi);
+    const QImage page =
+        pageFromQueue(testQueue(), run.printer.lastJobId(), sent, dpi, [&](const QImage& p) {
+            return !boundsOf(p, color1, 6).isEmpty() && !boundsOf(p, color2, 6).isEmpty();
+        });
+    QVERIFY2(!page.isNull(), "the queue wrote no page with our pictures");
+    const QRect found1 = boundsOf(page, color1, 6);
+    const QRect found2 = boundsOf(page, color2, 6);
+    const QRect want1 = expectedRect(offset, f.Edit1, f.Edit2);
+    const QRect want2 = expectedRect(offset, f.Edit7, f.Edit8);
+    auto text = [](const QRect& r) {
+        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    QVERIFY2(nearRect(found1, want1),
+             qPrintable(text(found1) + QStringLiteral(" / ") + text(want1)));
+    QVERIFY2(nearRect(found2, want2),
+             qPrintable(text(found2) + QStringLiteral(" / ") + text(want2)));
+}
+
+void PrintingCupsTest::calibrationFramesLandOnTheirPixelsThroughTheQueue_data()
+{
+    picturesLandOnTheirPixelsThroughTheQueue_data();
+}
+
+void PrintingCupsTest::calibrationFramesLandOnTheirPixelsThroughTheQueue()
+{
+    if (!m_haveQueue)
+        QSKIP("TESSAROO_TEST_PRINTER / TESSAROO_TEST_PDF_DIR not set");
+    QFETCH(QString, model);
+    RealPrinterRun run;
+    QVERIFY(run.choosePrinter(testQueue(), model));
+    TForm1& f = *Form1;
+    // A position of this run alone, to tell our page from other jobs on the queue.
+    f.Edit3->setText(QStringLiteral("3,%1").arg(QRandomGenerator::global()->bounded(10, 99)));
+    run.platform.onModal = [](QWidget&) { Form2->BitBtn1->click(); };
+    const QDateTime sent = QDateTime::currentDateTime();
+    f.SpeedButton1->click();
+    QVERIFY(run.platform.shown.isEmpty());
+    QVERIFY(run.printer.lastJobId() > 0);
+
+    const int dpi = f.Edit10->text().toInt();
+    const QPoint offset = printableOffset(testQueue(), dpi);
+    const QRect want[] = {expectedRect(offset, f.Edit1, f.Edit2),
+                          expectedRect(offset, f.Edit7, f.Edit8)};
+    const QImage page =
+        pageFromQueue(testQueue(), run.printer.lastJobId(), sent, dpi,
+                      [&](const QImage& p) { return nearRect(frameNear(p, want[0]), want[0]); });
+    QVERIFY2(!page.isNull(), "the queue wrote no page with our frames");
+    for (const QRect& rect : want) {
+        QVERIFY(nearRect(frameNear(page, rect), rect));
+        // Empty inside: only the stretched one-pixel border is dark.
+        QCOMPARE(pixelAt(page, rect.center().x(), rect.center().y()), qRgb(255, 255, 255));
+        QCOMPARE(pixelAt(page, rect.left() + 10, rect.center().y()), qRgb(255, 255, 255));
+        QVERIFY(sameColor(pixelAt(page, rect.left() + 1, rect.center().y()), qRgb(0, 0, 0), 60));
+    }
+}
+
+void PrintingCupsTest::queueProblems()
+{
+    QVERIFY(cupsQueueProblem(QStringLiteral("NoSuchTessarooQueue"))
+                .contains(QStringLiteral("\"NoSuchTessarooQueue\" is not available")));
+    if (!m_haveQueue)
+        QSKIP("TESSAROO_TEST_PRINTER / TESSAROO_TEST_PDF_DIR not set");
+    QCOMPARE(cupsQueueProblem(testQueue()), QString());
+}
+
+void PrintingCupsTest::paperChosenInThePrintDialogIsKept()
+{
+    if (!m_haveQueue)
+        QSKIP("TESSAROO_TEST_PRINTER / TESSAROO_TEST_PDF_DIR not set");
+    QtPrinter printer;
+    QVERIFY(printer.printers().contains(testQueue()));
+    printer.setPrinterIndex(int(printer.printers().indexOf(testQueue())));
+    const int dpi = printer.deviceCaps().logPixelsX;
+    // What the print dialog hands back when the user picks Letter paper on the queue.
+    auto chosen = printer.makeDialogPrinter();
+    chosen->setPageSize(QPageSize(QPageSize::Letter));
+    printer.acceptDialogPrinter(*chosen);
+    const DeviceCaps caps = printer.deviceCaps();
+    QCOMPARE(caps.logPixelsX, dpi);
+    QCOMPARE(caps.horzSize, 216); // 8.5 x 11 inches, less the queue's margins (none)
+    QCOMPARE(caps.vertSize, 279);
+    QCOMPARE(caps.horzRes, 612 * dpi / 72);
+}
+
+void PrintingCupsTest::printToPdfWritesTheChosenFile()
+{
+    RealPrinterRun run;
+    QVERIFY(run.choosePrinter(QString::fromLatin1(QtPrinter::kPdfPrinterName)));
+    TForm1& f = *Form1;
+    QCOMPARE(f.Edit10->text(), QStringLiteral("600"));
+    QCOMPARE(f.Edit14->text(), QStringLiteral("210"));
+    QCOMPARE(f.Edit15->text(), QStringLiteral("297"));
+    Sandbox box;
+    const QRgb color1 = qRgb(220, 60, 20), color2 = qRgb(20, 60, 220);
+    loadSlot(QStringLiteral("CD"), 1,
+             writeBmp(box, QStringLiteral("one.bmp"), QSize(40, 30), color1));
+    loadSlot(QStringLiteral("CD"), 2,
+             writeBmp(box, QStringLiteral("two.bmp"), QSize(30, 45), color2));
+    f.Edit5->setText(QStringLiteral("7,5"));
+    const QString pdf = box.path(QStringLiteral("label")); // the extension is added
+    run.platform.fileAnswers.push_back(pdf);
+    f.SpeedButton2->click();
+    QVERIFY(run.platform.shown.isEmpty());
+    QCOMPARE(run.platform.fileRequests.size(), size_t(1));
+    QCOMPARE(run.platform.fileRequests[0].title, QStringLiteral("Print to PDF"));
+    QVERIFY(QFile::exists(pdf + QStringLiteral(".pdf")));
+    QCOMPARE(QDir(box.path()).entryList(QDir::Files).size(), 3); // no stray temporary file
+
+    const auto images = pdfImages(pdf + QStringLiteral(".pdf"));
+    QCOMPARE(images.size(), size_t(2));
+    QCOMPARE(QSize(images[0].width, images[0].height), QSize(40, 30));
+    QCOMPARE(QSize(images[1].width, images[1].height), QSize(30, 45));
+    for (const auto& image : images)
+        QCOMPARE(image.encoding, QStringLiteral("image"));
+    const QImage page = rasterisePdf(pdf + QStringLiteral(".pdf"), 600);
+    QVERIFY(!page.isNull());
+    QVERIFY(nearRect(boundsOf(page, color1, 6), expectedRect({}, f.Edit1, f.Edit2)));
+    QVERIFY(nearRect(boundsOf(page, color2, 6), expectedRect({}, f.Edit7, f.Edit8)));
+}
+
+void PrintingCupsTest::printToPdfKeepsMetafilesAsVectorsAndPicturesLossless()
+{
+    RealPrinterRun run;
+    QVERIFY(run.choosePrinter(QString::fromLatin1(QtPrinter::kPdfPrinterName)));
+    TForm1& f = *Form1;
+    Sandbox box;
+    QImage noise(64, 64, QImage::Format_RGB32);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            noise.setPixel(x, y, qRgb((x * 37 + y * 11) & 255, (x * y) & 255, 200));
+    f.Image1->setPicture(Picture::fromImage(noise));
+    f.Edit17->setText(box.path(QStringLiteral("noise.bmp")));
+    f.Image6->setPicture(Picture::fromVector(std::make_shared<BoxMetafile>()));
+    f.Edit18->setText(box.path(QStringLiteral("box.wmf")));
+    run.platform.fileAnswers.push_back(box.path(QStringLiteral("mixed.pdf")));
+    f.SpeedButton2->click();
+    QVERIFY(run.platform.shown.isEmpty());
+    const QString pdf = box.path(QStringLiteral("mixed.pdf"));
+    const auto images = pdfImages(pdf);
+    QCOMPARE(images.size(), size_t(1)); // the metafile is no picture: vectors
+    QCOMPARE(images[0].encoding, QStringLiteral("image"));
+    QCOMPARE(images[0].width, 64);
+    const QImage page = rasterisePdf(pdf, 600);
+    QVERIFY(nearRect(boundsOf(page, qRgb(0, 120, 0), 6), expectedRect({}, f.Edit7, f.Edit8)));
+}
+
+void PrintingCupsTest::printToPdfSkippedSlotsGiveAWhitePage()
+{
+    RealPrinterRun run;
+    QVERIFY(run.choosePrinter(QString::fromLatin1(QtPrinter::kPdfPrinterName)));
+    Sandbox box;
+    // Picture 1 is named as a JPEG file, picture 2 is empty.
+    const QString picture =
+        writeBmp(box, QStringLiteral("cover.JPG.bmp"), QSize(8, 8), qRgb(0, 0, 0));
+    loadSlot(QStringLiteral("CD"), 1, picture);
+    const QString pdf = box.path(QStringLiteral("empty.pdf"));
+    run.platform.fileAnswers.push_back(pdf);
+    Form1->SpeedButton2->click();
+    QCOMPARE(run.platform.shown,
+             QStringList{QStringLiteral("Print only [BITMAP] files ... Convert pictures")});
+    QVERIFY(pdfImages(pdf).empty());
+    const QImage page = rasterisePdf(pdf, 150);
+    QCOMPARE(page.size(), QSize(1240, 1754)); // A4 at 150 dpi
+    QVERIFY(boundsOf(page, qRgb(255, 255, 255), 0) == page.rect());
+    QVERIFY(boundsOf(page, qRgb(0, 0, 0), 200).isEmpty());
+}
+
+void PrintingCupsTest::printToPdfCancelledIsSilent()
+{
+    RealPrinterRun run;
+    QVERIFY(run.choosePrinter(QString::fromLatin1(QtPrinter::kPdfPrinterName)));
+    Form1->SpeedButton2->click(); // no answer: the file dialog is cancelled
+    QCOMPARE(run.platform.fileRequests.size(), size_t(1));
+    QVERIFY(run.platform.shown.isEmpty());
+    QVERIFY(!run.printer.printing());
+    QVERIFY(Form3->isHidden());
+}
+
+void PrintingCupsTest::printToPdfFolderMissingGivesAMessage()
+{
+    RealPrinterRun run;
+    QVERIFY(run.choosePrinter(QString::fromLatin1(QtPrinter::kPdfPrinterName)));
+    Sandbox box;
+    const QString pdf = box.path(QStringLiteral("missing/label.pdf"));
+    run.platform.fileAnswers.push_back(pdf);
+    const QString before = Form1->Edit1->text();
+    Form1->SpeedButton2->click();
+    QCOMPARE(run.platform.errors.size(), 1);
+    QVERIFY(run.platform.errors[0].contains(QStringLiteral("Cannot create the file")));
+    QVERIFY(run.platform.errors[0].contains(QStringLiteral("label.pdf")));
+    QVERIFY(!run.printer.printing());
+    QVERIFY(Form3->isHidden());
+    QCOMPARE(Form1->Edit1->text(), before);
+}
+
+void PrintingCupsTest::printToPdfDroppedJobLeavesTheOldFile()
+{
+    RealPrinterRun run;
+    QVERIFY(run.choosePrinter(QString::fromLatin1(QtPrinter::kPdfPrinterName)));
+    Sandbox box;
+    const QString pdf = box.write(QStringLiteral("label.pdf"), "earlier file");
+    loadSlot(QStringLiteral("CD"), 1,
+             writeBmp(box, QStringLiteral("one.bmp"), QSize(4, 4), qRgb(1, 2, 3)));
+    Form1->Edit8->QLineEdit::setText(QStringLiteral("no number"));
+    run.platform.fileAnswers.push_back(pdf);
+    Form1->SpeedButton2->click();
+    QCOMPARE(run.platform.errors.size(), 1);
+    QVERIFY(!run.printer.printing());
+    QCOMPARE(readAll(pdf), QByteArray("earlier file"));
+    QCOMPARE(QDir(box.path()).entryList(QDir::Files).size(), 2); // no stray temporary file
+}
+
+QTEST_MAIN(PrintingCupsTest)
+#include "test_printing_cups.moc"
