@@ -38,9 +38,12 @@ std::optional<QString> ScriptedPlatform::fileDialog(const FileDialogRequest& req
     fileRequests.push_back(request);
     if (fileAnswers.empty())
         return std::nullopt;
-    auto answer = fileAnswers.front();
+    const bool answered = fileAnswers.front().has_value();
+    const QString path = answered ? *fileAnswers.front() : QString();
     fileAnswers.pop_front();
-    return answer;
+    if (!answered)
+        return std::nullopt;
+    return path;
 }
 
 bool ScriptedPlatform::printDialog()

@@ -21,8 +21,9 @@ TEST_P(NumberTextTest, ReadsTheCommaForm)
     const NumberCase& c = GetParam();
     const auto value = parseNumberText(QString::fromUtf8(c.text));
     ASSERT_EQ(value.has_value(), c.value.has_value()) << c.text;
-    if (value)
+    if (value) {
         EXPECT_DOUBLE_EQ(*value, *c.value) << c.text;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
