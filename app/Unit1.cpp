@@ -107,6 +107,10 @@ void TForm1::buildLayout()
         e->setReadOnly(readOnly);
         e->setToolTip(hint);
         setTextColors(e, color);
+        // The narrow fields hold up to four digits: a face with narrow figures fits them.
+        QFont figures(QStringLiteral("Liberation Sans"));
+        figures.setPixelSize(11);
+        e->setFont(figures);
         return e;
     };
     auto button = [](QWidget* parent, const char* name, int x, int y, int w, int h,

@@ -15,6 +15,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QPainter>
+#include <QSpinBox>
 
 using namespace tessaroo;
 
@@ -24,6 +26,36 @@ int main(int argc, char* argv[])
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots");
     QDir().mkpath(out);
     test::Harness h;
+    // A label in progress: a picture in CD slot 1, text on it, a gradient ready.
+    QImage photo(600, 600, QImage::Format_RGB32);
+    {
+        QPainter p(&photo);
+        QLinearGradient sky(0, 0, 0, 600);
+        sky.setColorAt(0, QColor(20, 40, 120));
+        sky.setColorAt(0.6, QColor(230, 120, 60));
+        sky.setColorAt(1, QColor(40, 20, 30));
+        p.fillRect(photo.rect(), sky);
+        p.setBrush(QColor(255, 220, 120));
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(QPointF(300, 330), 70, 70);
+    }
+    const QString photoPath = out + QStringLiteral("/sunset.bmp");
+    photo.save(photoPath, "BMP");
+    h.platform.fileAnswers = {photoPath};
+    Form1->Image1Click();
+    h.platform.colorAnswers = {QColor(10, 30, 110), QColor(250, 200, 90)};
+    degrader->SpeedButton1Click();
+    degrader->SpeedButton2Click();
+    h.platform.onModal = [&](QWidget& window) {
+        if (&window != Form8)
+            return;
+        Form8->RichEdit2->setPlainText(QStringLiteral("Summer 2026"));
+        Form8->SpinEdit1->setValue(60);
+        Form8->SpeedButton3Click();
+        Form8->grab().save(out + QStringLiteral("/editor-with-text.png"));
+    };
+    Form1->SpeedButton11Click();
+    h.platform.onModal = nullptr;
     const struct {
         QWidget* window;
         const char* name;
