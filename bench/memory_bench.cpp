@@ -1,0 +1,94 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Resident memory of the program: idle with the main window shown, with six 24-megapixel
+// pictures in the six slots, and after they were replaced by small pictures (nothing may keep
+// the large ones alive).  memory_bench WORKDIR [jpg|bmp]
+#include "app/Unit1.h"
+#include "harness.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <cstdio>
+
+using namespace tessaroo;
+
+namespace {
+
+long residentKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    return -1;
+}
+
+QString makePicture(const QString& dir, const QString& name, int width, int height,
+                    const char* format)
+{
+    const QString path = dir + QLatin1Char('/') + name;
+    if (QFile::exists(path))
+        return path;
+    QImage image(width, height, QImage::Format_RGB32);
+    QPainter p(&image);
+    QLinearGradient g(0, 0, width, height);
+    g.setColorAt(0, QColor(30, 60, 160));
+    g.setColorAt(1, QColor(240, 180, 60));
+    p.fillRect(image.rect(), g);
+    p.end();
+    image.save(path, format, 90);
+    return path;
+}
+
+void settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/tessaroo-memory");
+    const char* format = argc > 2 && QByteArray(argv[2]) == "bmp" ? "BMP" : "JPG";
+    const QString ext = QString::fromLatin1(format).toLower();
+    QDir().mkpath(dir);
+    const QString large = makePicture(dir, QStringLiteral("large.") + ext, 6000, 4000, format);
+    const QString small = makePicture(dir, QStringLiteral("small.") + ext, 64, 64, format);
+
+    test::Harness h;
+    Form1->show();
+    settle();
+    const long idle = residentKb();
+
+    using Handler = void (TForm1::*)();
+    const Handler loads[] = {&TForm1::Image1Click, &TForm1::Image6Click, &TForm1::Image7Click,
+                             &TForm1::Image8Click, &TForm1::Image9Click, &TForm1::Image11Click};
+    TPanel* panels[] = {Form1->Panel4, Form1->Panel5, Form1->Panel11,
+                        Form1->Panel12, Form1->Panel15, Form1->Panel17};
+    for (int i = 0; i < 6; ++i) {
+        panels[i]->show(); // each slot shown once, so its scaled copy is made
+        h.platform.fileAnswers = {large};
+        (Form1->*loads[i])();
+        settle();
+    }
+    const long loaded = residentKb();
+    for (int i = 0; i < 6; ++i) {
+        h.platform.fileAnswers = {small};
+        (Form1->*loads[i])();
+        settle();
+    }
+    const long cleared = residentKb();
+    std::printf("%s pictures: idle %.1f MB, six 24 MP pictures %.1f MB, after small ones "
+                "%.1f MB (%+.1f%% of idle); messages shown: %lld\n",
+                format, idle / 1024.0, loaded / 1024.0, cleared / 1024.0,
+                100.0 * double(cleared - idle) / double(idle),
+                qlonglong(h.platform.shown.size()));
+    return 0;
+}
