@@ -16,7 +16,9 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QDir>
 #include <QPrinterInfo>
+#include <QStandardPaths>
 #include <QSaveFile>
 #include <QTemporaryFile>
 #include <algorithm>
@@ -285,6 +287,10 @@ void QtPrinter::beginDoc()
         request.title = QString::fromLatin1(kPdfPrinterName);
         request.filters = {QStringLiteral("PDF file (*.pdf)")};
         request.fileName = m_title + QStringLiteral(".pdf");
+        // Start where the user keeps documents, not in whatever folder the program runs from.
+        request.directory = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (!QDir(request.directory).exists())
+            request.directory = QDir::homePath();
         const auto answer = platform().fileDialog(request);
         if (!answer)
             throw Abort();
