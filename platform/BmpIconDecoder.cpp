@@ -122,6 +122,12 @@ QImage decodeBmp(const QByteArray& data)
 
 QImage decodeIcon(const QByteArray& data)
 {
+    // The directory: six bytes, then sixteen for each image. A count the file cannot hold would
+    // have the reader visit tens of thousands of entries that are not there.
+    const auto* p = reinterpret_cast<const uchar*>(data.constData());
+    if (data.size() < 6 || qFromLittleEndian<quint16>(p + 2) != 1 ||
+        6 + 16 * qint64(qFromLittleEndian<quint16>(p + 4)) > data.size())
+        throw Error(QStringLiteral("The file is not a readable icon."));
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);

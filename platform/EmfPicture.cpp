@@ -9,9 +9,11 @@
 #include <QSvgRenderer>
 #include <QtEndian>
 #include <cstdlib>
+#include <optional>
 
 extern "C" {
 #include <emf2svg.h>
+#include <uemf_safe.h>
 }
 
 namespace tessaroo {
@@ -19,6 +21,7 @@ namespace tessaroo {
 namespace {
 
 constexpr quint32 kEmrHeader = 1;
+constexpr quint32 kEmrEof = 14;
 constexpr quint32 kEmfSignature = 0x464D4520; // " EMF"
 constexpr int kMinHeaderSize = 88;
 
@@ -34,6 +37,27 @@ struct SvgText
     size_t length = 0;
     ~SvgText() { std::free(text); }
 };
+
+// libemf2svg trusts every count and offset inside the records. Each record is checked first
+// with libUEMF's record checks (the library libemf2svg itself reads records with), and the
+// walk must reach the end-of-file record inside the data. Returns the bytes up to that record,
+// or nothing for a damaged file.
+std::optional<qsizetype> soundLength(const QByteArray& data)
+{
+    const char* bytes = data.constData();
+    qsizetype at = 0;
+    while (data.size() - at >= 8) {
+        const quint32 type = qFromLittleEndian<quint32>(bytes + at);
+        const quint32 size = qFromLittleEndian<quint32>(bytes + at + 4);
+        if (size < 8 || size % 4 != 0 || size > quint64(data.size() - at) ||
+            !U_emf_record_safe(bytes + at))
+            return std::nullopt;
+        at += size;
+        if (type == kEmrEof)
+            return at;
+    }
+    return std::nullopt;
+}
 
 } // namespace
 
@@ -61,8 +85,21 @@ std::shared_ptr<const EmfPicture> EmfPicture::fromData(const QByteArray& data)
     options.nameSpace = const_cast<char*>("");
     options.svgDelimiter = true;
     options.emfplus = true;
+    const std::optional<qsizetype> length = soundLength(data);
+    if (!length)
+        throw notEmf();
     SvgText svg;
-    QByteArray input = data; // the converter takes writable memory
+    QByteArray input = data.left(*length); // the converter takes writable memory
+    // The header's description text and pixel format are of no use for drawing, and libemf2svg
+    // reads them unchecked (it scans for the end of a description of length 0): both are
+    // removed from the copy it gets.
+    char* header = input.data();
+    qToLittleEndian<quint32>(0, header + 60); // nDescription
+    qToLittleEndian<quint32>(0, header + 64); // offDescription
+    if (headerSize >= 100) {
+        qToLittleEndian<quint32>(0, header + 88); // cbPixelFormat
+        qToLittleEndian<quint32>(0, header + 92); // offPixelFormat
+    }
     if (emf2svg(input.data(), size_t(input.size()), &svg.text, &svg.length, &options) != 1 ||
         !svg.text)
         throw notEmf();

@@ -513,10 +513,32 @@ Error notWmf()
     return Error(QStringLiteral("The file is not a readable WMF picture."));
 }
 
+// libwmf allocates its record buffer and object table from the header before reading a
+// record: a header naming sizes the file cannot hold is refused here, before it does.
+bool headerFits(const QByteArray& data)
+{
+    const auto* p = reinterpret_cast<const uchar*>(data.constData());
+    qsizetype at = 0;
+    if (data.size() >= 22 && qFromLittleEndian<quint32>(p) == 0x9AC6CDD7u)
+        at = 22; // the placeable header
+    if (data.size() - at < 18)
+        return false;
+    const quint16 type = qFromLittleEndian<quint16>(p + at);
+    const quint16 headerWords = qFromLittleEndian<quint16>(p + at + 2);
+    const quint16 objects = qFromLittleEndian<quint16>(p + at + 10);
+    const quint32 maxRecordWords = qFromLittleEndian<quint32>(p + at + 12);
+    const qint64 rest = data.size() - at;
+    // Each object is made by a record of at least 6 bytes.
+    return (type == 1 || type == 2) && headerWords == 9 && qint64(maxRecordWords) * 2 <= rest &&
+           qint64(objects) * 6 <= rest;
+}
+
 } // namespace
 
 std::shared_ptr<const WmfPicture> WmfPicture::fromData(const QByteArray& bytes)
 {
+    if (!headerFits(bytes))
+        throw notWmf();
     QByteArray data = bytes; // the reader wants writable memory
     WmfReader reader;
     wmfAPI* api = reader.api();

@@ -355,13 +355,17 @@ WmfWriter::WmfWriter(int width, int height, int unitsPerInch, QPoint origin)
     record(0x020C, {qint16(height), qint16(width)});          // SETWINDOWEXT y, x
 }
 
-void WmfWriter::record(quint16 function, const std::vector<qint16>& params)
+void WmfWriter::record(quint16 function, const std::vector<qint16>& params, const QByteArray& tail)
 {
-    const quint32 words = 3 + quint32(params.size());
+    QByteArray padded = tail;
+    if (padded.size() % 2)
+        padded.append('\0');
+    const quint32 words = 3 + quint32(params.size()) + quint32(padded.size() / 2);
     append32(m_records, words);
     append16(m_records, function);
     for (qint16 p : params)
         append16(m_records, quint16(p));
+    m_records.append(padded);
     m_maxRecord = std::max(m_maxRecord, words);
 }
 
@@ -430,6 +434,16 @@ void WmfWriter::arc(const QRect& box, QPoint start, QPoint end)
     record(0x0817, {qint16(end.y()), qint16(end.x()), qint16(start.y()), qint16(start.x()),
                     qint16(box.bottom() + 1), qint16(box.right() + 1), qint16(box.top()),
                     qint16(box.left())});
+}
+
+void WmfWriter::stretchDib(const QRect& dest, int dibWidth, int dibHeight, const QByteArray& dib)
+{
+    const quint32 srcCopy = 0x00CC0020;
+    record(0x0F43,
+           {qint16(srcCopy & 0xFFFF), qint16(srcCopy >> 16), 0, qint16(dibHeight), qint16(dibWidth),
+            0, 0, qint16(dest.height()), qint16(dest.width()), qint16(dest.top()),
+            qint16(dest.left())},
+           dib);
 }
 
 QByteArray WmfWriter::finish()

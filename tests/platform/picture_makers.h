@@ -66,10 +66,14 @@ public:
     int createFont(int height, const char* face);
     void textOut(QPoint at, const QByteArray& text);
     void arc(const QRect& box, QPoint start, QPoint end);
+    // A device-independent bitmap (a BMP file without its 14-byte file header) stretched
+    // into dest.
+    void stretchDib(const QRect& dest, int dibWidth, int dibHeight, const QByteArray& dib);
     QByteArray finish();
 
 private:
-    void record(quint16 function, const std::vector<qint16>& params);
+    void record(quint16 function, const std::vector<qint16>& params,
+                const QByteArray& tail = QByteArray());
     QByteArray m_records;
     int m_objects = 0;
     quint32 m_maxRecord = 3;

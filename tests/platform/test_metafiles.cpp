@@ -234,3 +234,22 @@ TEST(WmfPicture, textHangsBelowItsPointAndArcsRunCounterclockwise)
     EXPECT_GT(inkIn(QRect(131, 19, 31, 31)), 20); // the arc's quarter
     EXPECT_EQ(inkIn(QRect(100, 55, 62, 30)), 0);  // not below the centre
 }
+
+TEST(WmfPicture, embeddedBitmapsAreDrawnInPlaceAndAbsurdOnesLeftOut)
+{
+    // Two columns, red and blue, stretched over 100 x 50 units from (40, 30).
+    const QByteArray bmp =
+        makeBmp(BmpVariant::Bpp24, {{0, 1}, {0, 1}}, {qRgb(255, 0, 0), qRgb(0, 0, 255)});
+    QByteArray hugeDib = bmp.mid(14);
+    qToLittleEndian<qint32>(100000, hugeDib.data() + 4);
+    qToLittleEndian<qint32>(100000, hugeDib.data() + 8);
+    WmfWriter wmf(200, 100, 96);
+    wmf.stretchDib(QRect(40, 30, 100, 50), 2, 2, bmp.mid(14));
+    wmf.stretchDib(QRect(0, 0, 200, 100), 100000 & 0x7fff, 100, hugeDib);
+    const auto picture = WmfPicture::fromData(wmf.finish());
+    const QImage image = renderAt(*picture, QSize(200, 100));
+    EXPECT_TRUE(closeTo(image.pixel(60, 55), Qt::red));
+    EXPECT_TRUE(closeTo(image.pixel(120, 55), Qt::blue));
+    EXPECT_TRUE(closeTo(image.pixel(20, 10), Qt::white));
+    EXPECT_TRUE(closeTo(image.pixel(160, 90), Qt::white));
+}
