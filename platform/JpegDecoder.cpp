@@ -7,6 +7,8 @@
 #include <QFile>
 #include <algorithm>
 #include <csetjmp>
+#include <cstdlib>
+#include <sys/mman.h>
 #include <unistd.h>
 
 extern "C" {
@@ -27,6 +29,27 @@ namespace {
 constexpr int kMaxScans = 1000;
 // Rows asked of the decoder at once: enough for its largest row group (4:2:0 gives 16).
 constexpr int kRowBatch = 16;
+// The pixels of a large picture, filled once row after row. A fresh 100 MB buffer costs
+// tens of thousands of page faults as the decoder first touches it, a fifth of the time of a
+// 24-megapixel photo; asked for huge pages (granted on request by common kernels), it costs
+// a few dozen.
+QImage newRgb32Image(int width, int height)
+{
+    constexpr size_t kHugePage = size_t(2) << 20;
+    const qsizetype stride = qsizetype(width) * 4;
+    const size_t bytes = size_t(stride) * size_t(height);
+    if (bytes < 4 * kHugePage)
+        return QImage(width, height, QImage::Format_RGB32);
+    const size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    void* memory = std::aligned_alloc(kHugePage, rounded);
+    if (!memory)
+        return {};
+    ::madvise(memory, rounded, MADV_HUGEPAGE);
+    return QImage(
+        static_cast<uchar*>(memory), width, height, stride, QImage::Format_RGB32,
+        [](void* pixels) { std::free(pixels); }, memory);
+}
+
 } // namespace
 
 JpegError::JpegError(const QString& decoderMessage, int code)
@@ -300,7 +323,7 @@ QImage JpegDecoder::decodeImage()
 {
     readHeader();
     checkPictureSize(width(), height());
-    QImage image(width(), height(), QImage::Format_RGB32);
+    QImage image = newRgb32Image(width(), height());
     if (image.isNull())
         throw Error(QStringLiteral("Not enough memory for a picture of %1 x %2 pixels.")
                         .arg(width())
