@@ -262,20 +262,8 @@ int JpegDecoder::readRows(unsigned char* const* rows, int count)
         unsigned char* buffer = m_cmykRow.data();
         if (!protect([&] { done = jpeg_read_scanlines(&cinfo, &buffer, 1); }))
             fail();
-        if (done == 1) {
-            const unsigned char* in = buffer;
-            unsigned char* out = rows[0];
-            const bool inverted = cinfo.saw_Adobe_marker;
-            for (JDIMENSION x = 0; x < cinfo.output_width; ++x, in += 4, out += 3) {
-                const int c = inverted ? in[0] : 255 - in[0];
-                const int m = inverted ? in[1] : 255 - in[1];
-                const int y = inverted ? in[2] : 255 - in[2];
-                const int k = inverted ? in[3] : 255 - in[3];
-                out[0] = static_cast<unsigned char>((y * k + 127) / 255);
-                out[1] = static_cast<unsigned char>((m * k + 127) / 255);
-                out[2] = static_cast<unsigned char>((c * k + 127) / 255);
-            }
-        }
+        if (done == 1)
+            cmykToRgb(buffer, rows[0], 3);
         return int(done);
     }
     if (!protect([&] {
@@ -283,28 +271,28 @@ int JpegDecoder::readRows(unsigned char* const* rows, int count)
         }))
         fail();
     if (m_cmyk)
-        convertCmyk(rows, int(done));
+        for (JDIMENSION row = 0; row < done; ++row)
+            cmykToRgb(rows[row], rows[row], 4);
     return int(done);
 }
 
-// CMYK rows, 4 bytes a pixel, turned in place into Format_RGB32 pixels. Adobe's files (nearly
-// all CMYK JPEGs) store the inks inverted: 255 means no ink.
-void JpegDecoder::convertCmyk(unsigned char* const* rows, int count) const
+// CMYK pixels, 4 bytes each, turned into blue, green, red (and 255 when the output has 4 bytes a
+// pixel; in and out may be the same row). Adobe's files (nearly all CMYK JPEGs) store the inks
+// inverted: 255 means no ink.
+void JpegDecoder::cmykToRgb(const unsigned char* in, unsigned char* out, int outBytes) const
 {
     const bool inverted = m_ctx->cinfo.saw_Adobe_marker;
     const JDIMENSION width = m_ctx->cinfo.output_width;
-    for (int row = 0; row < count; ++row) {
-        unsigned char* p = rows[row];
-        for (JDIMENSION x = 0; x < width; ++x, p += 4) {
-            const int c = inverted ? p[0] : 255 - p[0];
-            const int m = inverted ? p[1] : 255 - p[1];
-            const int y = inverted ? p[2] : 255 - p[2];
-            const int k = inverted ? p[3] : 255 - p[3];
-            p[0] = static_cast<unsigned char>((y * k + 127) / 255);
-            p[1] = static_cast<unsigned char>((m * k + 127) / 255);
-            p[2] = static_cast<unsigned char>((c * k + 127) / 255);
-            p[3] = 255;
-        }
+    for (JDIMENSION x = 0; x < width; ++x, in += 4, out += outBytes) {
+        const int c = inverted ? in[0] : 255 - in[0];
+        const int m = inverted ? in[1] : 255 - in[1];
+        const int y = inverted ? in[2] : 255 - in[2];
+        const int k = inverted ? in[3] : 255 - in[3];
+        out[0] = static_cast<unsigned char>((y * k + 127) / 255);
+        out[1] = static_cast<unsigned char>((m * k + 127) / 255);
+        out[2] = static_cast<unsigned char>((c * k + 127) / 255);
+        if (outBytes == 4)
+            out[3] = 255;
     }
 }
 

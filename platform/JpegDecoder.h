@@ -75,7 +75,7 @@ private:
     void create();
     void renew();
     void close();
-    void convertCmyk(unsigned char* const* rows, int count) const;
+    void cmykToRgb(const unsigned char* in, unsigned char* out, int outBytes) const;
 
     std::unique_ptr<Context> m_ctx;
     bool m_created = false;

@@ -86,6 +86,22 @@ template <class Decode> void expectRefusedOrDrawn(const QByteArray& data, Decode
     }
 }
 
+// The file cut short at several places, and with bytes changed at random past its first
+// header (which alone would only make it unrecognisable).
+template <class Decode>
+void expectDamageRefusedOrDrawn(const QByteArray& data, int keepHeader, Decode decode)
+{
+    for (double fraction : {0.2, 0.5, 0.7, 0.9, 0.99})
+        expectRefusedOrDrawn(truncated(data, fraction), decode);
+    for (quint32 seed = 1; seed <= 30; ++seed) {
+        QByteArray damaged = data;
+        QRandomGenerator random(seed);
+        for (int i = 0; i < 6; ++i)
+            damaged[random.bounded(keepHeader, int(damaged.size()))] = char(random.bounded(256));
+        expectRefusedOrDrawn(damaged, decode);
+    }
+}
+
 } // namespace
 
 TEST(EmfPicture, drawsItsShapesInTheirColoursAtAnySize)
@@ -122,16 +138,7 @@ TEST(EmfPicture, refusesOtherKindsAndAbsurdSizes)
 TEST(EmfPicture, damagedFilesNeverCrash)
 {
     Sandbox box;
-    const QByteArray emf = makeEmf(box);
-    for (double fraction : {0.3, 0.5, 0.7, 0.9, 0.99})
-        expectRefusedOrDrawn(truncated(emf, fraction), EmfPicture::fromData);
-    for (quint32 seed = 1; seed <= 20; ++seed) {
-        QByteArray flipped = emf;
-        QRandomGenerator random(seed);
-        for (int i = 0; i < 8; ++i)
-            flipped[random.bounded(88, int(flipped.size()))] = char(random.bounded(256));
-        expectRefusedOrDrawn(flipped, EmfPicture::fromData);
-    }
+    expectDamageRefusedOrDrawn(makeEmf(box), 88, EmfPicture::fromData);
 }
 
 TEST(WmfPicture, drawsItsShapesInTheirColoursStretchedToAnySize)
@@ -200,16 +207,7 @@ TEST(WmfPicture, refusesOtherKindsAndAbsurdSizes)
 
 TEST(WmfPicture, damagedFilesNeverCrash)
 {
-    const QByteArray wmf = makeWmf();
-    for (double fraction : {0.2, 0.5, 0.7, 0.9, 0.99})
-        expectRefusedOrDrawn(truncated(wmf, fraction), WmfPicture::fromData);
-    for (quint32 seed = 1; seed <= 30; ++seed) {
-        QByteArray flipped = wmf;
-        QRandomGenerator random(seed);
-        for (int i = 0; i < 6; ++i)
-            flipped[random.bounded(22, int(flipped.size()))] = char(random.bounded(256));
-        expectRefusedOrDrawn(flipped, WmfPicture::fromData);
-    }
+    expectDamageRefusedOrDrawn(makeWmf(), 22, WmfPicture::fromData);
 }
 
 TEST(WmfPicture, textHangsBelowItsPointAndArcsRunCounterclockwise)
