@@ -4,8 +4,8 @@
 // megapixels (4:4:4 and 4:2:0), each with its peak memory.
 //
 // Every measured run is a child process, so that its peak resident memory (from wait4) is its
-// own. The runs of ours and of djpeg alternate and the best of several is kept, which is the
-// figure least disturbed by other work on the machine.
+// own. The runs of ours and of djpeg alternate, each after a sync, and the best of several is
+// kept, which is the figure least disturbed by other work on the machine.
 //
 //   bench_pictures [--runs N] [--only slot|convert]
 #include "picture_makers.h"
@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -41,6 +42,9 @@ struct Run
 // write the time of the work alone to a pipe.
 Run runChild(const std::vector<std::string>& args)
 {
+    // Earlier runs' files are flushed first, so that their write-back does not land in this
+    // run's time.
+    ::sync();
     int pipeFds[2];
     if (pipe(pipeFds) != 0)
         std::abort();
@@ -191,6 +195,7 @@ int main(int argc, char** argv)
         for (int i = 0; i < runs; ++i) {
             ours.add(runChild({self, "--child", "slot", jpeg}));
             theirs.add(runChild({djpeg, "-outfile", "/dev/null", jpeg}));
+            QFile::remove(QString::fromStdString(ppm));
             theirsToFile.add(runChild({djpeg, "-outfile", ppm, jpeg}));
             base.add(runChild({self, "--child", "baseline-gui"}));
         }
@@ -230,7 +235,13 @@ int main(int argc, char** argv)
                 test::writeLargeJpeg(QString::fromStdString(jpeg), size.width, size.height,
                                      options);
                 Best ours, theirs;
+                // Both write new files: replacing the last run's output would add the freeing of
+                // up to 72 MB of cached file to the time measured.
+                const QString oursBmp = dir.filePath(QStringLiteral("ours.bmp"));
+                const QString theirsBmp = dir.filePath(QStringLiteral("djpeg.bmp"));
                 for (int i = 0; i < runs; ++i) {
+                    QFile::remove(oursBmp);
+                    QFile::remove(theirsBmp);
                     ours.add(runChild(
                         {self, "--child", "convert", jpeg, path(QStringLiteral("ours.bmp"))}));
                     theirs.add(runChild(
