@@ -103,13 +103,17 @@ TEdit* TForm1::slotFileName(const QString& model, int picture) const
 
 void TForm1::loadIntoSlot(TImage* image, TEdit* fileName)
 {
+    // OpenDialog1: one entry shown under its own pattern text; the brackets hand the file
+    // dialog the same five patterns in the form it filters by.
     FileDialogRequest request;
     request.kind = FileDialogRequest::Kind::Open;
-    request.filters = {QStringLiteral("*.bmp;*.jpg;*.ico;*.emf;*.wmf (*.bmp *.jpg *.ico *.emf *.wmf)")};
+    request.filters = {
+        QStringLiteral("*.bmp;*.jpg;*.ico;*.emf;*.wmf (*.bmp *.jpg *.ico *.emf *.wmf)")};
     const auto path = platform().fileDialog(request);
     if (!path)
         return;
-    // The slot keeps its picture and file name unless the new picture loads completely.
+    // The slot keeps its picture and file name unless the new picture loads completely: a
+    // failure throws here, before either is touched.
     Picture picture = loadPicture(*path);
     image->setPicture(std::move(picture));
     fileName->setText(*path);

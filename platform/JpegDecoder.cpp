@@ -1,0 +1,335 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A streaming JPEG decoder over libjpeg.
+#include "platform/JpegDecoder.h"
+
+#include "platform/PictureLimits.h"
+
+#include <QFile>
+#include <algorithm>
+#include <csetjmp>
+#include <cstdlib>
+#include <sys/mman.h>
+#include <unistd.h>
+
+extern "C" {
+#include <jerror.h>
+#include <jpeglib.h>
+}
+
+#if !defined(JCS_ALPHA_EXTENSIONS)
+#error "libjpeg-turbo with the extended colour spaces is needed"
+#endif
+
+namespace tessaroo {
+
+namespace {
+// A progressive file may hold any number of scans, each one a full pass over the picture; a
+// damaged or hostile file with thousands of them would keep the decoder busy for minutes.
+// Real files have a dozen at most.
+constexpr int kMaxScans = 1000;
+// Rows asked of the decoder at once: enough for its largest row group (4:2:0 gives 16).
+constexpr int kRowBatch = 16;
+// The pixels of a large picture, filled once row after row. A fresh 100 MB buffer costs
+// tens of thousands of page faults as the decoder first touches it, a fifth of the time of a
+// 24-megapixel photo; asked for huge pages (granted on request by common kernels), it costs
+// a few dozen.
+QImage newRgb32Image(int width, int height)
+{
+    constexpr size_t kHugePage = size_t(2) << 20;
+    const qsizetype stride = qsizetype(width) * 4;
+    const size_t bytes = size_t(stride) * size_t(height);
+    if (bytes < 4 * kHugePage)
+        return QImage(width, height, QImage::Format_RGB32);
+    const size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    void* memory = std::aligned_alloc(kHugePage, rounded);
+    if (!memory)
+        return {};
+    ::madvise(memory, rounded, MADV_HUGEPAGE);
+    return QImage(
+        static_cast<uchar*>(memory), width, height, stride, QImage::Format_RGB32,
+        [](void* pixels) { std::free(pixels); }, memory);
+}
+
+} // namespace
+
+JpegError::JpegError(const QString& decoderMessage, int code)
+    : Error(code > 0 ? QStringLiteral("JPEG error %1: %2").arg(code).arg(decoderMessage)
+                     : QStringLiteral("JPEG error: %1").arg(decoderMessage)),
+      m_decoderMessage(decoderMessage), m_code(code)
+{
+}
+
+struct JpegDecoder::Context
+{
+    jpeg_decompress_struct cinfo{};
+    jpeg_error_mgr errors{};
+    jpeg_progress_mgr progress{};
+    std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX] = {};
+    int code = 0;
+
+    static Context& of(j_common_ptr cinfo) { return *static_cast<Context*>(cinfo->client_data); }
+
+    // A fatal error: keep the decoder's text and number and return to the call that failed.
+    static void errorExit(j_common_ptr cinfo)
+    {
+        Context& ctx = of(cinfo);
+        (*cinfo->err->format_message)(cinfo, ctx.message);
+        ctx.code = cinfo->err->msg_code;
+        std::longjmp(ctx.jump, 1);
+    }
+    // Warnings (corrupt data, data that ends early) are not shown: what decodes is kept.
+    static void outputMessage(j_common_ptr) {}
+
+    static void checkScans(j_common_ptr cinfo)
+    {
+        auto* dinfo = reinterpret_cast<j_decompress_ptr>(cinfo);
+        if (dinfo->input_scan_number > kMaxScans) {
+            Context& ctx = of(cinfo);
+            std::snprintf(ctx.message, sizeof ctx.message, "Too many scans (more than %d)",
+                          kMaxScans);
+            ctx.code = 0;
+            std::longjmp(ctx.jump, 1);
+        }
+    }
+};
+
+JpegDecoder::JpegDecoder() : m_ctx(std::make_unique<Context>())
+{
+    create();
+}
+
+// A fresh decompressor for each source: libjpeg-turbo refuses to switch one decompressor
+// between a file source and a memory source.
+void JpegDecoder::create()
+{
+    Context& ctx = *m_ctx;
+    ctx.cinfo = jpeg_decompress_struct{};
+    ctx.cinfo.err = jpeg_std_error(&ctx.errors);
+    ctx.errors.error_exit = &Context::errorExit;
+    ctx.errors.output_message = &Context::outputMessage;
+    ctx.cinfo.client_data = &ctx;
+    // Creating the decompressor fails only when memory runs out, raised through error_exit.
+    if (!protect([&] { jpeg_create_decompress(&ctx.cinfo); })) {
+        m_created = false;
+        throw JpegError(QString::fromLatin1(ctx.message), ctx.code);
+    }
+    m_created = true;
+    ctx.progress.progress_monitor = &Context::checkScans;
+    ctx.cinfo.progress = &ctx.progress;
+}
+
+void JpegDecoder::renew()
+{
+    close();
+    if (m_created)
+        jpeg_destroy_decompress(&m_ctx->cinfo);
+    m_created = false;
+    create();
+}
+
+JpegDecoder::~JpegDecoder()
+{
+    if (m_created)
+        jpeg_destroy_decompress(&m_ctx->cinfo);
+    if (m_file)
+        std::fclose(m_file);
+}
+
+// Runs one libjpeg call. A fatal error inside it comes back here by longjmp, across libjpeg's
+// own C frames only: nothing of ours with a destructor lies in between.
+template <class Call> bool JpegDecoder::protect(Call&& call) noexcept
+{
+    if (setjmp(m_ctx->jump) != 0)
+        return false;
+    call();
+    return true;
+}
+
+void JpegDecoder::fail()
+{
+    const QString message = QString::fromLatin1(m_ctx->message);
+    const int code = m_ctx->code;
+    close();
+    throw JpegError(message, code);
+}
+
+void JpegDecoder::close()
+{
+    if (m_created)
+        jpeg_abort_decompress(&m_ctx->cinfo);
+    if (m_file) {
+        std::fclose(m_file);
+        m_file = nullptr;
+    }
+    m_data.clear();
+    m_cmykRow.clear();
+    m_state = State::Empty;
+}
+
+void JpegDecoder::openFile(const QString& path)
+{
+    renew();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Error(QStringLiteral("Cannot open \"%1\": %2").arg(path, file.errorString()));
+    const int fd = ::dup(file.handle());
+    m_file = fd >= 0 ? ::fdopen(fd, "rb") : nullptr;
+    if (!m_file) {
+        if (fd >= 0)
+            ::close(fd);
+        throw Error(QStringLiteral("Cannot open \"%1\".").arg(path));
+    }
+    if (!protect([&] { jpeg_stdio_src(&m_ctx->cinfo, m_file); }))
+        fail();
+    m_state = State::Opened;
+}
+
+void JpegDecoder::openData(QByteArray data)
+{
+    renew();
+    m_data = std::move(data);
+    // An empty source is refused by libjpeg with its own error, raised here.
+    if (!protect([&] {
+            jpeg_mem_src(&m_ctx->cinfo, reinterpret_cast<const unsigned char*>(m_data.constData()),
+                         static_cast<unsigned long>(m_data.size()));
+        }))
+        fail();
+    m_state = State::Opened;
+}
+
+void JpegDecoder::readHeader()
+{
+    if (m_state == State::Empty)
+        throw Error(QStringLiteral("No JPEG data to decode."));
+    if (m_state != State::Opened)
+        return;
+    if (!protect([&] { jpeg_read_header(&m_ctx->cinfo, TRUE); }))
+        fail();
+    m_state = State::Header;
+}
+
+int JpegDecoder::width() const
+{
+    return hasHeader() ? int(m_ctx->cinfo.image_width) : 0;
+}
+
+int JpegDecoder::height() const
+{
+    return hasHeader() ? int(m_ctx->cinfo.image_height) : 0;
+}
+
+int JpegDecoder::nextRow() const
+{
+    return m_state >= State::Decoding ? int(m_ctx->cinfo.output_scanline) : 0;
+}
+
+void JpegDecoder::start(RowFormat format)
+{
+    readHeader();
+    if (m_state != State::Header)
+        throw Error(QStringLiteral("The JPEG decoder is already running."));
+    jpeg_decompress_struct& cinfo = m_ctx->cinfo;
+    m_format = format;
+    // CMYK and YCCK pictures (print files) have no direct RGB output in libjpeg: they come out
+    // as CMYK and are turned into RGB here.
+    m_cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+    if (m_cmyk)
+        cinfo.out_color_space = JCS_CMYK;
+    else
+        // The X of BGRX is left undefined by libjpeg-turbo; Format_RGB32 needs it at 255,
+        // which BGRA promises at the same speed.
+        cinfo.out_color_space = format == RowFormat::Rgb32 ? JCS_EXT_BGRA : JCS_EXT_BGR;
+    if (!protect([&] { jpeg_start_decompress(&cinfo); }))
+        fail();
+    if (m_cmyk && format == RowFormat::Bgr24)
+        m_cmykRow.assign(size_t(cinfo.output_width) * 4, 0);
+    m_state = State::Decoding;
+}
+
+int JpegDecoder::readRows(unsigned char* const* rows, int count)
+{
+    if (m_state != State::Decoding)
+        return 0;
+    jpeg_decompress_struct& cinfo = m_ctx->cinfo;
+    if (cinfo.output_scanline >= cinfo.output_height) {
+        m_state = State::Done;
+        return 0;
+    }
+    JDIMENSION done = 0;
+    if (m_cmyk && m_format == RowFormat::Bgr24) {
+        // One row at a time through the CMYK buffer, converted into the caller's row.
+        unsigned char* buffer = m_cmykRow.data();
+        if (!protect([&] { done = jpeg_read_scanlines(&cinfo, &buffer, 1); }))
+            fail();
+        if (done == 1)
+            cmykToRgb(buffer, rows[0], 3);
+        return int(done);
+    }
+    if (!protect([&] {
+            done = jpeg_read_scanlines(&cinfo, const_cast<JSAMPARRAY>(rows), JDIMENSION(count));
+        }))
+        fail();
+    if (m_cmyk)
+        for (JDIMENSION row = 0; row < done; ++row)
+            cmykToRgb(rows[row], rows[row], 4);
+    return int(done);
+}
+
+// CMYK pixels, 4 bytes each, turned into blue, green, red (and 255 when the output has 4 bytes a
+// pixel; in and out may be the same row). Adobe's files (nearly all CMYK JPEGs) store the inks
+// inverted: 255 means no ink.
+void JpegDecoder::cmykToRgb(const unsigned char* in, unsigned char* out, int outBytes) const
+{
+    const bool inverted = m_ctx->cinfo.saw_Adobe_marker;
+    const JDIMENSION width = m_ctx->cinfo.output_width;
+    for (JDIMENSION x = 0; x < width; ++x, in += 4, out += outBytes) {
+        const int c = inverted ? in[0] : 255 - in[0];
+        const int m = inverted ? in[1] : 255 - in[1];
+        const int y = inverted ? in[2] : 255 - in[2];
+        const int k = inverted ? in[3] : 255 - in[3];
+        out[0] = static_cast<unsigned char>((y * k + 127) / 255);
+        out[1] = static_cast<unsigned char>((m * k + 127) / 255);
+        out[2] = static_cast<unsigned char>((c * k + 127) / 255);
+        if (outBytes == 4)
+            out[3] = 255;
+    }
+}
+
+void JpegDecoder::finish()
+{
+    if (m_state == State::Decoding || m_state == State::Done) {
+        // Past the last row only trailing markers remain; a fault there changes no pixel.
+        if (m_ctx->cinfo.output_scanline < m_ctx->cinfo.output_height ||
+            !protect([&] { jpeg_finish_decompress(&m_ctx->cinfo); }))
+            jpeg_abort_decompress(&m_ctx->cinfo);
+    }
+    close();
+}
+
+QImage JpegDecoder::decodeImage()
+{
+    readHeader();
+    checkPictureSize(width(), height());
+    QImage image = newRgb32Image(width(), height());
+    if (image.isNull())
+        throw Error(QStringLiteral("Not enough memory for a picture of %1 x %2 pixels.")
+                        .arg(width())
+                        .arg(height()));
+    start(RowFormat::Rgb32);
+    unsigned char* const bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    unsigned char* rows[kRowBatch];
+    while (nextRow() < height()) {
+        const int first = nextRow();
+        const int count = std::min(kRowBatch, height() - first);
+        for (int i = 0; i < count; ++i)
+            rows[i] = bits + (first + i) * stride;
+        if (readRows(rows, count) == 0)
+            break;
+    }
+    finish();
+    return image;
+}
+
+} // namespace tessaroo

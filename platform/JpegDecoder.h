@@ -1,0 +1,90 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A streaming JPEG decoder over libjpeg: the header for the size, then the rows one batch at a
+// time, so that a caller can place each row where it belongs without holding the picture.
+#pragma once
+
+#include "platform/Error.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace tessaroo {
+
+// A fatal decoder error: the decoder's own message and its message number.
+class JpegError : public Error
+{
+public:
+    JpegError(const QString& decoderMessage, int code);
+    const QString& decoderMessage() const { return m_decoderMessage; }
+    int code() const { return m_code; }
+
+private:
+    QString m_decoderMessage;
+    int m_code;
+};
+
+class JpegDecoder
+{
+public:
+    // Rows as the caller wants them: 4 bytes a pixel in the order of QImage::Format_RGB32
+    // (blue, green, red, 255 in memory), or 3 bytes a pixel in the order of a 24-bit BMP row.
+    enum class RowFormat { Rgb32, Bgr24 };
+
+    JpegDecoder();
+    ~JpegDecoder();
+    JpegDecoder(const JpegDecoder&) = delete;
+    JpegDecoder& operator=(const JpegDecoder&) = delete;
+
+    // The source: a file, read in small chunks as decoding goes, or bytes held in memory.
+    // Either ends what an earlier source was doing. Throws Error when the file cannot be opened.
+    void openFile(const QString& path);
+    void openData(QByteArray data);
+
+    // Parses the header up to the first scan. Throws JpegError when the data is no JPEG or its
+    // header is damaged.
+    void readHeader();
+    bool hasHeader() const { return m_state >= State::Header; }
+    int width() const;
+    int height() const;
+
+    // Starts full-scale decoding with the decoder's default settings; the header is read first
+    // when it has not been. Throws JpegError.
+    void start(RowFormat format);
+    // Decodes the next rows into rows[0..count), each at least width() * bytesPerPixel bytes;
+    // returns how many were decoded (0 once all are). Throws JpegError. Data that ends early is
+    // only a warning: the rows past the end come out grey, as the decoder makes them.
+    int readRows(unsigned char* const* rows, int count);
+    int nextRow() const;
+    // Reads to the end of the data (errors past the last row no longer matter).
+    void finish();
+
+    // The whole picture as a QImage::Format_RGB32, after checking the size against the
+    // program's picture limits. Throws Error or JpegError.
+    QImage decodeImage();
+
+private:
+    struct Context;
+    enum class State { Empty, Opened, Header, Decoding, Done };
+
+    template <class Call> bool protect(Call&& call) noexcept;
+    [[noreturn]] void fail();
+    void create();
+    void renew();
+    void close();
+    void cmykToRgb(const unsigned char* in, unsigned char* out, int outBytes) const;
+
+    std::unique_ptr<Context> m_ctx;
+    bool m_created = false;
+    State m_state = State::Empty;
+    RowFormat m_format = RowFormat::Rgb32;
+    bool m_cmyk = false;
+    QByteArray m_data;
+    std::FILE* m_file = nullptr;
+    std::vector<unsigned char> m_cmykRow; // one CMYK row, when rows are wanted as BGR
+};
+
+} // namespace tessaroo

@@ -1,0 +1,87 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Picture files written by the tests themselves: BMPs of every variant, JPEGs through libjpeg,
+// multi-size icons and small WMFs, so that expected pixels are known without the code under test.
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QRect>
+#include <vector>
+
+namespace tessaroo::test {
+
+// A deterministic picture with gradients, edges and every channel in play.
+QImage testPattern(int width, int height);
+
+struct JpegOptions
+{
+    enum class Ink { None, AdobeCmyk, PlainCmyk, Ycck };
+    int quality = 90;
+    bool progressive = false;
+    bool subsample420 = false; // otherwise 4:4:4
+    bool grey = false;
+    Ink ink = Ink::None; // CMYK made from the RGB pixels with no black ink
+};
+QByteArray makeJpeg(const QImage& image, const JpegOptions& options = {});
+
+// A JPEG of any size streamed from a pattern row by row, for pictures too large to hold twice.
+// Returns false when the file cannot be written.
+bool writeLargeJpeg(const QString& path, int width, int height, const JpegOptions& options = {});
+
+enum class BmpVariant {
+    Bpp1,
+    Bpp4,
+    Bpp8,
+    Rle4,
+    Rle8,
+    Rgb555,
+    Rgb565,
+    Bpp24,
+    Bpp24TopDown,
+    Bpp32,
+    Bpp32Fields,
+    Os2Bpp8,
+    Os2Bpp24
+};
+const char* bmpVariantName(BmpVariant variant);
+// A BMP whose pixel (x, y) is palette[indices[y][x]].
+QByteArray makeBmp(BmpVariant variant, const std::vector<std::vector<int>>& indices,
+                   const std::vector<QRgb>& palette);
+
+// An icon file holding the given images, each stored as a one-image icon written by Qt.
+QByteArray makeIcon(const std::vector<QImage>& images);
+
+// A Windows metafile with an Aldus placeable header, built record by record.
+class WmfWriter
+{
+public:
+    // The picture covers logical units origin..origin + (width, height) at unitsPerInch.
+    WmfWriter(int width, int height, int unitsPerInch, QPoint origin = {});
+    int createPen(int style, int width, QRgb color);
+    int createBrush(int style, QRgb color, int hatch = 0);
+    void select(int object);
+    void rectangle(const QRect& box);
+    void ellipse(const QRect& box);
+    void setBackgroundMode(int mode);
+    int createFont(int height, const char* face);
+    void textOut(QPoint at, const QByteArray& text);
+    void arc(const QRect& box, QPoint start, QPoint end);
+    // A device-independent bitmap (a BMP file without its 14-byte file header) stretched
+    // into dest.
+    void stretchDib(const QRect& dest, int dibWidth, int dibHeight, const QByteArray& dib);
+    QByteArray finish();
+
+private:
+    void record(quint16 function, const std::vector<qint16>& params,
+                const QByteArray& tail = QByteArray());
+    QByteArray m_records;
+    int m_objects = 0;
+    quint32 m_maxRecord = 3;
+    int m_width, m_height, m_unitsPerInch;
+    QPoint m_origin;
+};
+
+// The same file cut short, keeping the first fraction of its bytes.
+QByteArray truncated(const QByteArray& data, double fraction);
+
+} // namespace tessaroo::test

@@ -1,0 +1,156 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Loading a picture file: the decoder chosen by the extension in any letter case, and the
+// messages for files that cannot be opened, hold another kind or have an unknown extension.
+#include "picture_makers.h"
+#include "platform/Error.h"
+#include "platform/Picture.h"
+#include "testutils.h"
+
+#include <QDir>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+using namespace tessaroo;
+using namespace tessaroo::test;
+
+namespace {
+
+QByteArray smallBmp()
+{
+    return makeBmp(BmpVariant::Bpp24, {{0, 1}, {1, 0}}, {qRgb(255, 0, 0), qRgb(0, 0, 255)});
+}
+
+QByteArray smallWmf()
+{
+    WmfWriter wmf(30, 20, 96);
+    wmf.select(wmf.createBrush(0, qRgb(0, 128, 0)));
+    wmf.rectangle(QRect(0, 0, 30, 20));
+    return wmf.finish();
+}
+
+QString loadError(const QString& path)
+{
+    try {
+        loadPicture(path);
+    } catch (const Error& error) {
+        return error.message();
+    }
+    return {};
+}
+
+struct KindCase
+{
+    const char* fileName;
+    Picture::Kind kind;
+    QSize size;
+};
+
+class LoadByExtensionTest : public testing::TestWithParam<KindCase>
+{
+};
+
+} // namespace
+
+TEST_P(LoadByExtensionTest, choosesTheDecoderInAnyLetterCase)
+{
+    Sandbox box;
+    const QString name = QString::fromLatin1(GetParam().fileName);
+    const QString suffix = name.section(QLatin1Char('.'), -1).toLower();
+    QByteArray data;
+    if (suffix == QLatin1String("bmp"))
+        data = smallBmp();
+    else if (suffix == QLatin1String("ico"))
+        data = makeIcon({solidImage(16, 16, qRgb(1, 2, 3))});
+    else if (suffix == QLatin1String("wmf"))
+        data = smallWmf();
+    else
+        data = makeJpeg(testPattern(3, 5));
+    const Picture picture = loadPicture(box.write(name, data));
+    EXPECT_EQ(picture.kind(), GetParam().kind);
+    EXPECT_EQ(picture.size(), GetParam().size);
+    EXPECT_EQ(picture.isRaster(), GetParam().kind != Picture::Kind::Metafile);
+    EXPECT_EQ(picture.rendered(QSize(7, 9)).size(), QSize(7, 9));
+}
+
+INSTANTIATE_TEST_SUITE_P(Extensions, LoadByExtensionTest,
+                         testing::Values(KindCase{"a.bmp", Picture::Kind::Bitmap, QSize(2, 2)},
+                                         KindCase{"B.BMP", Picture::Kind::Bitmap, QSize(2, 2)},
+                                         KindCase{"c.jpg", Picture::Kind::Jpeg, QSize(3, 5)},
+                                         KindCase{"d.JpG", Picture::Kind::Jpeg, QSize(3, 5)},
+                                         KindCase{"e.jpeg", Picture::Kind::Jpeg, QSize(3, 5)},
+                                         KindCase{"f.JPEG", Picture::Kind::Jpeg, QSize(3, 5)},
+                                         KindCase{"g.ICO", Picture::Kind::Icon, QSize(16, 16)},
+                                         KindCase{"h.Wmf", Picture::Kind::Metafile, QSize(30, 20)},
+                                         KindCase{"dots.in.name.bmp", Picture::Kind::Bitmap,
+                                                  QSize(2, 2)}),
+                         [](const testing::TestParamInfo<KindCase>& info) {
+                             return QString::fromLatin1(info.param.fileName)
+                                 .replace(QLatin1Char('.'), QLatin1Char('_'))
+                                 .toStdString();
+                         });
+
+TEST(LoadPicture, unknownExtensionIsNamedInTheMessage)
+{
+    Sandbox box;
+    for (const char* name : {"photo.png", "photo.GIF", "photo.bmp.gz", "photo.jpe"}) {
+        const QString path = box.write(QString::fromLatin1(name), smallBmp());
+        const QString suffix = QLatin1Char('.') + path.section(QLatin1Char('.'), -1);
+        const QString message = loadError(path);
+        EXPECT_TRUE(message.contains(QLatin1Char('"') + suffix + QLatin1Char('"')))
+            << qPrintable(message);
+    }
+    EXPECT_TRUE(loadError(box.write(QStringLiteral("noextension"), smallBmp()))
+                    .contains(QLatin1String("no extension")));
+}
+
+TEST(LoadPicture, fileThatCannotBeOpenedSaysSo)
+{
+    Sandbox box;
+    const QString missing = box.path(QStringLiteral("missing.bmp"));
+    EXPECT_TRUE(loadError(missing).startsWith(QLatin1String("Cannot open")));
+    const QString folder = box.path(QStringLiteral("folder.bmp"));
+    QDir().mkpath(folder);
+    EXPECT_FALSE(loadError(folder).isEmpty());
+}
+
+TEST(LoadPicture, contentOfAnotherKindIsRefused)
+{
+    Sandbox box;
+    const QByteArray jpeg = makeJpeg(testPattern(4, 4));
+    struct Case
+    {
+        const char* name;
+        QByteArray data;
+        const char* says;
+    } cases[] = {
+        {"jpeg.bmp", jpeg, "BMP"},
+        {"bitmap.jpg", smallBmp(), "JPEG error 53"},
+        {"jpeg.ico", jpeg, "icon"},
+        {"bitmap.wmf", smallBmp(), "WMF"},
+        {"wmf.emf", smallWmf(), "EMF"},
+        {"empty.bmp", QByteArray(), "BMP"},
+        {"empty.jpg", QByteArray(), "Empty input file"},
+    };
+    for (const Case& c : cases) {
+        const QString path = box.write(QString::fromLatin1(c.name), c.data);
+        const QString message = loadError(path);
+        EXPECT_TRUE(message.contains(path)) << qPrintable(message);
+        EXPECT_TRUE(message.contains(QLatin1String(c.says))) << qPrintable(message);
+    }
+}
+
+TEST(Picture, drawStretchesRasterAndVectorPicturesToTheTarget)
+{
+    const Picture raster = decodePicture(PictureFormat::Bmp, smallBmp());
+    const Picture vector = decodePicture(PictureFormat::Wmf, smallWmf());
+    for (const Picture* picture : {&raster, &vector}) {
+        QImage canvas(40, 40, QImage::Format_RGB32);
+        canvas.fill(Qt::white);
+        QPainter p(&canvas);
+        picture->draw(p, QRectF(10, 10, 20, 10));
+        p.end();
+        EXPECT_EQ(QColor(canvas.pixel(5, 5)), QColor(Qt::white));
+        EXPECT_EQ(QColor(canvas.pixel(35, 35)), QColor(Qt::white));
+        EXPECT_NE(QColor(canvas.pixel(20, 15)), QColor(Qt::white));
+    }
+}

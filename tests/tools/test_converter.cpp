@@ -1,0 +1,240 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The JPEG to BMP conversion: the file-name rules, the written file against djpeg's for the
+// same JPEG, and failures that must leave no file behind and an existing one intact.
+#include "picture_makers.h"
+#include "platform/Error.h"
+#include "testutils.h"
+#include "tools/JpegToBmp.h"
+
+#include <QDir>
+#include <QImageReader>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QtEndian>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+using namespace tessaroo;
+using namespace tessaroo::test;
+
+TEST(ConverterNames, jpgIsLookedForInTheWholeLowerCasedPath)
+{
+    const struct
+    {
+        const char* path;
+        bool accepted;
+    } cases[] = {
+        {"/home/a/photo.jpg", true},       {"/home/a/PHOTO.JPG", true},
+        {"/home/a/photo.jpeg", false},     {"/home/JPG/photo.png", true},
+        {"/home/a/jpgs/photo.jpeg", true}, {"/home/a/photo.JpG.txt", true},
+        {"/home/a/photo.jp g", false},     {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(hasJpgInPath(QString::fromLatin1(c.path)), c.accepted) << c.path;
+}
+
+TEST(ConverterNames, bmpIsAppendedUnlessThePathHoldsIt)
+{
+    const struct
+    {
+        const char* chosen;
+        const char* target;
+    } cases[] = {
+        {"/out/label", "/out/label.bmp"},
+        {"/out/label.bmp", "/out/label.bmp"},
+        {"/out/LABEL.BMP", "/out/LABEL.BMP"},
+        {"/out/bmp/label", "/out/bmp/label"}, // a folder named bmp: no extension at all
+        {"/out/label.png", "/out/label.png.bmp"},
+        {"/out/bitmap", "/out/bitmap.bmp"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(bmpTargetPath(QString::fromLatin1(c.chosen)), QString::fromLatin1(c.target));
+}
+
+namespace {
+
+QString djpeg()
+{
+    return QStandardPaths::findExecutable(QStringLiteral("djpeg"));
+}
+
+// djpeg -bmp on the same file: the reference the converter's pixels must match. It exits with
+// 2 after warnings (data ending early), having written what it decoded.
+QImage djpegBmp(const QString& jpeg, const QString& out)
+{
+    QProcess process;
+    process.start(djpeg(), {QStringLiteral("-bmp"), QStringLiteral("-outfile"), out, jpeg});
+    if (!process.waitForFinished(60000) || (process.exitCode() != 0 && process.exitCode() != 2))
+        return {};
+    return QImage(out, "BMP").convertToFormat(QImage::Format_RGB32);
+}
+
+QImage converted(const QString& jpeg, const QString& bmp)
+{
+    JpegToBmp converter;
+    converter.load(jpeg);
+    converter.save(bmp);
+    return QImage(bmp, "BMP").convertToFormat(QImage::Format_RGB32);
+}
+
+struct DjpegCase
+{
+    const char* name;
+    int width, height;
+    JpegOptions options;
+    double keep = 1.0; // fraction of the file kept: below 1, data ending early
+};
+
+JpegOptions opts(bool progressive, bool subsample420, bool grey, int quality = 85)
+{
+    JpegOptions o;
+    o.progressive = progressive;
+    o.subsample420 = subsample420;
+    o.grey = grey;
+    o.quality = quality;
+    return o;
+}
+
+class SameAsDjpegTest : public testing::TestWithParam<DjpegCase>
+{
+};
+
+} // namespace
+
+TEST_P(SameAsDjpegTest, writesDjpegsPixelsIn24BitRows)
+{
+    if (djpeg().isEmpty())
+        GTEST_SKIP() << "djpeg (libjpeg-turbo-progs) is not installed";
+    const DjpegCase& c = GetParam();
+    Sandbox box;
+    const QString jpeg =
+        box.write(QStringLiteral("in.jpg"),
+                  truncated(makeJpeg(testPattern(c.width, c.height), c.options), c.keep));
+    const QImage reference = djpegBmp(jpeg, box.path(QStringLiteral("djpeg.bmp")));
+    ASSERT_FALSE(reference.isNull());
+    const QString out = box.path(QStringLiteral("out.bmp"));
+    const QImage ours = converted(jpeg, out);
+    ASSERT_EQ(ours.size(), QSize(c.width, c.height));
+    EXPECT_EQ(maxChannelDifference(ours, reference), 0);
+
+    // The file itself: 24 bits a pixel, bottom-up, rows padded with zeros to 4 bytes.
+    const QByteArray file = readAll(out);
+    const auto* h = reinterpret_cast<const uchar*>(file.constData());
+    const int stride = (c.width * 3 + 3) / 4 * 4;
+    EXPECT_EQ(file.size(), 54 + stride * c.height);
+    EXPECT_EQ(qFromLittleEndian<quint32>(h + 2), quint32(file.size()));
+    EXPECT_EQ(qFromLittleEndian<qint32>(h + 18), c.width);
+    EXPECT_EQ(qFromLittleEndian<qint32>(h + 22), c.height);
+    EXPECT_EQ(qFromLittleEndian<quint16>(h + 28), 24);
+    for (int row = 0; row < c.height; ++row)
+        for (int pad = c.width * 3; pad < stride; ++pad)
+            ASSERT_EQ(h[54 + row * stride + pad], 0) << "row " << row;
+    EXPECT_EQ(QDir(box.path()).entryList(QDir::Files | QDir::Hidden).size(), 3); // no leftovers
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Jpegs, SameAsDjpegTest,
+    testing::Values(DjpegCase{"Baseline444", 64, 48, opts(false, false, false)},
+                    DjpegCase{"Progressive", 80, 40, opts(true, false, false)},
+                    DjpegCase{"Subsampled420", 97, 61, opts(false, true, false)},
+                    DjpegCase{"ProgressiveSubsampled", 50, 33, opts(true, true, false, 60)},
+                    DjpegCase{"Greyscale", 45, 30, opts(false, false, true)},
+                    DjpegCase{"OddWidthPadded", 37, 5, opts(false, false, false, 95)},
+                    DjpegCase{"OnePixel", 1, 1, opts(false, false, false)},
+                    DjpegCase{"DataEndingEarly", 64, 64, opts(false, false, false), 0.6}),
+    [](const testing::TestParamInfo<DjpegCase>& info) { return info.param.name; });
+
+namespace {
+
+// Holds file writes of this process below a size while it lives, so that a conversion fails
+// in the middle of its rows.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_saved;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_handler);
+    }
+
+private:
+    rlimit m_saved{};
+    void (*m_handler)(int) = nullptr;
+};
+
+} // namespace
+
+TEST(Converter, failureHalfWayLeavesTheExistingFileAndNoOther)
+{
+    Sandbox box;
+    const QString jpeg = box.write(QStringLiteral("in.jpg"), makeJpeg(testPattern(300, 200)));
+    const QString target = box.write(QStringLiteral("out.bmp"), QByteArray("the old file"));
+    JpegToBmp converter;
+    converter.load(jpeg);
+    {
+        FileSizeLimit limit(60000); // the BMP needs 180054 bytes
+        EXPECT_THROW(converter.save(target), Error);
+    }
+    EXPECT_EQ(readAll(target), QByteArray("the old file"));
+    EXPECT_EQ(QDir(box.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("in.jpg"), QStringLiteral("out.bmp")}));
+}
+
+TEST(Converter, fatalDecoderErrorWritesNothing)
+{
+    Sandbox box;
+    // A progressive file whose second scan asks for coefficients 60 to 70: libjpeg stops.
+    QByteArray jpeg = makeJpeg(testPattern(40, 40), opts(true, false, false));
+    const qsizetype second =
+        jpeg.indexOf(QByteArray("\xFF\xDA", 2), jpeg.indexOf(QByteArray("\xFF\xDA", 2)) + 2);
+    ASSERT_GT(second, 0);
+    const int components = jpeg[second + 4];
+    jpeg[second + 5 + 2 * components] = char(60);
+    jpeg[second + 6 + 2 * components] = char(70);
+    const QString path = box.write(QStringLiteral("bad.jpg"), jpeg);
+    const QString target = box.write(QStringLiteral("out.bmp"), QByteArray("kept"));
+    JpegToBmp converter;
+    converter.load(path); // the header is sound
+    EXPECT_EQ(converter.width(), 40);
+    EXPECT_THROW(converter.save(target), JpegError);
+    EXPECT_EQ(readAll(target), QByteArray("kept"));
+    EXPECT_EQ(QDir(box.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
+TEST(Converter, emptyFileLoadsAndFailsWhenWritten)
+{
+    Sandbox box;
+    const QString empty = box.write(QStringLiteral("empty.jpg"), QByteArray());
+    JpegToBmp converter;
+    EXPECT_NO_THROW(converter.load(empty));
+    try {
+        converter.save(box.path(QStringLiteral("out.bmp")));
+        FAIL();
+    } catch (const JpegError& error) {
+        EXPECT_TRUE(error.message().contains(QLatin1String("Empty input file")));
+    }
+    EXPECT_FALSE(QFile::exists(box.path(QStringLiteral("out.bmp"))));
+}
+
+TEST(Converter, unwritableTargetSaysSo)
+{
+    Sandbox box;
+    const QString jpeg = box.write(QStringLiteral("in.jpg"), makeJpeg(testPattern(8, 8)));
+    JpegToBmp converter;
+    converter.load(jpeg);
+    try {
+        converter.save(box.path(QStringLiteral("no/such/folder/out.bmp")));
+        FAIL();
+    } catch (const Error& error) {
+        EXPECT_TRUE(error.message().startsWith(QLatin1String("Cannot create file")));
+    }
+}

@@ -1,0 +1,179 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The JPEG to BMP conversion, streamed row by row into the file.
+#include "tools/JpegToBmp.h"
+
+#include "platform/PictureLimits.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QtEndian>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+#include <vector>
+
+namespace tessaroo {
+
+namespace {
+
+constexpr int kFileHeaderSize = 14;
+constexpr int kInfoHeaderSize = 40;
+constexpr int kHeaderSize = kFileHeaderSize + kInfoHeaderSize;
+// Rows decoded before one write: neighbours in the picture are neighbours in the file too
+// (in reverse order), so a batch goes out in one call.
+constexpr int kRowBatch = 16;
+
+QString systemError()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+// A new file beside the target, written at any offset and renamed over the target at the end.
+// Until then the target is untouched; a file not committed is removed.
+class FileBesideTarget
+{
+public:
+    explicit FileBesideTarget(const QString& target) : m_target(target)
+    {
+        const QFileInfo info(target);
+        const QString folder = info.absolutePath();
+        for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
+            m_path = QStringLiteral("%1/.%2.%3.part")
+                         .arg(folder, info.fileName())
+                         .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+            // 0666 less the user's umask, as for any new file.
+            m_fd = ::open(QFile::encodeName(m_path).constData(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (m_fd < 0 && errno != EEXIST)
+                break;
+        }
+        if (m_fd < 0)
+            throw Error(QStringLiteral("Cannot create file \"%1\": %2").arg(target, systemError()));
+    }
+    ~FileBesideTarget()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        if (!m_committed)
+            ::unlink(QFile::encodeName(m_path).constData());
+    }
+    FileBesideTarget(const FileBesideTarget&) = delete;
+    FileBesideTarget& operator=(const FileBesideTarget&) = delete;
+
+    void writeAt(qint64 offset, const unsigned char* data, qint64 size)
+    {
+        while (size > 0) {
+            const ssize_t written = ::pwrite(m_fd, data, size_t(size), off_t(offset));
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0)
+                throw Error(
+                    QStringLiteral("Cannot write file \"%1\": %2").arg(m_target, systemError()));
+            data += written;
+            offset += written;
+            size -= written;
+        }
+    }
+
+    void commit()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        if (::close(fd) != 0 || std::rename(QFile::encodeName(m_path).constData(),
+                                            QFile::encodeName(m_target).constData()) != 0)
+            throw Error(
+                QStringLiteral("Cannot write file \"%1\": %2").arg(m_target, systemError()));
+        m_committed = true;
+    }
+
+private:
+    QString m_target;
+    QString m_path;
+    int m_fd = -1;
+    bool m_committed = false;
+};
+
+// BITMAPFILEHEADER and BITMAPINFOHEADER of a bottom-up 24-bit picture.
+std::vector<unsigned char> bmpHeader(int width, int height, qint64 fileSize)
+{
+    std::vector<unsigned char> h(kHeaderSize, 0);
+    h[0] = 'B';
+    h[1] = 'M';
+    qToLittleEndian<quint32>(quint32(fileSize), h.data() + 2);
+    qToLittleEndian<quint32>(kHeaderSize, h.data() + 10);
+    qToLittleEndian<quint32>(kInfoHeaderSize, h.data() + 14);
+    qToLittleEndian<qint32>(width, h.data() + 18);
+    qToLittleEndian<qint32>(height, h.data() + 22);
+    qToLittleEndian<quint16>(1, h.data() + 26);  // planes
+    qToLittleEndian<quint16>(24, h.data() + 28); // bits a pixel
+    qToLittleEndian<quint32>(quint32(fileSize - kHeaderSize), h.data() + 34);
+    return h;
+}
+
+} // namespace
+
+bool hasJpgInPath(const QString& path)
+{
+    return path.toLower().contains(QLatin1String("jpg"));
+}
+
+QString bmpTargetPath(const QString& chosen)
+{
+    return chosen.toLower().contains(QLatin1String("bmp")) ? chosen
+                                                           : chosen + QLatin1String(".bmp");
+}
+
+void JpegToBmp::load(const QString& jpegPath)
+{
+    m_decoder.openFile(jpegPath);
+    if (QFileInfo(jpegPath).size() > 0)
+        m_decoder.readHeader();
+}
+
+void JpegToBmp::save(const QString& bmpPath)
+{
+    m_decoder.start(JpegDecoder::RowFormat::Bgr24);
+    const int width = m_decoder.width();
+    const int height = m_decoder.height();
+    checkPictureSize(width, height);
+    const qint64 stride = (qint64(width) * 3 + 3) / 4 * 4; // rows end on 4-byte boundaries
+    const qint64 fileSize = kHeaderSize + stride * height;
+    if (fileSize > 0xFFFFFFFFLL)
+        throw Error(QStringLiteral("The picture is too large for a BMP file (%1 x %2 pixels).")
+                        .arg(width)
+                        .arg(height));
+
+    FileBesideTarget file(bmpPath);
+    const std::vector<unsigned char> header = bmpHeader(width, height, fileSize);
+    file.writeAt(0, header.data(), qint64(header.size()));
+    // A batch of rows in file order: the lowest picture row of the batch comes first. Padding
+    // bytes stay zero.
+    std::vector<unsigned char> batch(size_t(stride) * kRowBatch, 0);
+    unsigned char* rows[kRowBatch];
+    while (m_decoder.nextRow() < height) {
+        const int first = m_decoder.nextRow();
+        const int wanted = std::min(kRowBatch, height - first);
+        for (int i = 0; i < wanted; ++i)
+            rows[i] = batch.data() + (wanted - 1 - i) * stride;
+        int count = 0;
+        while (count < wanted) {
+            const int done = m_decoder.readRows(rows + count, wanted - count);
+            if (done == 0)
+                break;
+            count += done;
+        }
+        if (count < wanted)
+            throw Error(QStringLiteral("The JPEG decoder stopped early."));
+        // Picture rows first..first+count-1 lie bottom-up, ending at the row of `first`.
+        const qint64 offset = kHeaderSize + (height - first - count) * stride;
+        file.writeAt(offset, batch.data(), stride * count);
+    }
+    m_decoder.finish();
+    file.commit();
+}
+
+} // namespace tessaroo
