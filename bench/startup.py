@@ -27,17 +27,21 @@ try:
     proc = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL,
                             stderr=subprocess.DEVNULL)
     time.sleep(3)  # past the splash window
-    def cpu_ticks():
-        with open(f"/proc/{proc.pid}/stat") as f:
-            fields = f.read().rsplit(")", 1)[1].split()
-        return int(fields[11]) + int(fields[12])
+    def cpu_seconds():
+        # Nanosecond run time of every thread (the tick counts of /proc/PID/stat are too
+        # coarse for an idle program).
+        total = 0
+        for task in os.listdir(f"/proc/{proc.pid}/task"):
+            with open(f"/proc/{proc.pid}/task/{task}/schedstat") as f:
+                total += int(f.read().split()[0])
+        return total / 1e9
     def rss_kb():
         with open(f"/proc/{proc.pid}/status") as f:
             return next(int(l.split()[1]) for l in f if l.startswith("VmRSS"))
-    before = cpu_ticks()
+    before = cpu_seconds()
     time.sleep(10)
-    used = (cpu_ticks() - before) / os.sysconf("SC_CLK_TCK")
-    print(f"idle: {used:.2f} s of CPU in 10 s = {used * 10:.2f} % of a core; "
+    used = cpu_seconds() - before
+    print(f"idle: {used * 1000:.1f} ms of CPU in 10 s = {used * 10:.3f} % of a core; "
           f"resident {rss_kb() / 1024:.0f} MB")
     proc.terminate()
     proc.wait()
