@@ -15,15 +15,15 @@ class TForm8;
 class Tdegrader;
 class TForm10;
 
-extern TForm1* Form1;     // main window
-extern TForm2* Form2;     // "Calibrate" dialog
-extern TForm3* Form3;     // "Printing ..." wait window
-extern TForm4* Form4;     // splash window
-extern TForm5* Form5;     // save parameters dialog
-extern TForm6* Form6;     // open parameters dialog
-extern TForm8* Form8;     // text editor
+extern TForm1* Form1;       // main window
+extern TForm2* Form2;       // "Calibrate" dialog
+extern TForm3* Form3;       // "Printing ..." wait window
+extern TForm4* Form4;       // splash window
+extern TForm5* Form5;       // save parameters dialog
+extern TForm6* Form6;       // open parameters dialog
+extern TForm8* Form8;       // text editor
 extern Tdegrader* degrader; // gradient window
-extern TForm10* Form10;   // insert-text window
+extern TForm10* Form10;     // insert-text window
 
 // Creates the windows in order, the main window first (its FormCreate runs before any other
 // window exists).

@@ -22,8 +22,8 @@ ProgramPaths programPaths(const QString& executableDir)
     const QString exeDir = withSlash(QDir::cleanPath(executableDir));
     const QString installedHelp =
         QDir::cleanPath(exeDir + QStringLiteral("../share/tessaroo/aide.rtf"));
-    const bool installedLayout = QDir(exeDir).dirName() == QLatin1String("bin") &&
-                                 QFileInfo::exists(installedHelp);
+    const bool installedLayout =
+        QDir(exeDir).dirName() == QLatin1String("bin") && QFileInfo::exists(installedHelp);
     if (!installedLayout && QFileInfo(exeDir).isWritable())
         return {exeDir, exeDir + QStringLiteral("aide.rtf")};
 
@@ -32,8 +32,8 @@ ProgramPaths programPaths(const QString& executableDir)
         data = QDir::homePath() + QStringLiteral("/.local/share");
     const QString dir = withSlash(data + QStringLiteral("/Tessaroo"));
     QDir().mkpath(dir);
-    const QString help = QFileInfo::exists(installedHelp) ? installedHelp
-                                                          : exeDir + QStringLiteral("aide.rtf");
+    const QString help =
+        QFileInfo::exists(installedHelp) ? installedHelp : exeDir + QStringLiteral("aide.rtf");
     return {dir, help};
 }
 

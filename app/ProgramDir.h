@@ -7,7 +7,8 @@
 
 namespace tessaroo {
 
-struct ProgramPaths {
+struct ProgramPaths
+{
     QString programDir; // where files are written and listed, ending in '/'
     QString helpFile;   // the help file "aide.rtf"
 };

@@ -13,10 +13,10 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QLabel>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -133,33 +133,28 @@ void TForm1::buildLayout()
     const QColor yellow(Qt::yellow), aqua(0, 255, 255), white(Qt::white);
 
     barre = panel(this, "barre", 0, 0, 65, 496);
-    SpeedButton3 = button(barre, "SpeedButton3", 7, 18, 51, 50, QStringLiteral("Open as ..."),
-                          "open");
-    SpeedButton8 = button(barre, "SpeedButton8", 7, 68, 51, 49, QStringLiteral("Save as ..."),
-                          "save");
-    SpeedButton4 = button(barre, "SpeedButton4", 7, 129, 51, 50,
-                          QStringLiteral("Resolution / DPI"), "resolution");
-    SpeedButton2 = button(barre, "SpeedButton2", 7, 179, 51, 50, QStringLiteral("Print now"),
-                          "print");
+    SpeedButton3 =
+        button(barre, "SpeedButton3", 7, 18, 51, 50, QStringLiteral("Open as ..."), "open");
+    SpeedButton8 =
+        button(barre, "SpeedButton8", 7, 68, 51, 49, QStringLiteral("Save as ..."), "save");
+    SpeedButton4 = button(barre, "SpeedButton4", 7, 129, 51, 50, QStringLiteral("Resolution / DPI"),
+                          "resolution");
+    SpeedButton2 =
+        button(barre, "SpeedButton2", 7, 179, 51, 50, QStringLiteral("Print now"), "print");
     SpeedButton1 = button(
         barre, "SpeedButton1", 6, 241, 52, 49,
         QStringLiteral("Calibrate pictures on your printer ( print form only not pictures ...)"),
         "calibrate");
     SpeedButton12 = button(barre, "SpeedButton12", 8, 302, 50, 50,
-                           QStringLiteral("Converter : JPG to BMP ..."),
-                           "converter");
-    SpeedButton14 = button(barre, "SpeedButton14", 6, 365, 52, 48, QStringLiteral("Gradient ..."),
-                           "gradient");
-    SpeedButton13 = button(barre, "SpeedButton13", 7, 426, 51, 50, QString(),
-                           "info");
+                           QStringLiteral("Converter : JPG to BMP ..."), "converter");
+    SpeedButton14 =
+        button(barre, "SpeedButton14", 6, 365, 52, 48, QStringLiteral("Gradient ..."), "gradient");
+    SpeedButton13 = button(barre, "SpeedButton13", 7, 426, 51, 50, QString(), "info");
 
     Panel1 = panel(this, "Panel1", 582, 1, 32, 96);
-    SpeedButton6 = button(Panel1, "SpeedButton6", 3, 3, 25, 25, QStringLiteral("Reduce"),
-                          "reduce");
-    SpeedButton5 = button(Panel1, "SpeedButton5", 3, 35, 25, 25, QStringLiteral("Help"),
-                          "help");
-    SpeedButton7 = button(Panel1, "SpeedButton7", 3, 67, 25, 25, QStringLiteral("Close"),
-                          "close");
+    SpeedButton6 = button(Panel1, "SpeedButton6", 3, 3, 25, 25, QStringLiteral("Reduce"), "reduce");
+    SpeedButton5 = button(Panel1, "SpeedButton5", 3, 35, 25, 25, QStringLiteral("Help"), "help");
+    SpeedButton7 = button(Panel1, "SpeedButton7", 3, 67, 25, 25, QStringLiteral("Close"), "close");
 
     Panel21 = panel(this, "Panel21", 63, -1, 519, 498);
     Panel2 = panel(Panel21, "Panel2", 1, 1, 517, 135);
@@ -187,7 +182,8 @@ void TForm1::buildLayout()
     Edit4->QLineEdit::setText(QStringLiteral("1"));
     Edit5->QLineEdit::setText(QStringLiteral("4"));
     Edit6->QLineEdit::setText(QStringLiteral("14"));
-    struct Unit {
+    struct Unit
+    {
         const char* name;
         int x, y;
         const char* text;
@@ -200,12 +196,15 @@ void TForm1::buildLayout()
         auto* l = place(new QLabel(QLatin1String(u.text), Panel2), u.x, u.y, 40, 14);
         l->setObjectName(QLatin1String(u.name));
     }
-    const struct {
+    const struct
+    {
         const char* name;
         int x, y;
         const char* letter;
-    } axes[] = {{"Image21", 140, 54, "X"}, {"Image23", 140, 98, "Y"},
-                {"Image14", 277, 54, "X"}, {"Image17", 277, 98, "Y"}};
+    } axes[] = {{"Image21", 140, 54, "X"},
+                {"Image23", 140, 98, "Y"},
+                {"Image14", 277, 54, "X"},
+                {"Image17", 277, 98, "Y"}};
     for (const auto& a : axes) {
         auto* l = place(new QLabel(QLatin1String(a.letter), Panel2), a.x, a.y, 16, 16);
         l->setObjectName(QLatin1String(a.name));
@@ -227,8 +226,8 @@ void TForm1::buildLayout()
     Edit13->hide();
     ComboBox2 = place(new QComboBox(Panel2), 399, 80, 105, 21);
     ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
-    ComboBox2->addItems({QStringLiteral("CD"), QStringLiteral("CD BOX - BACK"),
-                         QStringLiteral("CD BOX - FRONT")});
+    ComboBox2->addItems(
+        {QStringLiteral("CD"), QStringLiteral("CD BOX - BACK"), QStringLiteral("CD BOX - FRONT")});
     setTextColors(ComboBox2, white);
     ComboBox3 = place(new QComboBox(Panel2), 400, 106, 105, 21);
     ComboBox3->setObjectName(QStringLiteral("ComboBox3"));
@@ -243,7 +242,8 @@ void TForm1::buildLayout()
     SS = panel(Panel21, "SS", 1, 156, 515, 340);
     SS->setColor(Qt::white);
     SS->setBevels(TPanel::Bevel::None, TPanel::Bevel::None);
-    struct Slot {
+    struct Slot
+    {
         TPanel** panel;
         const char* panelName;
         int x, y, w, h;
@@ -274,8 +274,7 @@ void TForm1::buildLayout()
         (*s.image)->setObjectName(QLatin1String(s.imageName));
     }
     SpeedButton9 = button(SS, "SpeedButton9", 495, 1, 20, 158, QString(), "up");
-    SpeedButton10 = button(SS, "SpeedButton10", 495, 158, 20, 161, QString(),
-                           "down");
+    SpeedButton10 = button(SS, "SpeedButton10", 495, 158, 20, 161, QString(), "down");
     SpeedButton9->setIconSize(QSize(16, 16));
     SpeedButton10->setIconSize(QSize(16, 16));
     StatusBar1 = place(new TStatusBar(SS), 1, 318, 513, 21);
@@ -334,11 +333,9 @@ void TForm1::buildLayout()
     connect(SpeedButton5, &QToolButton::clicked, this, guarded(this, &TForm1::SpeedButton5Click));
     connect(SpeedButton6, &QToolButton::clicked, this, guarded(this, &TForm1::SpeedButton6Click));
     connect(SpeedButton7, &QToolButton::clicked, this, guarded(this, &TForm1::SpeedButton7Click));
-    connect(SpeedButton13, &QToolButton::clicked, this,
-            guarded(this, &TForm1::SpeedButton13Click));
+    connect(SpeedButton13, &QToolButton::clicked, this, guarded(this, &TForm1::SpeedButton13Click));
     connect(SpeedButton9, &QToolButton::clicked, this, guarded(this, &TForm1::SpeedButton9Click));
-    connect(SpeedButton10, &QToolButton::clicked, this,
-            guarded(this, &TForm1::SpeedButton10Click));
+    connect(SpeedButton10, &QToolButton::clicked, this, guarded(this, &TForm1::SpeedButton10Click));
     connect(ComboBox2, &QComboBox::activated, this, guarded(this, &TForm1::ComboBox2Click));
     connect(ComboBox3, &QComboBox::activated, this, guarded(this, &TForm1::ComboBox3Change));
     connect(SpeedButton4, &QToolButton::clicked, this, guarded(this, &TForm1::SpeedButton4Click));
@@ -346,12 +343,9 @@ void TForm1::buildLayout()
     connect(SpeedButton1, &QToolButton::clicked, this, guarded(this, &TForm1::SpeedButton1Click));
     connect(SpeedButton8, &QToolButton::clicked, this, guarded(this, &TForm1::SpeedButton8Click));
     connect(SpeedButton3, &QToolButton::clicked, this, guarded(this, &TForm1::SpeedButton3Click));
-    connect(SpeedButton11, &QToolButton::clicked, this,
-            guarded(this, &TForm1::SpeedButton11Click));
-    connect(SpeedButton12, &QToolButton::clicked, this,
-            guarded(this, &TForm1::SpeedButton12Click));
-    connect(SpeedButton14, &QToolButton::clicked, this,
-            guarded(this, &TForm1::SpeedButton14Click));
+    connect(SpeedButton11, &QToolButton::clicked, this, guarded(this, &TForm1::SpeedButton11Click));
+    connect(SpeedButton12, &QToolButton::clicked, this, guarded(this, &TForm1::SpeedButton12Click));
+    connect(SpeedButton14, &QToolButton::clicked, this, guarded(this, &TForm1::SpeedButton14Click));
     connect(Image1, &TImage::clicked, this, guarded(this, &TForm1::Image1Click));
     connect(Image6, &TImage::clicked, this, guarded(this, &TForm1::Image6Click));
     connect(Image7, &TImage::clicked, this, guarded(this, &TForm1::Image7Click));
@@ -411,9 +405,11 @@ void TForm1::paintEvent(QPaintEvent*)
     if (Form4)
         SplashPending = false;
     // The start-up benchmark measures launch to first paint, then lets the program end.
-    static const bool exitAfterFirstPaint = qEnvironmentVariableIsSet("TESSAROO_EXIT_AFTER_FIRST_PAINT");
+    static const bool exitAfterFirstPaint =
+        qEnvironmentVariableIsSet("TESSAROO_EXIT_AFTER_FIRST_PAINT");
     if (exitAfterFirstPaint)
-        QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
     QPainter p(this);
     p.fillRect(rect(), palette().color(QPalette::Window));
     // The decorative strip on the right, below the window buttons: the drag surface.
@@ -456,7 +452,8 @@ void TForm1::SpeedButton5Click()
         Panel18->raise();
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
-            throw Error(QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));
+            throw Error(
+                QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));
         readRtf(file.readAll(), *RichEdit1->document());
         HelpClosed = false;
     } else {

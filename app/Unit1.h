@@ -43,7 +43,8 @@
 
 namespace tessaroo {
 
-class TForm1 : public TForm {
+class TForm1 : public TForm
+{
     Q_OBJECT
 public:
     explicit TForm1(QWidget* parent = nullptr);
@@ -58,8 +59,8 @@ public:
     TPanel* Panel2;
     TPanel *Panel9, *Panel6, *Panel3;
     TSpeedButton* SpeedButton11;
-    TEdit *Edit1, *Edit2, *Edit3, *Edit4, *Edit5, *Edit6, *Edit7, *Edit8, *Edit9, *Edit10,
-        *Edit11, *Edit12, *Edit13, *Edit14, *Edit15, *Edit16;
+    TEdit *Edit1, *Edit2, *Edit3, *Edit4, *Edit5, *Edit6, *Edit7, *Edit8, *Edit9, *Edit10, *Edit11,
+        *Edit12, *Edit13, *Edit14, *Edit15, *Edit16;
     QComboBox *ComboBox1, *ComboBox2, *ComboBox3;
     TPanel* Panel7;
     TImage* Image2;
@@ -89,10 +90,10 @@ public:
 
     // --- shell (app/) ---
     void FormCreate();
-    void SpeedButton5Click();  // Help
-    void SpeedButton6Click();  // Reduce
-    void SpeedButton7Click();  // Close
-    void SpeedButton13Click(); // splash
+    void SpeedButton5Click();              // Help
+    void SpeedButton6Click();              // Reduce
+    void SpeedButton7Click();              // Close
+    void SpeedButton13Click();             // splash
     void Timer2Timer(QPainter& statusBar); // the status-bar icons, drawn with the status bar
 
     // --- models and slots (app/) ---

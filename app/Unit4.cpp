@@ -73,10 +73,12 @@ QImage TForm4::titlePicture()
     p.setPen(Qt::white);
     QFont title(QStringLiteral("DejaVu Sans"), 30, QFont::Bold);
     p.setFont(title);
-    p.drawText(QRect(16, 30, 240, 50), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Tessaroo"));
+    p.drawText(QRect(16, 30, 240, 50), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("Tessaroo"));
     QFont sub(QStringLiteral("DejaVu Sans"), 10);
     p.setFont(sub);
-    p.drawText(QRect(18, 82, 220, 20), Qt::AlignLeft, QStringLiteral("CD labels and CD case inserts"));
+    p.drawText(QRect(18, 82, 220, 20), Qt::AlignLeft,
+               QStringLiteral("CD labels and CD case inserts"));
     p.drawText(QRect(18, 160, 220, 20), Qt::AlignLeft, QStringLiteral("Version 4.0 B"));
     return img;
 }

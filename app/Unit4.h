@@ -10,7 +10,8 @@ namespace tessaroo {
 
 class TImage;
 
-class TForm4 : public TForm {
+class TForm4 : public TForm
+{
     Q_OBJECT
 public:
     explicit TForm4(QWidget* parent = nullptr);

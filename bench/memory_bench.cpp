@@ -55,7 +55,8 @@ void settle()
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/tessaroo-memory");
+    const QString dir =
+        argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/tessaroo-memory");
     const char* format = argc > 2 && QByteArray(argv[2]) == "bmp" ? "BMP" : "JPG";
     const QString ext = QString::fromLatin1(format).toLower();
     QDir().mkpath(dir);
@@ -70,7 +71,7 @@ int main(int argc, char* argv[])
     using Handler = void (TForm1::*)();
     const Handler loads[] = {&TForm1::Image1Click, &TForm1::Image6Click, &TForm1::Image7Click,
                              &TForm1::Image8Click, &TForm1::Image9Click, &TForm1::Image11Click};
-    TPanel* panels[] = {Form1->Panel4, Form1->Panel5, Form1->Panel11,
+    TPanel* panels[] = {Form1->Panel4,  Form1->Panel5,  Form1->Panel11,
                         Form1->Panel12, Form1->Panel15, Form1->Panel17};
     for (int i = 0; i < 6; ++i) {
         panels[i]->show(); // each slot shown once, so its scaled copy is made
@@ -88,7 +89,6 @@ int main(int argc, char* argv[])
     std::printf("%s pictures: idle %.1f MB, six 24 MP pictures %.1f MB, after small ones "
                 "%.1f MB (%+.1f%% of idle); messages shown: %lld\n",
                 format, idle / 1024.0, loaded / 1024.0, cleared / 1024.0,
-                100.0 * double(cleared - idle) / double(idle),
-                qlonglong(h.platform.shown.size()));
+                100.0 * double(cleared - idle) / double(idle), qlonglong(h.platform.shown.size()));
     return 0;
 }

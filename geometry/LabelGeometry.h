@@ -19,7 +19,8 @@ inline const QString kModelBoxFront = QStringLiteral("CD BOX - FRONT");
 std::optional<LabelModel> labelModelFromText(QStringView text);
 
 // Physical size of both pictures of a model, in centimetres.
-struct PhysicalSize {
+struct PhysicalSize
+{
     double widthCm;
     double heightCm;
 };

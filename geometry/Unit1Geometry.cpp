@@ -62,7 +62,8 @@ void TForm1::reset_reso()
     }
     PixelsPerCmX = pixelsPerCmX(numberFromText(Edit12->text()));
     PixelsPerCmY = pixelsPerCmY(numberFromText(Edit13->text()));
-    struct Pair {
+    struct Pair
+    {
         TEdit* position;
         TEdit* pixels;
         double factor;
@@ -75,8 +76,7 @@ void TForm1::reset_reso()
         const QString text = pair.position->text();
         if (text.isEmpty() || text == QLatin1String("-"))
             continue;
-        pair.pixels->setText(
-            QString::number(positionPixels(pair.factor, numberFromText(text))));
+        pair.pixels->setText(QString::number(positionPixels(pair.factor, numberFromText(text))));
     }
 }
 

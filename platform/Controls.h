@@ -18,7 +18,8 @@ class QPainter;
 
 namespace tessaroo {
 
-class TEdit : public QLineEdit {
+class TEdit : public QLineEdit
+{
     Q_OBJECT
 public:
     explicit TEdit(QWidget* parent = nullptr);
@@ -39,7 +40,8 @@ protected:
 };
 
 // A panel: optional centred caption, raised or lowered bevels.
-class TPanel : public QFrame {
+class TPanel : public QFrame
+{
     Q_OBJECT
 public:
     enum class Bevel { None, Raised, Lowered };
@@ -49,7 +51,11 @@ public:
     QString caption() const { return m_caption; }
     void setBevels(Bevel outer, Bevel inner);
     void setColor(const QColor& color);
-    void setCaptionAlignment(Qt::Alignment alignment) { m_alignment = alignment; update(); }
+    void setCaptionAlignment(Qt::Alignment alignment)
+    {
+        m_alignment = alignment;
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -64,7 +70,8 @@ private:
 // A picture control: shows its picture stretched to its own size (proportions not kept).
 // It owns the picture at full resolution and keeps one scaled copy for the screen, made once
 // per picture and size, so that a large photo is not rescaled at every paint.
-class TImage : public QWidget {
+class TImage : public QWidget
+{
     Q_OBJECT
 public:
     explicit TImage(QWidget* parent = nullptr);
@@ -87,7 +94,8 @@ private:
 
 // A status bar with fixed-width text panels; extra drawing on its surface comes from
 // onPaint, run at the end of every paint.
-class TStatusBar : public QWidget {
+class TStatusBar : public QWidget
+{
     Q_OBJECT
 public:
     explicit TStatusBar(QWidget* parent = nullptr);
@@ -108,7 +116,8 @@ private:
 };
 
 // A speed button: flat, a glyph and an optional caption, the hint as tooltip.
-class TSpeedButton : public QToolButton {
+class TSpeedButton : public QToolButton
+{
     Q_OBJECT
 public:
     explicit TSpeedButton(QWidget* parent = nullptr);
@@ -118,8 +127,7 @@ public:
 };
 
 // Places a child at left, top with the given size, as the window designer did.
-template <class W>
-W* place(W* widget, int left, int top, int width, int height)
+template <class W> W* place(W* widget, int left, int top, int width, int height)
 {
     widget->setGeometry(left, top, width, height);
     return widget;

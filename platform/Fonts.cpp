@@ -8,8 +8,8 @@ namespace tessaroo {
 
 void installFontSubstitutes()
 {
-    for (const char* face : {"MS Sans Serif", "Microsoft Sans Serif", "Tahoma", "MS Shell Dlg",
-                             "MS Shell Dlg 2"})
+    for (const char* face :
+         {"MS Sans Serif", "Microsoft Sans Serif", "Tahoma", "MS Shell Dlg", "MS Shell Dlg 2"})
         QFont::insertSubstitution(QString::fromLatin1(face), QStringLiteral("DejaVu Sans"));
 }
 

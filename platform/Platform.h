@@ -16,16 +16,18 @@ namespace tessaroo {
 
 class Printer;
 
-struct FileDialogRequest {
+struct FileDialogRequest
+{
     enum class Kind { Open, OpenPicture, Save };
     Kind kind = Kind::Open;
-    QString title;          // empty: the platform's default title
-    QStringList filters;    // as shown in the type list, "Name (*.ext)" or a bare pattern/name
-    QString fileName;       // proposed file name
-    QString directory;      // starting folder, empty: the platform's choice
+    QString title;       // empty: the platform's default title
+    QStringList filters; // as shown in the type list, "Name (*.ext)" or a bare pattern/name
+    QString fileName;    // proposed file name
+    QString directory;   // starting folder, empty: the platform's choice
 };
 
-class Platform {
+class Platform
+{
 public:
     virtual ~Platform() = default;
 
@@ -59,8 +61,7 @@ void setPlatform(Platform* platform);
 void runHandler(const std::function<void()>& handler);
 
 // Wraps a member handler for connect(): guarded(this, &TForm1::SpeedButton2Click).
-template <class Obj>
-auto guarded(Obj* object, void (Obj::*handler)())
+template <class Obj> auto guarded(Obj* object, void (Obj::*handler)())
 {
     return [object, handler] { runHandler([&] { (object->*handler)(); }); };
 }

@@ -21,7 +21,8 @@ QString applicationTitle()
 }
 
 // Ends a local event loop when the watched window is hidden.
-class HideWatcher : public QObject {
+class HideWatcher : public QObject
+{
 public:
     explicit HideWatcher(QEventLoop& loop) : m_loop(loop) {}
     bool eventFilter(QObject*, QEvent* event) override
@@ -72,7 +73,7 @@ std::optional<QString> QtPlatform::fileDialog(const FileDialogRequest& request)
     dialog.setAcceptMode(request.kind == FileDialogRequest::Kind::Save ? QFileDialog::AcceptSave
                                                                        : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.kind == FileDialogRequest::Kind::Save ? QFileDialog::AnyFile
-                                                                      : QFileDialog::ExistingFile);
+                                                                     : QFileDialog::ExistingFile);
     if (!request.filters.isEmpty()) {
         QStringList filters;
         for (const QString& filter : request.filters)

@@ -8,7 +8,8 @@
 
 namespace tessaroo {
 
-class QtPlatform : public Platform {
+class QtPlatform : public Platform
+{
 public:
     void showMessage(const QString& text) override;
     void reportError(const QString& text) override;

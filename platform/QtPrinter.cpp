@@ -16,10 +16,9 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QDir>
 #include <QPrinterInfo>
-#include <QStandardPaths>
 #include <QSaveFile>
+#include <QStandardPaths>
 #include <QTemporaryFile>
 #include <algorithm>
 #include <vector>
@@ -198,9 +197,9 @@ QStringList QtPrinter::printers() const
     }
     cupsFreeDests(count, dests);
     if (m_current.isEmpty() || (!m_names.contains(m_current) && !currentIsPdf()))
-        m_current = !def.isEmpty()          ? def
-                    : m_names.isEmpty()     ? QString::fromLatin1(kPdfPrinterName)
-                                            : m_names.first();
+        m_current = !def.isEmpty()      ? def
+                    : m_names.isEmpty() ? QString::fromLatin1(kPdfPrinterName)
+                                        : m_names.first();
     QStringList all = m_names;
     all << QString::fromLatin1(kPdfPrinterName);
     return all;
@@ -219,8 +218,7 @@ void QtPrinter::setPrinterIndex(int index)
 {
     if (index < 0 || index > m_names.size())
         throw Error(QStringLiteral("Printer selected is not valid"));
-    m_current = index == m_names.size() ? QString::fromLatin1(kPdfPrinterName)
-                                        : m_names.at(index);
+    m_current = index == m_names.size() ? QString::fromLatin1(kPdfPrinterName) : m_names.at(index);
 }
 
 bool QtPrinter::currentIsPdf() const

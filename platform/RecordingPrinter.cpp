@@ -47,8 +47,8 @@ void RecordingPrinter::beginDoc()
     if (!failBeginDoc.isEmpty())
         throw Error(failBeginDoc);
     Job job;
-    job.printer = current >= 0 && current < int(devices.size()) ? devices[size_t(current)].name
-                                                                : QString();
+    job.printer =
+        current >= 0 && current < int(devices.size()) ? devices[size_t(current)].name : QString();
     job.title = m_title;
     jobs.push_back(job);
     m_printing = true;

@@ -11,20 +11,24 @@
 
 namespace tessaroo {
 
-class RecordingPrinter : public Printer, private PageCanvas {
+class RecordingPrinter : public Printer, private PageCanvas
+{
 public:
-    struct Device {
+    struct Device
+    {
         QString name;
         DeviceCaps caps;
     };
-    struct DrawOp {
+    struct DrawOp
+    {
         enum class Kind { StretchDIBits, StretchDraw };
         Kind kind;
         QRect dest;
         QImage image;    // StretchDIBits: the bits handed over
         Picture picture; // StretchDraw: the picture drawn
     };
-    struct Job {
+    struct Job
+    {
         QString printer;
         QString title;
         std::vector<DrawOp> ops;

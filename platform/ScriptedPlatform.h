@@ -12,19 +12,20 @@
 
 namespace tessaroo {
 
-class ScriptedPlatform : public Platform {
+class ScriptedPlatform : public Platform
+{
 public:
     ScriptedPlatform();
     ~ScriptedPlatform() override;
 
     // What was shown, in order.
-    QStringList messages;               // showMessage texts
-    QStringList errors;                 // reportError texts
-    QStringList shown;                  // both, in the order shown
+    QStringList messages; // showMessage texts
+    QStringList errors;   // reportError texts
+    QStringList shown;    // both, in the order shown
     std::vector<FileDialogRequest> fileRequests;
     int printDialogs = 0;
-    std::vector<QColor> colorRequests;  // the colour each colour dialog opened on
-    QStringList modalWindows;           // objectName of each window shown modally
+    std::vector<QColor> colorRequests; // the colour each colour dialog opened on
+    QStringList modalWindows;          // objectName of each window shown modally
 
     // Answers, taken in order; an unanswered dialog is cancelled.
     std::deque<std::optional<QString>> fileAnswers;

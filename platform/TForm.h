@@ -7,7 +7,8 @@
 
 namespace tessaroo {
 
-class TForm : public QWidget {
+class TForm : public QWidget
+{
     Q_OBJECT
 public:
     explicit TForm(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::Window);

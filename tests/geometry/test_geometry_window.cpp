@@ -11,7 +11,8 @@ using namespace tessaroo;
 using tessaroo::test::examplePrinter;
 using tessaroo::test::Harness;
 
-class GeometryWindowTest : public QObject {
+class GeometryWindowTest : public QObject
+{
     Q_OBJECT
 private slots:
     void startUpFiguresFollowThePrinter();
@@ -94,14 +95,14 @@ void GeometryWindowTest::positionKeysBecomeCommas_data()
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("pixels");
-    QTest::newRow("point becomes comma") << QStringLiteral("4.5") << QStringLiteral("4,5")
-                                         << QStringLiteral("1029");
-    QTest::newRow("letter becomes comma") << QStringLiteral("4x5") << QStringLiteral("4,5")
-                                          << QStringLiteral("1029");
-    QTest::newRow("minus becomes comma") << QStringLiteral("-3") << QStringLiteral(",3")
-                                         << QStringLiteral("69");
-    QTest::newRow("lone comma is zero") << QStringLiteral(",") << QStringLiteral(",")
-                                        << QStringLiteral("0");
+    QTest::newRow("point becomes comma")
+        << QStringLiteral("4.5") << QStringLiteral("4,5") << QStringLiteral("1029");
+    QTest::newRow("letter becomes comma")
+        << QStringLiteral("4x5") << QStringLiteral("4,5") << QStringLiteral("1029");
+    QTest::newRow("minus becomes comma")
+        << QStringLiteral("-3") << QStringLiteral(",3") << QStringLiteral("69");
+    QTest::newRow("lone comma is zero")
+        << QStringLiteral(",") << QStringLiteral(",") << QStringLiteral("0");
 }
 
 void GeometryWindowTest::positionKeysBecomeCommas()
@@ -221,8 +222,8 @@ void GeometryWindowTest::modelChangeRecomputesSizesReplacingTypedValues()
 
 void GeometryWindowTest::printerChangeReadsTheNewCapabilities()
 {
-    Harness h({examplePrinter(), {QStringLiteral("Halfway"),
-                                  RecordingPrinter::capsFor(300, 4725, 7016, 208, 297)}});
+    Harness h({examplePrinter(),
+               {QStringLiteral("Halfway"), RecordingPrinter::capsFor(300, 4725, 7016, 208, 297)}});
     TForm1& f = *Form1;
     f.Edit3->setText(QStringLiteral("2,5"));
     f.ComboBox3->setCurrentIndex(1);
@@ -236,8 +237,8 @@ void GeometryWindowTest::printerChangeReadsTheNewCapabilities()
 
 void GeometryWindowTest::confirmedPrintDialogRunsFormCreateAgain()
 {
-    Harness h({examplePrinter(), {QStringLiteral("Second"),
-                                  RecordingPrinter::capsFor(300, 2400, 3387, 203, 286)}});
+    Harness h({examplePrinter(),
+               {QStringLiteral("Second"), RecordingPrinter::capsFor(300, 2400, 3387, 203, 286)}});
     TForm1& f = *Form1;
     f.SplashPending = false;
     f.ComboBox2->setCurrentIndex(1);
@@ -271,8 +272,8 @@ void GeometryWindowTest::cancelledPrintDialogChangesNothing()
 
 void GeometryWindowTest::zeroMillimetresStopsTxyAfterTheWidth()
 {
-    Harness h({examplePrinter(), {QStringLiteral("Broken"),
-                                  RecordingPrinter::capsFor(300, 2400, 3387, 203, 0)}});
+    Harness h({examplePrinter(),
+               {QStringLiteral("Broken"), RecordingPrinter::capsFor(300, 2400, 3387, 203, 0)}});
     TForm1& f = *Form1;
     f.ComboBox3->setCurrentIndex(1);
     runHandler([&] { f.ComboBox3Change(); });

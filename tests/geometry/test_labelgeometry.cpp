@@ -7,13 +7,16 @@
 
 using namespace tessaroo;
 
-struct SizeCase {
+struct SizeCase
+{
     LabelModel model;
     int width;
     int height;
 };
 
-class PrintedSizeTest : public testing::TestWithParam<SizeCase> {};
+class PrintedSizeTest : public testing::TestWithParam<SizeCase>
+{
+};
 
 // A printer reporting 4800 x 6774 pixels on 203 x 286 mm.
 TEST_P(PrintedSizeTest, FollowsThePrintersOwnPixelsPerMillimetre)
@@ -49,14 +52,17 @@ TEST(ModelText, IsExactAndCaseSensitive)
     EXPECT_FALSE(labelModelFromText(u"CD "));
 }
 
-struct PositionCase {
+struct PositionCase
+{
     double res;
     bool across;
     double cm;
     int pixels;
 };
 
-class PositionTest : public testing::TestWithParam<PositionCase> {};
+class PositionTest : public testing::TestWithParam<PositionCase>
+{
+};
 
 TEST_P(PositionTest, ConvertsCentimetresOfAnA4Page)
 {

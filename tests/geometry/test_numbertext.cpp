@@ -9,12 +9,15 @@
 
 using namespace tessaroo;
 
-struct NumberCase {
+struct NumberCase
+{
     const char* text;
     std::optional<double> value;
 };
 
-class NumberTextTest : public testing::TestWithParam<NumberCase> {};
+class NumberTextTest : public testing::TestWithParam<NumberCase>
+{
+};
 
 TEST_P(NumberTextTest, ReadsTheCommaForm)
 {
@@ -55,8 +58,8 @@ TEST(IntegerText, ReadsWholeNumbersWithin32Bits)
     EXPECT_EQ(integerFromText(QStringLiteral("-686")), -686);
     EXPECT_EQ(integerFromText(QStringLiteral("2147483647")), 2147483647);
     EXPECT_EQ(integerFromText(QStringLiteral("-2147483648")), std::numeric_limits<int>::min());
-    for (const char* bad : {"", "-", "2147483648", "99999999999999999999", "12,5", "1 2", "abc",
-                            "12 "}) {
+    for (const char* bad :
+         {"", "-", "2147483648", "99999999999999999999", "12,5", "1 2", "abc", "12 "}) {
         EXPECT_THROW(integerFromText(QString::fromLatin1(bad)), Error) << bad;
     }
 }

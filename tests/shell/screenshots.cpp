@@ -56,18 +56,20 @@ int main(int argc, char* argv[])
     };
     Form1->SpeedButton11Click();
     h.platform.onModal = nullptr;
-    const struct {
+    const struct
+    {
         QWidget* window;
         const char* name;
     } windows[] = {
-        {Form1, "main"},      {Form2, "calibrate"}, {Form3, "printing"},
-        {Form4, "splash"},    {Form5, "save"},      {Form6, "open"},
-        {Form8, "editor"},    {degrader, "gradient"}, {Form10, "inserttext"},
+        {Form1, "main"},   {Form2, "calibrate"},   {Form3, "printing"},
+        {Form4, "splash"}, {Form5, "save"},        {Form6, "open"},
+        {Form8, "editor"}, {degrader, "gradient"}, {Form10, "inserttext"},
     };
     for (const auto& w : windows) {
         w.window->show();
         QApplication::processEvents();
-        w.window->grab().save(out + QLatin1Char('/') + QLatin1String(w.name) + QStringLiteral(".png"));
+        w.window->grab().save(out + QLatin1Char('/') + QLatin1String(w.name) +
+                              QStringLiteral(".png"));
         w.window->hide();
     }
     return 0;

@@ -19,7 +19,8 @@ using namespace tessaroo;
 
 namespace {
 
-class Monkey {
+class Monkey
+{
 public:
     Monkey(quint32 seed, const QStringList& files) : m_random(seed), m_files(files) {}
 
@@ -58,9 +59,9 @@ public:
         } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
             button->click();
         } else {
-            QTest::mouseClick(w, Qt::LeftButton, {},
-                              QPoint(int(m_random.bounded(w->width())),
-                                     int(m_random.bounded(w->height()))));
+            QTest::mouseClick(
+                w, Qt::LeftButton, {},
+                QPoint(int(m_random.bounded(w->width())), int(m_random.bounded(w->height()))));
         }
     }
 
@@ -89,7 +90,8 @@ private:
 
 } // namespace
 
-class MonkeyTest : public QObject {
+class MonkeyTest : public QObject
+{
     Q_OBJECT
 private slots:
     void randomUseDoesNotBreakTheProgram();
@@ -108,7 +110,8 @@ void MonkeyTest::randomUseDoesNotBreakTheProgram()
         box.write(QStringLiteral("damaged.bmp"), QByteArray("BM\x10\x00garbage", 12)),
         box.write(QStringLiteral("empty.jpg"), QByteArray()),
         box.write(QStringLiteral("notes.txt"), QByteArray("line one\r\nline two\n")),
-        box.write(QStringLiteral("saved.clb"), QByteArray("CD\r\n100\r\n100\r\n1,5\r\n2\r\n3\r\n4\r\n")),
+        box.write(QStringLiteral("saved.clb"),
+                  QByteArray("CD\r\n100\r\n100\r\n1,5\r\n2\r\n3\r\n4\r\n")),
         box.path(QStringLiteral("missing.bmp")),
         box.path(QStringLiteral("out")),
         box.path(QStringLiteral("no-such-folder/out.bmp")),

@@ -11,7 +11,8 @@
 using namespace tessaroo;
 using tessaroo::test::Harness;
 
-class ShellWindowTest : public QObject {
+class ShellWindowTest : public QObject
+{
     Q_OBJECT
 private slots:
     void windowsAreCreatedHiddenWithTheirSizes();
@@ -27,7 +28,8 @@ private slots:
 void ShellWindowTest::windowsAreCreatedHiddenWithTheirSizes()
 {
     Harness h;
-    const struct {
+    const struct
+    {
         QWidget* window;
         QString caption;
         QSize size;
@@ -42,10 +44,10 @@ void ShellWindowTest::windowsAreCreatedHiddenWithTheirSizes()
     }
     QVERIFY(Form1->windowFlags() & Qt::FramelessWindowHint);
     QVERIFY(Form4->windowFlags() & Qt::FramelessWindowHint);
-    for (void* form : {static_cast<void*>(Form2), static_cast<void*>(Form3),
-                       static_cast<void*>(Form5), static_cast<void*>(Form6),
-                       static_cast<void*>(Form8), static_cast<void*>(degrader),
-                       static_cast<void*>(Form10)})
+    for (void* form :
+         {static_cast<void*>(Form2), static_cast<void*>(Form3), static_cast<void*>(Form5),
+          static_cast<void*>(Form6), static_cast<void*>(Form8), static_cast<void*>(degrader),
+          static_cast<void*>(Form10)})
         QVERIFY(form);
 }
 
@@ -54,7 +56,8 @@ void ShellWindowTest::controlsSitAtTheirPlacesWithTheirHints_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("geometry");
     QTest::addColumn<QString>("hint");
-    const struct {
+    const struct
+    {
         const char* name;
         int x, y, w, h;
         const char* hint;
@@ -131,7 +134,8 @@ void ShellWindowTest::fieldColoursAndInitialTexts()
     QCOMPARE(f.Panel9->caption(), QStringLiteral("Put text on picture"));
     QCOMPARE(f.Panel6->caption(), QStringLiteral("Stretch pictures"));
     QCOMPARE(f.Panel4->caption(), QStringLiteral("CD 1 - click here to load a picture !"));
-    QCOMPARE(f.Panel17->caption(), QStringLiteral("CD BOX - FRONT 2 - click here to load a picture !"));
+    QCOMPARE(f.Panel17->caption(),
+             QStringLiteral("CD BOX - FRONT 2 - click here to load a picture !"));
     QVERIFY(f.Edit12->isHidden());
     QVERIFY(f.Edit13->isHidden());
     for (TEdit* e : {f.Edit17, f.Edit18, f.Edit19, f.Edit20, f.Edit21, f.Edit22}) {

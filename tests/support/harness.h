@@ -12,7 +12,8 @@ namespace tessaroo::test {
 // A printer of 4800 x 6774 printable pixels on 203 x 286 mm at 600 dpi.
 RecordingPrinter::Device examplePrinter(const QString& name = QStringLiteral("Example 600"));
 
-class Harness {
+class Harness
+{
 public:
     // The windows created over a recording printer with the given devices (one example
     // printer by default; an empty list for a machine without printers).

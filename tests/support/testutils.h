@@ -18,7 +18,8 @@ inline void PrintTo(const QString& text, std::ostream* os)
 namespace tessaroo::test {
 
 // A temporary folder removed with the object.
-class Sandbox {
+class Sandbox
+{
 public:
     Sandbox();
     QString path(const QString& name = {}) const;
