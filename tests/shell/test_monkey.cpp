@@ -119,7 +119,7 @@ void MonkeyTest::randomUseDoesNotBreakTheProgram()
 
     const quint32 seed = qEnvironmentVariableIsSet("TESSAROO_MONKEY_SEED")
                              ? quint32(qEnvironmentVariableIntValue("TESSAROO_MONKEY_SEED"))
-                             : QRandomGenerator::global()->generate();
+                             : 20261215u; // fixed, so that every run of the suite is the same
     const int steps = qEnvironmentVariableIsSet("TESSAROO_MONKEY_STEPS")
                           ? qEnvironmentVariableIntValue("TESSAROO_MONKEY_STEPS")
                           : 1500;
