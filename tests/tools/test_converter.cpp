@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The JPEG to BMP conversion: the file-name rules, the written file against djpeg's for the
 // same JPEG, and failures that must leave no file behind and an existing one intact.
+#include "filesizelimit.h"
 #include "picture_makers.h"
 #include "platform/Error.h"
 #include "testutils.h"
@@ -144,34 +145,6 @@ INSTANTIATE_TEST_SUITE_P(
                     DjpegCase{"OnePixel", 1, 1, opts(false, false, false)},
                     DjpegCase{"DataEndingEarly", 64, 64, opts(false, false, false), 0.6}),
     [](const testing::TestParamInfo<DjpegCase>& info) { return info.param.name; });
-
-namespace {
-
-// Holds file writes of this process below a size while it lives, so that a conversion fails
-// in the middle of its rows.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_saved;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_handler);
-    }
-
-private:
-    rlimit m_saved{};
-    void (*m_handler)(int) = nullptr;
-};
-
-} // namespace
 
 TEST(Converter, failureHalfWayLeavesTheExistingFileAndNoOther)
 {
