@@ -2,7 +2,7 @@
 # Installs what Tessaroo needs to build, run and test on Debian 12 (as root, or through sudo).
 set -euo pipefail
 packages=(
-    build-essential cmake ninja-build pkg-config ccache clang
+    build-essential cmake ninja-build pkg-config ccache clang libclang-rt-14-dev
     qt6-base-dev qt6-svg-dev libqt6svg6-dev libgl-dev qt6-qpa-plugins
     libjpeg62-turbo-dev libjpeg-turbo-progs libdeflate-dev libcups2-dev libwmf-dev libemf2svg-dev libemf-dev
     libuemf-dev
