@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Program entry: sets the application title, creates the windows and runs the message loop.
-#include "app/Forms.h"
-#include "app/Unit1.h"
-#include "platform/Fonts.h"
-#include "platform/QtPlatform.h"
+#include "model/Fonts.h"
+#include "ui/MainWindow.h"
+#include "ui/QtPlatform.h"
+#include "ui/Windows.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -18,11 +18,13 @@ int main(int argc, char* argv[])
     tessaroo::installFontSubstitutes();
     tessaroo::QtPlatform platform;
     tessaroo::setPlatform(&platform);
-    tessaroo::createForms();
-    tessaroo::Form1->centerOnScreen();
-    tessaroo::Form1->show();
-    const int result = app.exec();
-    tessaroo::destroyForms();
+    int result = 0;
+    {
+        tessaroo::Windows windows;
+        windows.mainWindow().centerOnScreen();
+        windows.mainWindow().show();
+        result = app.exec();
+    }
     tessaroo::setPlatform(nullptr);
     return result;
 }

@@ -8,10 +8,10 @@
 // kept, which is the figure least disturbed by other work on the machine.
 //
 //   bench_pictures [--runs N] [--only slot|convert]
+#include "formats/JpegToBmp.h"
+#include "formats/Picture.h"
 #include "picture_makers.h"
-#include "platform/Controls.h"
-#include "platform/Picture.h"
-#include "tools/JpegToBmp.h"
+#include "ui/Controls.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -94,7 +94,7 @@ void reportInner(double seconds)
 int childSlot(int argc, char** argv, const char* jpeg)
 {
     QApplication app(argc, argv);
-    TImage image;
+    PictureView image;
     image.resize(261, 261);
     QElapsedTimer timer;
     timer.start();
@@ -120,7 +120,7 @@ int childBaseline(int argc, char** argv, bool gui)
 {
     if (gui) {
         QApplication app(argc, argv);
-        TImage image;
+        PictureView image;
         image.resize(261, 261);
         image.grab();
     } else {

@@ -2,8 +2,8 @@
 // Resident memory of the program: idle with the main window shown, with six 24-megapixel
 // pictures in the six slots, and after they were replaced by small pictures (nothing may keep
 // the large ones alive).  memory_bench WORKDIR [jpg|bmp]
-#include "app/Unit1.h"
 #include "harness.h"
+#include "ui/MainWindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -13,6 +13,7 @@
 #include <cstdio>
 
 using namespace tessaroo;
+using namespace tessaroo::test;
 
 namespace {
 
@@ -64,25 +65,26 @@ int main(int argc, char* argv[])
     const QString small = makePicture(dir, QStringLiteral("small.") + ext, 64, 64, format);
 
     test::Harness h;
-    Form1->show();
+    mainWindow().show();
     settle();
     const long idle = residentKb();
 
-    using Handler = void (TForm1::*)();
-    const Handler loads[] = {&TForm1::Image1Click, &TForm1::Image6Click, &TForm1::Image7Click,
-                             &TForm1::Image8Click, &TForm1::Image9Click, &TForm1::Image11Click};
-    TPanel* panels[] = {Form1->Panel4,  Form1->Panel5,  Form1->Panel11,
-                        Form1->Panel12, Form1->Panel15, Form1->Panel17};
+    const std::pair<LabelModel, int> loads[] = {
+        {LabelModel::Cd, 1},      {LabelModel::Cd, 2},       {LabelModel::BoxBack, 1},
+        {LabelModel::BoxBack, 2}, {LabelModel::BoxFront, 1}, {LabelModel::BoxFront, 2}};
+    BevelPanel* panels[] = {mainWindow().cd1Panel,       mainWindow().cd2Panel,
+                            mainWindow().boxBack1Panel,  mainWindow().boxBack2Panel,
+                            mainWindow().boxFront1Panel, mainWindow().boxFront2Panel};
     for (int i = 0; i < 6; ++i) {
         panels[i]->show(); // each slot shown once, so its scaled copy is made
         h.platform.fileAnswers = {large};
-        (Form1->*loads[i])();
+        mainWindow().loadPicture(loads[i].first, loads[i].second);
         settle();
     }
     const long loaded = residentKb();
     for (int i = 0; i < 6; ++i) {
         h.platform.fileAnswers = {small};
-        (Form1->*loads[i])();
+        mainWindow().loadPicture(loads[i].first, loads[i].second);
         settle();
     }
     const long cleared = residentKb();

@@ -4,11 +4,11 @@
 // size, beside a plain Qt reference drawing the same page with QPainter on QPdfWriter.
 //   printing_bench tessaroo|reference|reference-lossless FOLDER
 // Each mode runs in a process of its own, so that its peak memory is its own.
-#include "app/Forms.h"
-#include "app/Unit1.h"
-#include "platform/Fonts.h"
-#include "platform/QtPrinter.h"
-#include "platform/ScriptedPlatform.h"
+#include "ScriptedPlatform.h"
+#include "model/Fonts.h"
+#include "printing/QtPrinter.h"
+#include "ui/MainWindow.h"
+#include "ui/Windows.h"
 
 #include <QApplication>
 #include <QDir>
@@ -82,29 +82,31 @@ int main(int argc, char* argv[])
         ScriptedPlatform platform;
         QtPrinter printer;
         platform.usePrinter(&printer);
-        createForms();
-        TForm1& f = *Form1;
-        const int pdfIndex = f.ComboBox3->findText(QString::fromLatin1(QtPrinter::kPdfPrinterName));
-        f.ComboBox3->setCurrentIndex(pdfIndex);
-        f.ComboBox3Change();
-        f.Image1->setPicture(loadPicture(picture1));
-        f.Edit17->setText(picture1);
-        f.Image6->setPicture(loadPicture(picture2));
-        f.Edit18->setText(picture2);
+        Windows windows;
+        MainWindow& f = windows.mainWindow();
+        const int pdfIndex =
+            f.printerList->findText(QString::fromLatin1(QtPrinter::kPdfPrinterName));
+        f.printerList->setCurrentIndex(pdfIndex);
+        f.printerChosen();
+        f.label().setSlotPicture(LabelModel::Cd, 1, loadPicture(picture1));
+        f.label().setSlotFileName(LabelModel::Cd, 1, picture1);
+        f.label().setSlotPicture(LabelModel::Cd, 2, loadPicture(picture2));
+        f.label().setSlotFileName(LabelModel::Cd, 2, picture2);
         platform.fileAnswers.push_back(pdf);
         before = peakMegabytes();
         QElapsedTimer timer;
         timer.start();
-        f.SpeedButton2->click();
+        f.printButton->click();
         elapsed = timer.elapsed();
         if (!platform.shown.isEmpty())
             std::fprintf(stderr, "%s\n", qPrintable(platform.shown.join(QLatin1Char('\n'))));
         std::printf("page: %s x %s px, pictures %s x %s at (%s, %s) and (%s, %s)\n",
-                    qPrintable(f.Edit12->text()), qPrintable(f.Edit13->text()),
-                    qPrintable(f.Edit9->text()), qPrintable(f.Edit16->text()),
-                    qPrintable(f.Edit1->text()), qPrintable(f.Edit2->text()),
-                    qPrintable(f.Edit7->text()), qPrintable(f.Edit8->text()));
-        destroyForms();
+                    qPrintable(f.printableWidthPixelsField->text()),
+                    qPrintable(f.printableHeightPixelsField->text()),
+                    qPrintable(f.printedWidthField->text()),
+                    qPrintable(f.printedHeightField->text()), qPrintable(f.x1PixelsField->text()),
+                    qPrintable(f.y1PixelsField->text()), qPrintable(f.x2PixelsField->text()),
+                    qPrintable(f.y2PixelsField->text()));
     } else {
         const QImage image1(picture1), image2(picture2);
         before = peakMegabytes();

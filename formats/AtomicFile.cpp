@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Replacing a file through a temporary file and a rename.
-#include "platform/AtomicFile.h"
+#include "formats/AtomicFile.h"
 
-#include "platform/Error.h"
+#include "formats/Error.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Windows bitmaps for the text editor: reading a slot's picture as one, and saving the view.
-#include "texteditor/BitmapFile.h"
+#include "formats/BitmapFile.h"
 
-#include "platform/Error.h"
+#include "formats/AtomicFile.h"
+#include "formats/Error.h"
 
+#include <QBuffer>
 #include <QImageWriter>
-#include <QSaveFile>
 
 namespace tessaroo {
 
@@ -30,13 +31,6 @@ QImage loadBitmapFile(const QString& path)
     return picture.image();
 }
 
-QString bmpFileName(const QString& chosen)
-{
-    if (chosen.toLower().contains(QLatin1String("bmp")))
-        return chosen;
-    return chosen + QStringLiteral(".bmp");
-}
-
 QImage viewBitmap(const QImage& picture, QSize size)
 {
     if (picture.isNull() || size.isEmpty())
@@ -44,24 +38,19 @@ QImage viewBitmap(const QImage& picture, QSize size)
     return picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
-void writeBmpFile(const QImage& picture, const QString& path)
+void writeBmpFile(const QString& path, const QImage& picture)
 {
-    const auto failure = [&path](const QString& reason) {
-        return Error(QStringLiteral("Cannot write \"%1\". %2").arg(path, reason));
-    };
     if (picture.isNull())
-        throw failure(QStringLiteral("There is no picture."));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw failure(file.errorString());
-    QImageWriter writer(&file, "bmp");
-    // Without an alpha channel the bitmap is written with 24 bits per pixel.
-    if (!writer.write(picture.convertToFormat(QImage::Format_RGB32))) {
-        file.cancelWriting();
-        throw failure(writer.errorString());
-    }
-    if (!file.commit())
-        throw failure(file.errorString());
+        throw Error(QStringLiteral("Cannot create file \"%1\". There is no picture.").arg(path));
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    // Without an alpha channel Qt writes the bitmap with 24 bits per pixel, which holds every
+    // colour exactly.
+    QImageWriter writer(&buffer, "bmp");
+    if (!writer.write(picture.convertToFormat(QImage::Format_RGB32)))
+        throw Error(
+            QStringLiteral("Cannot create file \"%1\". %2.").arg(path, writer.errorString()));
+    writeFileAtomically(path, buffer.data());
 }
 
 } // namespace tessaroo

@@ -2,7 +2,7 @@
 // Windows bitmaps for the text editor: reading a slot's picture as one, and saving the view.
 #pragma once
 
-#include "platform/Picture.h"
+#include "formats/Picture.h"
 
 #include <QImage>
 #include <QString>
@@ -17,16 +17,12 @@ QImage bitmapPixels(const Picture& picture);
 // read or is a picture of another kind.
 QImage loadBitmapFile(const QString& path);
 
-// The name a picture is saved under: the chosen name, with ".bmp" appended unless its
-// lower-cased form contains "bmp" somewhere.
-QString bmpFileName(const QString& chosen);
-
 // The picture smoothly scaled over the whole of a bitmap of the given size.
 QImage viewBitmap(const QImage& picture, QSize size);
 
-// Writes the picture as a 24-bit Windows bitmap file. The file is written beside the target
-// under a temporary name and renamed over it at the end, so a failed write leaves any
-// earlier file whole. Throws Error with the reason when it cannot be written.
-void writeBmpFile(const QImage& picture, const QString& path);
+// Writes the picture as a 24 bits per pixel Windows bitmap file, replacing any file of that
+// name through a temporary file (AtomicFile), so a failed write leaves any earlier file whole.
+// Throws Error naming the path and the reason when it cannot be written.
+void writeBmpFile(const QString& path, const QImage& picture);
 
 } // namespace tessaroo

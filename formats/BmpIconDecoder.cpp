@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // BMP and icon pictures, decoded by Qt's own readers with the format forced.
-#include "platform/BmpIconDecoder.h"
+#include "formats/BmpIconDecoder.h"
 
-#include "platform/Error.h"
-#include "platform/PictureLimits.h"
+#include "formats/Error.h"
+#include "formats/PictureLimits.h"
 
 #include <QBuffer>
 #include <QImageReader>

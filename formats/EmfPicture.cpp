@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // An enhanced metafile turned into SVG by libemf2svg and drawn by QtSvg.
-#include "platform/EmfPicture.h"
+#include "formats/EmfPicture.h"
 
-#include "platform/Error.h"
-#include "platform/PictureLimits.h"
+#include "formats/Error.h"
+#include "formats/PictureLimits.h"
 
 #include <QPainter>
 #include <QSvgRenderer>

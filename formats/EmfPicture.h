@@ -2,7 +2,7 @@
 // An enhanced metafile (EMF), turned into SVG by libemf2svg and kept as vectors.
 #pragma once
 
-#include "platform/Picture.h"
+#include "formats/Picture.h"
 
 #include <QByteArray>
 #include <memory>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A streaming JPEG decoder over libjpeg.
-#include "platform/JpegDecoder.h"
+#include "formats/JpegDecoder.h"
 
-#include "platform/PictureLimits.h"
+#include "formats/PictureLimits.h"
 
 #include <QFile>
 #include <algorithm>

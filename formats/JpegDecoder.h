@@ -3,7 +3,7 @@
 // time, so that a caller can place each row where it belongs without holding the picture.
 #pragma once
 
-#include "platform/Error.h"
+#include "formats/Error.h"
 
 #include <QByteArray>
 #include <QImage>

@@ -1,19 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The JPEG to BMP conversion, streamed row by row into the file.
-#include "tools/JpegToBmp.h"
+#include "formats/JpegToBmp.h"
 
-#include "platform/PictureLimits.h"
+#include "formats/AtomicFile.h"
+#include "formats/PictureLimits.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QtEndian>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 #include <vector>
 
 namespace tessaroo {
@@ -26,76 +19,6 @@ constexpr int kHeaderSize = kFileHeaderSize + kInfoHeaderSize;
 // Rows decoded before one write: neighbours in the picture are neighbours in the file too
 // (in reverse order), so a batch goes out in one call.
 constexpr int kRowBatch = 16;
-
-QString systemError()
-{
-    return QString::fromLocal8Bit(std::strerror(errno));
-}
-
-// A new file beside the target, written at any offset and renamed over the target at the end.
-// Until then the target is untouched; a file not committed is removed.
-class FileBesideTarget
-{
-public:
-    explicit FileBesideTarget(const QString& target) : m_target(target)
-    {
-        const QFileInfo info(target);
-        const QString folder = info.absolutePath();
-        for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
-            m_path = QStringLiteral("%1/.%2.%3.part")
-                         .arg(folder, info.fileName())
-                         .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-            // 0666 less the user's umask, as for any new file.
-            m_fd = ::open(QFile::encodeName(m_path).constData(),
-                          O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (m_fd < 0 && errno != EEXIST)
-                break;
-        }
-        if (m_fd < 0)
-            throw Error(QStringLiteral("Cannot create file \"%1\": %2").arg(target, systemError()));
-    }
-    ~FileBesideTarget()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        if (!m_committed)
-            ::unlink(QFile::encodeName(m_path).constData());
-    }
-    FileBesideTarget(const FileBesideTarget&) = delete;
-    FileBesideTarget& operator=(const FileBesideTarget&) = delete;
-
-    void writeAt(qint64 offset, const unsigned char* data, qint64 size)
-    {
-        while (size > 0) {
-            const ssize_t written = ::pwrite(m_fd, data, size_t(size), off_t(offset));
-            if (written < 0 && errno == EINTR)
-                continue;
-            if (written <= 0)
-                throw Error(
-                    QStringLiteral("Cannot write file \"%1\": %2").arg(m_target, systemError()));
-            data += written;
-            offset += written;
-            size -= written;
-        }
-    }
-
-    void commit()
-    {
-        const int fd = m_fd;
-        m_fd = -1;
-        if (::close(fd) != 0 || std::rename(QFile::encodeName(m_path).constData(),
-                                            QFile::encodeName(m_target).constData()) != 0)
-            throw Error(
-                QStringLiteral("Cannot write file \"%1\": %2").arg(m_target, systemError()));
-        m_committed = true;
-    }
-
-private:
-    QString m_target;
-    QString m_path;
-    int m_fd = -1;
-    bool m_committed = false;
-};
 
 // BITMAPFILEHEADER and BITMAPINFOHEADER of a bottom-up 24-bit picture.
 std::vector<unsigned char> bmpHeader(int width, int height, qint64 fileSize)
@@ -115,17 +38,6 @@ std::vector<unsigned char> bmpHeader(int width, int height, qint64 fileSize)
 }
 
 } // namespace
-
-bool hasJpgInPath(const QString& path)
-{
-    return path.toLower().contains(QLatin1String("jpg"));
-}
-
-QString bmpTargetPath(const QString& chosen)
-{
-    return chosen.toLower().contains(QLatin1String("bmp")) ? chosen
-                                                           : chosen + QLatin1String(".bmp");
-}
 
 void JpegToBmp::load(const QString& jpegPath)
 {
@@ -147,9 +59,9 @@ void JpegToBmp::save(const QString& bmpPath)
                         .arg(width)
                         .arg(height));
 
-    FileBesideTarget file(bmpPath);
+    AtomicFile file(bmpPath);
     const std::vector<unsigned char> header = bmpHeader(width, height, fileSize);
-    file.writeAt(0, header.data(), qint64(header.size()));
+    file.writeAt(0, QByteArrayView(header.data(), qsizetype(header.size())));
     // A batch of rows in file order: the lowest picture row of the batch comes first. Padding
     // bytes stay zero.
     std::vector<unsigned char> batch(size_t(stride) * kRowBatch, 0);
@@ -170,7 +82,7 @@ void JpegToBmp::save(const QString& bmpPath)
             throw Error(QStringLiteral("The JPEG decoder stopped early."));
         // Picture rows first..first+count-1 lie bottom-up, ending at the row of `first`.
         const qint64 offset = kHeaderSize + (height - first - count) * stride;
-        file.writeAt(offset, batch.data(), stride * count);
+        file.writeAt(offset, QByteArrayView(batch.data(), qsizetype(stride * count)));
     }
     m_decoder.finish();
     file.commit();

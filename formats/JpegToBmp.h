@@ -3,19 +3,11 @@
 // conversion itself, which writes each decoded row straight to its place in the BMP file.
 #pragma once
 
-#include "platform/JpegDecoder.h"
+#include "formats/JpegDecoder.h"
 
 #include <QString>
 
 namespace tessaroo {
-
-// The converter's test of a chosen file: "jpg" anywhere in the lower-cased path, folders
-// included.
-bool hasJpgInPath(const QString& path);
-
-// Where the BMP goes: the chosen path as it is when its lower-cased form holds "bmp" anywhere,
-// otherwise with ".bmp" appended.
-QString bmpTargetPath(const QString& chosen);
 
 class JpegToBmp
 {

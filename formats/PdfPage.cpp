@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A print job's page of pictures written as a PDF file.
-#include "platform/PdfPage.h"
+#include "formats/PdfPage.h"
 
 #include <QIODevice>
 #include <QPainter>

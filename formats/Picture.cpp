@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A slot's picture: drawing and scaling of raster and vector pictures.
-#include "platform/Picture.h"
+#include "formats/Picture.h"
 
 #include <QPainter>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The largest picture the program agrees to decode.
-#include "platform/PictureLimits.h"
+#include "formats/PictureLimits.h"
 
-#include "platform/Error.h"
+#include "formats/Error.h"
 
 #include <atomic>
 

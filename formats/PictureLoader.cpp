@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Chooses the decoder of a picture file by its extension.
-#include "platform/Picture.h"
+#include "formats/Picture.h"
 
-#include "platform/BmpIconDecoder.h"
-#include "platform/EmfPicture.h"
-#include "platform/Error.h"
-#include "platform/JpegDecoder.h"
-#include "platform/PictureLimits.h"
-#include "platform/WmfPicture.h"
+#include "formats/BmpIconDecoder.h"
+#include "formats/EmfPicture.h"
+#include "formats/Error.h"
+#include "formats/JpegDecoder.h"
+#include "formats/PictureLimits.h"
+#include "formats/WmfPicture.h"
 
 #include <QFile>
 #include <QFileInfo>

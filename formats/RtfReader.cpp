@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A small reader of rich text (RTF) into a text document: a tokenizer and a stack of group states.
-#include "app/RtfReader.h"
+#include "formats/RtfReader.h"
 
-#include "app/RtfTokenizer.h"
+#include "formats/RtfTokenizer.h"
 
 #include <QStringDecoder>
 #include <QTextCursor>

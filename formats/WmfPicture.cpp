@@ -2,10 +2,10 @@
 // A Windows metafile played by libwmf's record reader onto a QPainter. libwmf's own SVG and gd
 // back ends lose colours and fills, so the drawing calls are ours: a small table of callbacks
 // recording into a QPicture, in square pixels at 96 dots per inch.
-#include "platform/WmfPicture.h"
+#include "formats/WmfPicture.h"
 
-#include "platform/Error.h"
-#include "platform/PictureLimits.h"
+#include "formats/Error.h"
+#include "formats/PictureLimits.h"
 
 #include <QBuffer>
 #include <QFontMetricsF>

@@ -3,7 +3,7 @@
 // vectors, drawn again at whatever size it is shown or printed.
 #pragma once
 
-#include "platform/Picture.h"
+#include "formats/Picture.h"
 
 #include <QByteArray>
 #include <QPicture>

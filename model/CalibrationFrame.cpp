@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The built-in calibration frame.
-#include "printing/CalibrationFrame.h"
+#include "model/CalibrationFrame.h"
 
 namespace tessaroo {
 

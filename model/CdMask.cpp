@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The CD mask and the overlay that cuts a picture to the shape of a CD.
-#include "texteditor/CdMask.h"
+#include "model/CdMask.h"
 
 #include <vector>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The entries of the text editor's font, size and colour lists.
-#include "texteditor/EditorLists.h"
+#include "model/EditorLists.h"
 
-#include "texteditor/EditorText.h"
+#include "model/EditorText.h"
 
 #include <QFontDatabase>
 #include <algorithm>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Which picture slot the text editor works on, and how the editor shows it.
-#include "texteditor/EditorSlot.h"
+#include "model/EditorSlot.h"
 
 namespace tessaroo {
 
@@ -25,11 +25,6 @@ std::optional<EditorSlot> editorSlot(QStringView model, QStringView currentPictu
         return EditorSlot{*label, picture, QRect(40, 2, 450, 450), false, 1};
     }
     return std::nullopt;
-}
-
-bool isJpegPath(const QString& path)
-{
-    return path.toLower().contains(QLatin1String("jpg"));
 }
 
 QString jpegRefusal(const EditorSlot& slot)

@@ -2,7 +2,7 @@
 // Which picture slot the text editor works on, and how the editor shows it.
 #pragma once
 
-#include "geometry/LabelGeometry.h"
+#include "model/LabelGeometry.h"
 
 #include <QRect>
 #include <optional>
@@ -21,10 +21,6 @@ struct EditorSlot
 // The slot named by the main window's model text and current-picture text ("Image 1",
 // "Image 2"), both compared exactly; none for any other text.
 std::optional<EditorSlot> editorSlot(QStringView model, QStringView currentPicture);
-
-// True when a picture's file counts as a JPEG file: its whole path, lower-cased, contains
-// "jpg" anywhere (a folder name is enough).
-bool isJpegPath(const QString& path);
 
 // The message that refuses a JPEG picture. Its two lines are parted by a lone carriage return.
 QString jpegRefusal(const EditorSlot& slot);

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The title and body text of the text editor: line positions and drawing.
-#include "texteditor/EditorText.h"
+#include "model/EditorText.h"
 
 #include <QFontInfo>
 #include <QGuiApplication>

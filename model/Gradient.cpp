@@ -1,13 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The gradient picture and its BMP file.
-#include "tools/Gradient.h"
+#include "model/Gradient.h"
 
-#include "platform/AtomicFile.h"
-#include "platform/Error.h"
-#include "tools/MulDiv.h"
+#include "model/MulDiv.h"
 
-#include <QBuffer>
-#include <QImageWriter>
 #include <QPainter>
 
 namespace tessaroo {
@@ -28,7 +24,7 @@ std::vector<GradientBand> gradientBands(QRgb first, QRgb last, int height)
     return bands;
 }
 
-QImage makeGradient(QRgb first, QRgb last)
+QImage drawGradient(QRgb first, QRgb last)
 {
     QImage picture(kGradientSize, kGradientSize, QImage::Format_RGB32);
     QPainter painter(&picture);
@@ -36,19 +32,6 @@ QImage makeGradient(QRgb first, QRgb last)
         painter.fillRect(QRect(0, band.top, kGradientSize, band.bottom - band.top),
                          QColor(band.color));
     return picture;
-}
-
-void writeBmpFile(const QString& path, const QImage& picture)
-{
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    // Qt writes every picture deeper than 8 bits as a 24-bit BMP, which holds each gradient
-    // colour exactly.
-    QImageWriter writer(&buffer, "bmp");
-    if (!writer.write(picture.convertToFormat(QImage::Format_RGB32)))
-        throw Error(
-            QStringLiteral("Cannot create file \"%1\". %2.").arg(path, writer.errorString()));
-    writeFileAtomically(path, buffer.data());
 }
 
 } // namespace tessaroo

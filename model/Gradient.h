@@ -27,10 +27,6 @@ struct GradientBand
 std::vector<GradientBand> gradientBands(QRgb first, QRgb last, int height = kGradientSize);
 
 // The gradient as a kGradientSize square picture (opaque RGB).
-QImage makeGradient(QRgb first, QRgb last);
-
-// Writes a picture as a 24 bits per pixel BMP file, replacing any file of that name through a
-// temporary file. Throws Error naming the path when it cannot be written.
-void writeBmpFile(const QString& path, const QImage& picture);
+QImage drawGradient(QRgb first, QRgb last);
 
 } // namespace tessaroo

@@ -1,11 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Label models, printed sizes and position conversion.
-#include "geometry/LabelGeometry.h"
+#include "model/LabelGeometry.h"
 
-#include "geometry/NumberText.h"
-#include "platform/Error.h"
+#include "formats/Error.h"
+#include "model/NumberText.h"
 
 namespace tessaroo {
+
+const QString& labelModelText(LabelModel model)
+{
+    switch (model) {
+    case LabelModel::BoxBack:
+        return kModelBoxBack;
+    case LabelModel::BoxFront:
+        return kModelBoxFront;
+    case LabelModel::Cd:
+        break;
+    }
+    return kModelCd;
+}
 
 std::optional<LabelModel> labelModelFromText(QStringView text)
 {

@@ -15,6 +15,9 @@ inline const QString kModelCd = QStringLiteral("CD");
 inline const QString kModelBoxBack = QStringLiteral("CD BOX - BACK");
 inline const QString kModelBoxFront = QStringLiteral("CD BOX - FRONT");
 
+// The text that names a model.
+const QString& labelModelText(LabelModel model);
+
 // The model named by the exact, case-sensitive text; none for any other text.
 std::optional<LabelModel> labelModelFromText(QStringView text);
 

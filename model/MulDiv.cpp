@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // MulDiv with its rounding.
-#include "tools/MulDiv.h"
+#include "model/MulDiv.h"
 
 #include <cstdint>
 #include <limits>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Number texts with a decimal comma.
-#include "geometry/NumberText.h"
+#include "model/NumberText.h"
 
-#include "platform/Error.h"
+#include "formats/Error.h"
 
 #include <cfenv>
 #include <cmath>

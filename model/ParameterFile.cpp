@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Reading and writing parameter files.
-#include "params/ParameterFile.h"
+#include "model/ParameterFile.h"
 
-#include "platform/AtomicFile.h"
-#include "platform/Error.h"
+#include "formats/AtomicFile.h"
+#include "formats/Error.h"
 
 #include <QIODevice>
 #include <cstring>

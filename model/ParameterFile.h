@@ -6,7 +6,7 @@
 // program and older ones that read them, so the reading rules stay those of those readers.
 #pragma once
 
-#include "params/ParameterRecord.h"
+#include "model/ParameterRecord.h"
 
 #include <QByteArray>
 #include <QStringList>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Where the program keeps its files.
-#include "app/ProgramDir.h"
+#include "model/ProgramPaths.h"
 
 #include <QDir>
 #include <QFileInfo>

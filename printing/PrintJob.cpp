@@ -1,32 +1,50 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Bitmap output of the label print.
-#include "printing/PrintBitmap.h"
+// Print jobs.
+#include "printing/PrintJob.h"
 
-#include "app/Forms.h"
-#include "app/Unit1.h"
-#include "platform/Error.h"
-#include "platform/Picture.h"
-#include "platform/Printer.h"
+#include "formats/Error.h"
+#include "formats/Picture.h"
+#include "model/PageComposition.h"
+#include "printing/Printer.h"
 
 namespace tessaroo {
 
-void PrintBitmap(PageCanvas& Canvas, const PrintRect& Rect, const Picture& Bitmap)
+void drawPicture(PageCanvas& canvas, const QRect& dest, const Picture& picture)
 {
-    const PrintRect rect = Rect;
-    const int left = Form1->PrintLeft;
-    const int top = Form1->PrintTop;
-    if (Bitmap.isRaster()) {
+    if (picture.isRaster()) {
         // The whole picture, at its own pixels: the printer does the stretching.
-        const QImage& bits = Bitmap.image();
-        StretchDIBits(Canvas, left, top, rect.Right, rect.Bottom, 0, 0, bits.width(), bits.height(),
-                      bits);
+        const QImage& bits = picture.image();
+        drawBitmap(canvas, dest, bits.rect(), bits);
         return;
     }
-    if (Bitmap.kind() == Picture::Kind::Metafile) {
-        Canvas.stretchDraw(QRect(left, top, rect.Right, rect.Bottom), Bitmap);
+    if (picture.kind() == Picture::Kind::Metafile) {
+        canvas.stretchDraw(dest, picture);
         return;
     }
     throw Error(QStringLiteral("Bitmap image is not valid"));
+}
+
+void drawPage(PageCanvas& canvas, const PageComposition& page)
+{
+    for (const PageItem& item : page.items) {
+        if (item.kind == PageItem::Kind::Frame)
+            canvas.stretchDraw(item.rect, item.picture);
+        else
+            drawPicture(canvas, item.rect, item.picture);
+    }
+}
+
+void printPage(Printer& printer, const std::function<PageComposition()>& compose)
+{
+    try {
+        printer.beginDoc();
+        drawPage(printer.canvas(), compose());
+        printer.endDoc();
+    } catch (...) {
+        if (printer.printing())
+            printer.abortDoc();
+        throw;
+    }
 }
 
 } // namespace tessaroo

@@ -1,25 +1,31 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Bitmap output of the label print: one slot's picture onto the page of the open job.
+// Print jobs: a composed page put on the printer as one job of one page.
 #pragma once
+
+#include <functional>
+
+class QRect;
 
 namespace tessaroo {
 
 class PageCanvas;
 class Picture;
+class Printer;
+struct PageComposition;
 
-// A rectangle record as the print command passes it; PrintBitmap reads Right and Bottom
-// only, as the destination's width and height in printer pixels.
-struct PrintRect
-{
-    int Left = 0;
-    int Top = 0;
-    int Right = 0;
-    int Bottom = 0;
-};
+// Puts the whole picture on the page stretched to exactly dest, in printer pixels. A raster
+// picture goes at its own pixels and the printer does the stretching; a metafile, which has no
+// bitmap, goes as vectors into the same rectangle. Throws Error for an empty picture.
+void drawPicture(PageCanvas& canvas, const QRect& dest, const Picture& picture);
 
-// Puts the whole picture on the page stretched to exactly Rect.Right x Rect.Bottom printer
-// pixels, its top-left corner at the main window's PrintLeft, PrintTop. A metafile, which
-// has no bitmap, goes as vectors into the same rectangle. Throws Error for an empty picture.
-void PrintBitmap(PageCanvas& Canvas, const PrintRect& Rect, const Picture& Bitmap);
+// Draws every item of the page: pictures as drawPicture does, frames stretched as they are.
+void drawPage(PageCanvas& canvas, const PageComposition& page);
+
+// Begins a job on the printer, composes the page (the positions are read once the job has
+// begun), draws it and ends the job. An error on the way (a position that is no whole number,
+// a picture that cannot be drawn, a printer that refuses the job) drops the open job, so that
+// nothing half-drawn reaches the printer and the printer is free for the next job, and is
+// thrown on to the caller.
+void printPage(Printer& printer, const std::function<PageComposition()>& compose);
 
 } // namespace tessaroo

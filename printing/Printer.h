@@ -11,17 +11,19 @@ class QImage;
 
 namespace tessaroo {
 
+class FileChooser;
 class Picture;
 
 // What the printer reports about itself, with the meanings the program relies on.
 struct DeviceCaps
 {
-    int logPixelsX = 0; // default horizontal resolution of the driver, dots per inch
-    int logPixelsY = 0; // default vertical resolution, dots per inch
-    int horzRes = 0;    // printable width in device pixels
-    int vertRes = 0;    // printable height in device pixels
-    int horzSize = 0;   // printable width in whole millimetres
-    int vertSize = 0;   // printable height in whole millimetres
+    int logPixelsX = 0;     // default horizontal resolution of the driver, dots per inch
+    int logPixelsY = 0;     // default vertical resolution, dots per inch
+    int horzRes = 0;        // printable width in device pixels
+    int vertRes = 0;        // printable height in device pixels
+    int horzSize = 0;       // printable width in whole millimetres
+    int vertSize = 0;       // printable height in whole millimetres
+    QPoint printableOffset; // the printable area's corner on the sheet, in device pixels
 };
 
 // The page of an open job. Device coordinates: (0, 0) is the top-left corner of the
@@ -32,18 +34,16 @@ public:
     virtual ~PageCanvas() = default;
     // Scales the whole of bits to exactly dest (width and height independently) and draws it
     // without lossy re-encoding. The printer gets the picture at its own pixels.
-    virtual void stretchDIBits(const QRect& dest, const QImage& bits) = 0;
+    virtual void drawImage(const QRect& dest, const QImage& bits) = 0;
     // Draws a picture of any kind stretched into dest; an empty picture draws nothing.
     virtual void stretchDraw(const QRect& dest, const Picture& picture) = 0;
 };
 
-// Puts the source rectangle of a device-independent bitmap on the page, stretched to
-// destWidth x destHeight device pixels with its top-left corner at (destX, destY), each
-// direction on its own; a negative size mirrors along that axis. The printer gets the
-// source pixels as they are and does the scaling itself. Throws Error for a bitmap that
+// Puts the source rectangle of a bitmap on the page, stretched to dest in device pixels, each
+// direction on its own; a negative width or height mirrors along that axis. The printer gets
+// the source pixels as they are and does the scaling itself. Throws Error for a bitmap that
 // holds no picture.
-void StretchDIBits(PageCanvas& canvas, int destX, int destY, int destWidth, int destHeight,
-                   int srcX, int srcY, int srcWidth, int srcHeight, const QImage& bits);
+void drawBitmap(PageCanvas& canvas, const QRect& dest, const QRect& source, const QImage& bits);
 
 class Printer
 {
@@ -69,6 +69,10 @@ public:
     virtual void abortDoc() = 0;
     // True from beginDoc() until endDoc() or abortDoc().
     virtual bool printing() const = 0;
+
+    // Where the printer needs a file name from the user (a printer that writes a file), it
+    // asks through this chooser; without one it cannot print to a file.
+    virtual void setFileChooser(FileChooser* chooser) { (void)chooser; }
 };
 
 } // namespace tessaroo

@@ -5,12 +5,12 @@
 // job ends: an abandoned job leaves nothing behind and nothing reaches the printer. CUPS jobs
 // are spooled to a temporary file and handed to the scheduler ourselves, so that a refusal
 // reaches the user instead of being lost.
-#include "platform/QtPrinter.h"
+#include "printing/QtPrinter.h"
 
-#include "platform/Error.h"
-#include "platform/PdfPage.h"
-#include "platform/Picture.h"
-#include "platform/Platform.h"
+#include "formats/Error.h"
+#include "formats/PdfPage.h"
+#include "formats/Picture.h"
+#include "printing/FileChooser.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -44,7 +44,7 @@ public:
         Picture picture;
     };
 
-    void stretchDIBits(const QRect& dest, const QImage& bits) override
+    void drawImage(const QRect& dest, const QImage& bits) override
     {
         if (bits.isNull())
             throw Error(QStringLiteral("Bitmap image is not valid"));
@@ -134,6 +134,7 @@ DeviceCaps deviceCapsOf(const PageSetup& setup)
     caps.vertRes = printable.height();
     caps.horzSize = qRound(printableMm.width());
     caps.vertSize = qRound(printableMm.height());
+    caps.printableOffset = printable.topLeft();
     return caps;
 }
 
@@ -289,7 +290,8 @@ void QtPrinter::beginDoc()
         request.directory = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
         if (!QDir(request.directory).exists())
             request.directory = QDir::homePath();
-        const auto answer = platform().fileDialog(request);
+        const auto answer =
+            m_fileChooser ? m_fileChooser->fileDialog(request) : std::optional<QString>();
         if (!answer)
             throw Abort();
         QString path = *answer;

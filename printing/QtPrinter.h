@@ -3,7 +3,7 @@
 // the built-in "Print to PDF" printer, which writes the job to a PDF file the user names.
 #pragma once
 
-#include "platform/Printer.h"
+#include "printing/Printer.h"
 
 #include <QPageLayout>
 #include <QPrinter>
@@ -44,6 +44,7 @@ public:
     void endDoc() override;
     void abortDoc() override;
     bool printing() const override { return m_job != nullptr; }
+    void setFileChooser(FileChooser* chooser) override { m_fileChooser = chooser; }
 
     // The CUPS job number of the last job sent to a CUPS printer, 0 when none was.
     int lastJobId() const { return m_lastJobId; }
@@ -69,6 +70,7 @@ private:
     std::map<QString, QPageSize> m_paperChosen; // paper sizes confirmed in the print dialog
     std::unique_ptr<Job> m_job;
     int m_lastJobId = 0;
+    FileChooser* m_fileChooser = nullptr;
 };
 
 // Default resolution (dots per inch across) of a CUPS queue's driver, 0 when unknown.

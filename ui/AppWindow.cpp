@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A top-level window of the program.
-#include "platform/TForm.h"
+#include "ui/AppWindow.h"
 
-#include "platform/Platform.h"
+#include "ui/Platform.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -10,7 +10,7 @@
 
 namespace tessaroo {
 
-TForm::TForm(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags)
+AppWindow::AppWindow(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags)
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
     QFont font(QStringLiteral("MS Sans Serif"));
@@ -18,12 +18,12 @@ TForm::TForm(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags)
     setFont(font);
 }
 
-void TForm::setClientSize(int width, int height)
+void AppWindow::setClientSize(int width, int height)
 {
     setFixedSize(width, height);
 }
 
-void TForm::centerOnScreen()
+void AppWindow::centerOnScreen()
 {
     QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     if (!screen)
@@ -32,29 +32,29 @@ void TForm::centerOnScreen()
     move(area.center() - QPoint(width() / 2, height() / 2));
 }
 
-void TForm::ShowModal()
+void AppWindow::showModal()
 {
     centerOnScreen();
     platform().showModal(*this);
 }
 
-void TForm::Close()
+void AppWindow::requestClose()
 {
     if (m_closing)
         return;
     m_closing = true;
     bool allowed = true;
-    runHandler([&] { allowed = FormCloseQuery(); });
+    runHandler([&] { allowed = canClose(); });
     if (allowed)
         hide();
     m_closing = false;
 }
 
-void TForm::closeEvent(QCloseEvent* event)
+void AppWindow::closeEvent(QCloseEvent* event)
 {
-    // The title bar's close box: the same rule as Close(), and the window is only hidden.
+    // The title bar's close box: the same rule as requestClose(), and the window is only hidden.
     event->ignore();
-    Close();
+    requestClose();
 }
 
 } // namespace tessaroo

@@ -7,11 +7,11 @@
 
 namespace tessaroo {
 
-class TForm : public QWidget
+class AppWindow : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TForm(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::Window);
+    explicit AppWindow(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::Window);
 
     // Fixes the window's client area.
     void setClientSize(int width, int height);
@@ -19,13 +19,13 @@ public:
     void centerOnScreen();
 
     // Shows the window modally (through the platform) and returns once it is hidden.
-    void ShowModal();
-    // Asks FormCloseQuery, then hides the window when it agrees.
-    void Close();
+    void showModal();
+    // Asks canClose, then hides the window when it agrees.
+    void requestClose();
 
 protected:
     // Runs whenever the window is about to close; false keeps it open.
-    virtual bool FormCloseQuery() { return true; }
+    virtual bool canClose() { return true; }
     void closeEvent(QCloseEvent* event) override;
 
 private:

@@ -1,12 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The "Calibrate" dialog of the calibration print.
-#include "printing/Unit2.h"
+#include "ui/CalibrateDialog.h"
 
-#include "app/Forms.h"
-#include "app/Unit1.h"
-#include "platform/Controls.h"
-#include "platform/Platform.h"
-#include "printing/Unit3.h"
+#include "ui/Controls.h"
+#include "ui/Platform.h"
+#include "ui/PrintWaitWindow.h"
 
 #include <QDialogButtonBox>
 #include <QKeyEvent>
@@ -27,94 +25,94 @@ QString standardText(QDialogButtonBox::StandardButton which)
 
 } // namespace
 
-TForm2::TForm2(QWidget* parent)
-    : TForm(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
-                        Qt::WindowTitleHint)
+CalibrateDialog::CalibrateDialog(QWidget* parent)
+    : AppWindow(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                            Qt::WindowTitleHint)
 {
-    setObjectName(QStringLiteral("TForm2"));
+    setObjectName(QStringLiteral("CalibrateDialog"));
     setWindowTitle(QStringLiteral("Calibrate"));
     setClientSize(274, 206);
 
-    Panel4 = place(new TPanel(this), 8, 4, 34, 31);
-    Panel4->setObjectName(QStringLiteral("Panel4"));
-    Panel4->setBevels(TPanel::Bevel::None, TPanel::Bevel::None);
-    Image1 = place(new TImage(Panel4), 0, 0, 34, 31);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setPicture(Picture::fromImage(TForm3::printerPicture()));
+    printerIconPanel = place(new BevelPanel(this), 8, 4, 34, 31);
+    printerIconPanel->setObjectName(QStringLiteral("printerIconPanel"));
+    printerIconPanel->setBevels(BevelPanel::Bevel::None, BevelPanel::Bevel::None);
+    printerIcon = place(new PictureView(printerIconPanel), 0, 0, 34, 31);
+    printerIcon->setObjectName(QStringLiteral("printerIcon"));
+    printerIcon->setPicture(Picture::fromImage(PrintWaitWindow::printerPicture()));
 
-    StaticText2 = new QLabel(QStringLiteral("Calibrate printer"), this);
-    StaticText2->setObjectName(QStringLiteral("StaticText2"));
-    StaticText2->move(128, 16);
-    StaticText2->adjustSize();
-    QPalette blue = StaticText2->palette();
+    titleLabel = new QLabel(QStringLiteral("Calibrate printer"), this);
+    titleLabel->setObjectName(QStringLiteral("titleLabel"));
+    titleLabel->move(128, 16);
+    titleLabel->adjustSize();
+    QPalette blue = titleLabel->palette();
     blue.setColor(QPalette::WindowText, Qt::blue);
-    StaticText2->setPalette(blue);
+    titleLabel->setPalette(blue);
 
-    Panel1 = place(new TPanel(this), 8, 48, 89, 153);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setColor(Qt::white);
-    Panel1->setBevels(TPanel::Bevel::None, TPanel::Bevel::Raised);
+    squaresPanel = place(new BevelPanel(this), 8, 48, 89, 153);
+    squaresPanel->setObjectName(QStringLiteral("squaresPanel"));
+    squaresPanel->setColor(Qt::white);
+    squaresPanel->setBevels(BevelPanel::Bevel::None, BevelPanel::Bevel::Raised);
     auto square = [this](const char* name, int top) {
-        auto* label = place(new QLabel(Panel1), 24, top, 41, 41);
+        auto* label = place(new QLabel(squaresPanel), 24, top, 41, 41);
         label->setObjectName(QLatin1String(name));
         label->setFrameStyle(QFrame::Box | QFrame::Plain);
         return label;
     };
-    StaticText1 = square("StaticText1", 24);
-    StaticText4 = square("StaticText4", 80);
+    topSquare = square("topSquare", 24);
+    bottomSquare = square("bottomSquare", 80);
 
     // The spaces push the last sentence onto lines of its own.
-    StaticText3 = place(
+    instructionsLabel = place(
         new QLabel(QStringLiteral("Calibrate your printer ... This step is necessary to print "
                                   "with precision on your page.") +
                        QString(61, QLatin1Char(' ')) +
                        QStringLiteral("With a CD ( squares must be center ) ..."),
                    this),
         112, 48, 153, 121);
-    StaticText3->setObjectName(QStringLiteral("StaticText3"));
-    StaticText3->setWordWrap(true);
-    StaticText3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    instructionsLabel->setObjectName(QStringLiteral("instructionsLabel"));
+    instructionsLabel->setWordWrap(true);
+    instructionsLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    BitBtn2 = place(new QPushButton(standardText(QDialogButtonBox::No), this), 112, 176, 75, 25);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    BitBtn2->setIcon(style()->standardIcon(QStyle::SP_DialogNoButton));
-    BitBtn1 = place(new QPushButton(standardText(QDialogButtonBox::Ok), this), 192, 176, 75, 25);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    noButton = place(new QPushButton(standardText(QDialogButtonBox::No), this), 112, 176, 75, 25);
+    noButton->setObjectName(QStringLiteral("noButton"));
+    noButton->setIcon(style()->standardIcon(QStyle::SP_DialogNoButton));
+    okButton = place(new QPushButton(standardText(QDialogButtonBox::Ok), this), 192, 176, 75, 25);
+    okButton->setObjectName(QStringLiteral("okButton"));
+    okButton->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
     // Enter answers with the focused button, OK when no button has the focus.
-    BitBtn1->setAutoDefault(true);
-    BitBtn2->setAutoDefault(true);
-    BitBtn1->setDefault(true);
-    setFocusProxy(BitBtn1);
+    okButton->setAutoDefault(true);
+    noButton->setAutoDefault(true);
+    okButton->setDefault(true);
+    setFocusProxy(okButton);
     // Either button answers, then closes the dialog.
-    connect(BitBtn1, &QPushButton::clicked, this, guarded(this, &TForm2::BitBtn1Click));
-    connect(BitBtn1, &QPushButton::clicked, this, &TForm2::Close);
-    connect(BitBtn2, &QPushButton::clicked, this, guarded(this, &TForm2::BitBtn2Click));
-    connect(BitBtn2, &QPushButton::clicked, this, &TForm2::Close);
+    connect(okButton, &QPushButton::clicked, this, guarded(this, &CalibrateDialog::confirm));
+    connect(okButton, &QPushButton::clicked, this, &CalibrateDialog::requestClose);
+    connect(noButton, &QPushButton::clicked, this, guarded(this, &CalibrateDialog::refuse));
+    connect(noButton, &QPushButton::clicked, this, &CalibrateDialog::requestClose);
 }
 
-void TForm2::BitBtn1Click()
+void CalibrateDialog::confirm()
 {
-    Form1->CalibrationConfirmed = true;
+    confirmed = true;
 }
 
-void TForm2::BitBtn2Click()
+void CalibrateDialog::refuse()
 {
-    Form1->CalibrationConfirmed = false;
+    confirmed = false;
 }
 
-void TForm2::keyPressEvent(QKeyEvent* event)
+void CalibrateDialog::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {
     case Qt::Key_Escape:
-        BitBtn2->click();
+        noButton->click();
         break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        BitBtn1->click();
+        okButton->click();
         break;
     default:
-        TForm::keyPressEvent(event);
+        AppWindow::keyPressEvent(event);
     }
 }
 

@@ -2,33 +2,37 @@
 // The "Calibrate" dialog of the calibration print: OK confirms the print, No refuses it.
 #pragma once
 
-#include "platform/TForm.h"
+#include "ui/AppWindow.h"
 
 class QLabel;
 class QPushButton;
 
 namespace tessaroo {
 
-class TImage;
-class TPanel;
+class PictureView;
+class BevelPanel;
 
-class TForm2 : public TForm
+class CalibrateDialog : public AppWindow
 {
     Q_OBJECT
 public:
-    explicit TForm2(QWidget* parent = nullptr);
+    explicit CalibrateDialog(QWidget* parent = nullptr);
 
-    TPanel* Panel4;
-    TImage* Image1;
-    QLabel* StaticText2;
-    TPanel* Panel1;
-    QLabel *StaticText1, *StaticText4; // the two squares
-    QLabel* StaticText3;
-    QPushButton* BitBtn2; // No: Escape
-    QPushButton* BitBtn1; // OK: Enter
+    BevelPanel* printerIconPanel;
+    PictureView* printerIcon;
+    QLabel* titleLabel;
+    BevelPanel* squaresPanel;
+    QLabel *topSquare, *bottomSquare; // the two squares
+    QLabel* instructionsLabel;
+    QPushButton* noButton; // No: Escape
+    QPushButton* okButton; // OK: Enter
 
-    void BitBtn1Click();
-    void BitBtn2Click();
+    // The answer of the last use: OK confirms the calibration print, No refuses it. Closing
+    // the dialog otherwise keeps the answer given before.
+    bool confirmed = false;
+
+    void confirm();
+    void refuse();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

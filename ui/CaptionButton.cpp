@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The buttons of the text editor's windows: a small picture beside a caption.
-#include "texteditor/CaptionButton.h"
+#include "ui/CaptionButton.h"
 
 namespace tessaroo {
 
-TSpeedButton* captionButton(QWidget* parent, const char* name, const QRect& place,
-                            const QString& caption, QStyle::StandardPixmap glyph)
+FlatButton* captionButton(QWidget* parent, const char* name, const QRect& place,
+                          const QString& caption, QStyle::StandardPixmap glyph)
 {
-    auto* button = new TSpeedButton(parent);
+    auto* button = new FlatButton(parent);
     button->setGeometry(place);
     button->setObjectName(QLatin1String(name));
     button->setText(caption);

@@ -2,14 +2,14 @@
 // The buttons of the text editor's windows: a small picture beside a caption.
 #pragma once
 
-#include "platform/Controls.h"
+#include "ui/Controls.h"
 
 #include <QStyle>
 
 namespace tessaroo {
 
 // A flat button at the given place, with its caption beside one of the style's pictures.
-TSpeedButton* captionButton(QWidget* parent, const char* name, const QRect& place,
-                            const QString& caption, QStyle::StandardPixmap glyph);
+FlatButton* captionButton(QWidget* parent, const char* name, const QRect& place,
+                          const QString& caption, QStyle::StandardPixmap glyph);
 
 } // namespace tessaroo

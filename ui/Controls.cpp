@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Small controls with the behaviour the program's windows rely on.
-#include "platform/Controls.h"
+#include "ui/Controls.h"
 
-#include "platform/Platform.h"
+#include "ui/Platform.h"
 
 #include <QKeyEvent>
 #include <QPainter>
 
 namespace tessaroo {
 
-TEdit::TEdit(QWidget* parent) : QLineEdit(parent)
+ReportingLineEdit::ReportingLineEdit(QWidget* parent) : QLineEdit(parent)
 {
     // Typed and pasted changes come as textEdited; changes made by the program go through
     // setText() below, which runs the handler itself.
@@ -19,7 +19,7 @@ TEdit::TEdit(QWidget* parent) : QLineEdit(parent)
     });
 }
 
-void TEdit::setText(const QString& text)
+void ReportingLineEdit::setText(const QString& text)
 {
     if (text == QLineEdit::text())
         return;
@@ -28,7 +28,7 @@ void TEdit::setText(const QString& text)
         onChange();
 }
 
-void TEdit::keyPressEvent(QKeyEvent* event)
+void ReportingLineEdit::keyPressEvent(QKeyEvent* event)
 {
     const QString typed = event->text();
     const bool isCharacter = typed.size() == 1 && event->key() != Qt::Key_Delete &&
@@ -56,22 +56,22 @@ void TEdit::keyPressEvent(QKeyEvent* event)
     event->accept();
 }
 
-TPanel::TPanel(QWidget* parent) : QFrame(parent) {}
+BevelPanel::BevelPanel(QWidget* parent) : QFrame(parent) {}
 
-void TPanel::setCaption(const QString& caption)
+void BevelPanel::setCaption(const QString& caption)
 {
     m_caption = caption;
     update();
 }
 
-void TPanel::setBevels(Bevel outer, Bevel inner)
+void BevelPanel::setBevels(Bevel outer, Bevel inner)
 {
     m_outer = outer;
     m_inner = inner;
     update();
 }
 
-void TPanel::setColor(const QColor& color)
+void BevelPanel::setColor(const QColor& color)
 {
     QPalette pal = palette();
     pal.setColor(QPalette::Window, color);
@@ -80,14 +80,14 @@ void TPanel::setColor(const QColor& color)
 }
 
 namespace {
-void drawBevel(QPainter& p, QRect r, TPanel::Bevel bevel, const QPalette& pal)
+void drawBevel(QPainter& p, QRect r, BevelPanel::Bevel bevel, const QPalette& pal)
 {
-    if (bevel == TPanel::Bevel::None)
+    if (bevel == BevelPanel::Bevel::None)
         return;
     const QColor light = pal.color(QPalette::Light);
     const QColor dark = pal.color(QPalette::Dark);
-    const QColor topLeft = bevel == TPanel::Bevel::Raised ? light : dark;
-    const QColor bottomRight = bevel == TPanel::Bevel::Raised ? dark : light;
+    const QColor topLeft = bevel == BevelPanel::Bevel::Raised ? light : dark;
+    const QColor bottomRight = bevel == BevelPanel::Bevel::Raised ? dark : light;
     p.setPen(topLeft);
     p.drawLine(r.topLeft(), r.topRight());
     p.drawLine(r.topLeft(), r.bottomLeft());
@@ -97,7 +97,7 @@ void drawBevel(QPainter& p, QRect r, TPanel::Bevel bevel, const QPalette& pal)
 }
 } // namespace
 
-void TPanel::paintEvent(QPaintEvent*)
+void BevelPanel::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     QRect r = rect();
@@ -111,20 +111,20 @@ void TPanel::paintEvent(QPaintEvent*)
     }
 }
 
-TImage::TImage(QWidget* parent) : QWidget(parent)
+PictureView::PictureView(QWidget* parent) : QWidget(parent)
 {
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 
-void TImage::setPicture(Picture picture)
+void PictureView::setPicture(Picture picture)
 {
     m_picture = std::move(picture);
     m_shown = QImage();
     update();
 }
 
-void TImage::paintEvent(QPaintEvent*)
+void PictureView::paintEvent(QPaintEvent*)
 {
     if (m_picture.isEmpty())
         return; // the parent panel's caption shows through
@@ -134,33 +134,33 @@ void TImage::paintEvent(QPaintEvent*)
     p.drawImage(0, 0, m_shown);
 }
 
-void TImage::mouseReleaseEvent(QMouseEvent* event)
+void PictureView::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         emit clicked();
 }
 
-void TImage::resizeEvent(QResizeEvent*)
+void PictureView::resizeEvent(QResizeEvent*)
 {
     m_shown = QImage();
 }
 
-TStatusBar::TStatusBar(QWidget* parent) : QWidget(parent) {}
+StatusBar::StatusBar(QWidget* parent) : QWidget(parent) {}
 
-void TStatusBar::setPanels(const std::vector<int>& widths)
+void StatusBar::setPanels(const std::vector<int>& widths)
 {
     m_widths = widths;
     m_texts.assign(widths.size(), QString());
     update();
 }
 
-void TStatusBar::setPanelText(int index, const QString& text)
+void StatusBar::setPanelText(int index, const QString& text)
 {
     m_texts.at(size_t(index)) = text;
     update();
 }
 
-void TStatusBar::paintEvent(QPaintEvent*)
+void StatusBar::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.fillRect(rect(), palette().color(QPalette::Window));
@@ -183,13 +183,13 @@ void TStatusBar::paintEvent(QPaintEvent*)
         onPaint(p);
 }
 
-TSpeedButton::TSpeedButton(QWidget* parent) : QToolButton(parent)
+FlatButton::FlatButton(QWidget* parent) : QToolButton(parent)
 {
     setAutoRaise(true);
     setFocusPolicy(Qt::NoFocus);
 }
 
-void TSpeedButton::setGlyph(const QString& resource)
+void FlatButton::setGlyph(const QString& resource)
 {
     setIcon(QIcon(resource));
 }

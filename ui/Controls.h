@@ -5,7 +5,7 @@
 // status bars with text panels, and flat buttons with a glyph and a hint.
 #pragma once
 
-#include "platform/Picture.h"
+#include "formats/Picture.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -18,11 +18,11 @@ class QPainter;
 
 namespace tessaroo {
 
-class TEdit : public QLineEdit
+class ReportingLineEdit : public QLineEdit
 {
     Q_OBJECT
 public:
-    explicit TEdit(QWidget* parent = nullptr);
+    explicit ReportingLineEdit(QWidget* parent = nullptr);
 
     // Runs after every change of the text: typed, pasted or set by the program. An error it
     // raises reaches the code that changed the text (for typed changes, the error report).
@@ -40,12 +40,12 @@ protected:
 };
 
 // A panel: optional centred caption, raised or lowered bevels.
-class TPanel : public QFrame
+class BevelPanel : public QFrame
 {
     Q_OBJECT
 public:
     enum class Bevel { None, Raised, Lowered };
-    explicit TPanel(QWidget* parent = nullptr);
+    explicit BevelPanel(QWidget* parent = nullptr);
 
     void setCaption(const QString& caption);
     QString caption() const { return m_caption; }
@@ -70,11 +70,11 @@ private:
 // A picture control: shows its picture stretched to its own size (proportions not kept).
 // It owns the picture at full resolution and keeps one scaled copy for the screen, made once
 // per picture and size, so that a large photo is not rescaled at every paint.
-class TImage : public QWidget
+class PictureView : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TImage(QWidget* parent = nullptr);
+    explicit PictureView(QWidget* parent = nullptr);
 
     const Picture& picture() const { return m_picture; }
     void setPicture(Picture picture);
@@ -94,11 +94,11 @@ private:
 
 // A status bar with fixed-width text panels; extra drawing on its surface comes from
 // onPaint, run at the end of every paint.
-class TStatusBar : public QWidget
+class StatusBar : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TStatusBar(QWidget* parent = nullptr);
+    explicit StatusBar(QWidget* parent = nullptr);
 
     void setPanels(const std::vector<int>& widths);
     int panelCount() const { return int(m_texts.size()); }
@@ -116,17 +116,17 @@ private:
 };
 
 // A speed button: flat, a glyph and an optional caption, the hint as tooltip.
-class TSpeedButton : public QToolButton
+class FlatButton : public QToolButton
 {
     Q_OBJECT
 public:
-    explicit TSpeedButton(QWidget* parent = nullptr);
+    explicit FlatButton(QWidget* parent = nullptr);
     void setGlyph(const QString& resource);
     void setHint(const QString& hint) { setToolTip(hint); }
     QString hint() const { return toolTip(); }
 };
 
-// Places a child at left, top with the given size, as the window designer did.
+// Places a child at left, top with the given size.
 template <class W> W* place(W* widget, int left, int top, int width, int height)
 {
     widget->setGeometry(left, top, width, height);

@@ -1,19 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A list of the files of one folder.
-#include "params/FileListBox.h"
+#include "ui/FileListBox.h"
 
 #include <QDir>
 #include <QStyle>
 
 namespace tessaroo {
 
-TFileListBox::TFileListBox(QWidget* parent) : QListWidget(parent)
+FileListBox::FileListBox(QWidget* parent) : QListWidget(parent)
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setIconSize(QSize(16, 16));
 }
 
-void TFileListBox::setDirectory(const QString& directory)
+void FileListBox::setDirectory(const QString& directory)
 {
     if (directory == m_directory)
         return;
@@ -21,13 +21,13 @@ void TFileListBox::setDirectory(const QString& directory)
     refresh();
 }
 
-void TFileListBox::setMask(const QString& mask)
+void FileListBox::setMask(const QString& mask)
 {
     m_mask = mask;
     refresh();
 }
 
-void TFileListBox::refresh()
+void FileListBox::refresh()
 {
     clear();
     if (m_directory.isEmpty())
@@ -42,13 +42,13 @@ void TFileListBox::refresh()
         addItem(new QListWidgetItem(icon, name));
 }
 
-QString TFileListBox::selectedName() const
+QString FileListBox::selectedName() const
 {
     const QList<QListWidgetItem*> items = selectedItems();
     return items.isEmpty() ? QString() : items.first()->text();
 }
 
-void TFileListBox::mouseDoubleClickEvent(QMouseEvent* event)
+void FileListBox::mouseDoubleClickEvent(QMouseEvent* event)
 {
     QListWidget::mouseDoubleClickEvent(event);
     emit dblClick();

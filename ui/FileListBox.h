@@ -6,11 +6,11 @@
 
 namespace tessaroo {
 
-class TFileListBox : public QListWidget
+class FileListBox : public QListWidget
 {
     Q_OBJECT
 public:
-    explicit TFileListBox(QWidget* parent = nullptr);
+    explicit FileListBox(QWidget* parent = nullptr);
 
     QString directory() const { return m_directory; }
     // Points the list at a folder; a new folder is read at once.

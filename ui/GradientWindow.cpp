@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The gradient window.
-#include "tools/Unit9.h"
+#include "ui/GradientWindow.h"
 
-#include "app/Forms.h"
-#include "app/Unit1.h"
-#include "geometry/LabelGeometry.h"
-#include "platform/Error.h"
-#include "platform/Platform.h"
-#include "tools/Gradient.h"
+#include "formats/BitmapFile.h"
+#include "formats/Error.h"
+#include "model/Gradient.h"
+#include "model/Label.h"
+#include "model/LabelGeometry.h"
+#include "ui/Platform.h"
 
 #include <QPainter>
 #include <QStyle>
@@ -62,11 +62,12 @@ QFrame* separator(QWidget* parent, const char* name, int left)
 
 } // namespace
 
-Tdegrader::Tdegrader(QWidget* parent)
-    : TForm(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                        Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint)
+GradientWindow::GradientWindow(Label& label, QWidget* parent)
+    : AppWindow(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                            Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint),
+      m_label(label)
 {
-    setObjectName(QStringLiteral("Tdegrader"));
+    setObjectName(QStringLiteral("GradientWindow"));
     setWindowTitle(QStringLiteral("Vorivadad V1.1"));
     setClientSize(463, 519);
     QPalette white = palette();
@@ -74,17 +75,17 @@ Tdegrader::Tdegrader(QWidget* parent)
     setPalette(white);
     setAutoFillBackground(true);
 
-    Panel2 = place(new TPanel(this), 0, 0, 463, 38);
-    Panel2->setObjectName(QStringLiteral("Panel2"));
+    toolbar = place(new BevelPanel(this), 0, 0, 463, 38);
+    toolbar->setObjectName(QStringLiteral("toolbar"));
     auto swatch = [this](const char* name, int left) {
-        auto* panel = place(new TPanel(Panel2), left, 9, 20, 20);
+        auto* panel = place(new BevelPanel(toolbar), left, 9, 20, 20);
         panel->setObjectName(QLatin1String(name));
-        panel->setBevels(TPanel::Bevel::Lowered, TPanel::Bevel::None);
+        panel->setBevels(BevelPanel::Bevel::Lowered, BevelPanel::Bevel::None);
         return panel;
     };
     auto button = [this](const char* name, int left, int width, const QString& caption,
                          const QString& hint, const QIcon& icon) {
-        auto* b = place(new TSpeedButton(Panel2), left, 4, width, 30);
+        auto* b = place(new FlatButton(toolbar), left, 4, width, 30);
         b->setObjectName(QLatin1String(name));
         b->setText(caption);
         b->setHint(hint);
@@ -94,102 +95,100 @@ Tdegrader::Tdegrader(QWidget* parent)
         return b;
     };
     const QString chooseColor = QStringLiteral("Choose color");
-    Panel3 = swatch("Panel3", 6);
-    SpeedButton1 = button("SpeedButton1", 28, 92, QStringLiteral("First Color"), chooseColor,
-                          colorSquareIcon());
-    Panel4 = swatch("Panel4", 126);
-    SpeedButton2 = button("SpeedButton2", 148, 92, QStringLiteral("Last Color"), chooseColor,
-                          colorSquareIcon());
-    Bevel1 = separator(Panel2, "Bevel1", 246);
-    SpeedButton4 = button("SpeedButton4", 254, 32, QString(), QStringLiteral("Apply now ..."),
-                          style()->standardIcon(QStyle::SP_BrowserReload));
-    Bevel2 = separator(Panel2, "Bevel2", 292);
-    SpeedButton5 = button("SpeedButton5", 300, 32, QString(), QStringLiteral("Close"), closeIcon());
+    firstColorSwatch = swatch("firstColorSwatch", 6);
+    firstColorButton = button("firstColorButton", 28, 92, QStringLiteral("First Color"),
+                              chooseColor, colorSquareIcon());
+    lastColorSwatch = swatch("lastColorSwatch", 126);
+    lastColorButton = button("lastColorButton", 148, 92, QStringLiteral("Last Color"), chooseColor,
+                             colorSquareIcon());
+    separator1 = separator(toolbar, "separator1", 246);
+    applyButton = button("applyButton", 254, 32, QString(), QStringLiteral("Apply now ..."),
+                         style()->standardIcon(QStyle::SP_BrowserReload));
+    separator2 = separator(toolbar, "separator2", 292);
+    closeButton = button("closeButton", 300, 32, QString(), QStringLiteral("Close"), closeIcon());
 
-    Image1 = place(new TImage(this), 7, 44, kGradientSize, kGradientSize);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setCursor(Qt::ArrowCursor);
+    gradientView = place(new PictureView(this), 7, 44, kGradientSize, kGradientSize);
+    gradientView->setObjectName(QStringLiteral("gradientView"));
+    gradientView->setCursor(Qt::ArrowCursor);
 
-    StatusBar1 = place(new TStatusBar(this), 0, 519 - 19, 463, 19);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setPanels({128, 50});
-    StatusBar1->setPanelText(0, QStringLiteral("Picture size : 450*450"));
-    StatusBar1->setPanelText(1, QStringLiteral("Linear Gradient"));
+    statusBar = place(new StatusBar(this), 0, 519 - 19, 463, 19);
+    statusBar->setObjectName(QStringLiteral("statusBar"));
+    statusBar->setPanels({128, 50});
+    statusBar->setPanelText(0, QStringLiteral("Picture size : 450*450"));
+    statusBar->setPanelText(1, QStringLiteral("Linear Gradient"));
 
-    const std::pair<TSpeedButton*, void (Tdegrader::*)()> handlers[] = {
-        {SpeedButton1, &Tdegrader::SpeedButton1Click},
-        {SpeedButton2, &Tdegrader::SpeedButton2Click},
-        {SpeedButton4, &Tdegrader::SpeedButton4Click},
-        {SpeedButton5, &Tdegrader::SpeedButton5Click}};
+    const std::pair<FlatButton*, void (GradientWindow::*)()> handlers[] = {
+        {firstColorButton, &GradientWindow::chooseFirstColor},
+        {lastColorButton, &GradientWindow::chooseLastColor},
+        {applyButton, &GradientWindow::apply},
+        {closeButton, &GradientWindow::closeGradient}};
     for (const auto& [button, handler] : handlers)
         connect(button, &QToolButton::clicked, this, guarded(this, handler));
-    runHandler([this] { FormCreate(); });
+    runHandler([this] { resetColors(); });
 }
 
-void Tdegrader::FormCreate()
+void GradientWindow::resetColors()
 {
-    FirstColor = Qt::white;
-    LastColor = Qt::white;
+    firstColor = Qt::white;
+    lastColor = Qt::white;
 }
 
-void Tdegrader::chooseColor(QColor& color, TPanel* swatch)
+void GradientWindow::chooseColor(QColor& color, BevelPanel* swatch)
 {
-    const std::optional<QColor> chosen = platform().colorDialog(ColorDialog1Color);
+    const std::optional<QColor> chosen = platform().colorDialog(dialogColor);
     if (!chosen)
         return;
-    ColorDialog1Color = *chosen;
+    dialogColor = *chosen;
     swatch->setColor(*chosen);
     color = *chosen;
     update();
-    degradeur();
+    updateGradient();
 }
 
-void Tdegrader::SpeedButton1Click()
+void GradientWindow::chooseFirstColor()
 {
-    chooseColor(FirstColor, Panel3);
+    chooseColor(firstColor, firstColorSwatch);
 }
 
-void Tdegrader::SpeedButton2Click()
+void GradientWindow::chooseLastColor()
 {
-    chooseColor(LastColor, Panel4);
+    chooseColor(lastColor, lastColorSwatch);
 }
 
-void Tdegrader::degradeur()
+void GradientWindow::updateGradient()
 {
-    Image1->setPicture(Picture::fromImage(makeGradient(FirstColor.rgb(), LastColor.rgb())));
+    gradientView->setPicture(Picture::fromImage(drawGradient(firstColor.rgb(), lastColor.rgb())));
 }
 
-void Tdegrader::applyTo(const QString& fileName, TImage* slot, TEdit* slotFileName)
+void GradientWindow::applyTo(const QString& fileName, int picture)
 {
     // Without a chosen colour there is no picture yet: the slot and its file name stay as
     // they are rather than pointing at a file that was never written.
-    if (Image1->picture().isEmpty()) {
+    if (gradientView->picture().isEmpty()) {
         platform().showMessage(QStringLiteral(
             "Choose the first and last colors first: there is no gradient to apply yet."));
         return;
     }
-    const QImage picture = Image1->picture().image();
-    const QString path = Form1->ProgramDir + fileName;
-    writeBmpFile(path, picture); // on failure the slot and this window stay as they are
-    slotFileName->setText(path);
-    slot->setPicture(Picture::fromImage(picture));
-    Close();
+    const QImage gradient = gradientView->picture().image();
+    const QString path = m_label.programDir() + fileName;
+    writeBmpFile(path, gradient); // on failure the slot and this window stay as they are
+    m_label.setSlot(LabelModel::Cd, picture, {path, Picture::fromImage(gradient)});
+    requestClose();
 }
 
-void Tdegrader::SpeedButton4Click()
+void GradientWindow::apply()
 {
-    TForm1& main = *Form1;
-    const QString model = main.ComboBox2->currentText();
-    const QString current = main.StatusBar1->panelText(0);
-    if (model == kModelCd && current == QLatin1String("Image 1"))
-        applyTo(QStringLiteral("cd1.bmp"), main.Image1, main.Edit17);
-    if (model == kModelCd && current == QLatin1String("Image 2"))
-        applyTo(QStringLiteral("cd2.bmp"), main.Image6, main.Edit18);
+    if (m_label.model() != LabelModel::Cd)
+        return;
+    if (m_label.currentPicture() == 1)
+        applyTo(QStringLiteral("cd1.bmp"), 1);
+    else
+        applyTo(QStringLiteral("cd2.bmp"), 2);
 }
 
-void Tdegrader::SpeedButton5Click()
+void GradientWindow::closeGradient()
 {
-    Close();
+    requestClose();
 }
 
 } // namespace tessaroo

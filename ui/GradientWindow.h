@@ -3,47 +3,53 @@
 // current picture slot of the "CD" model.
 #pragma once
 
-#include "platform/Controls.h"
-#include "platform/TForm.h"
+#include "ui/AppWindow.h"
+#include "ui/Controls.h"
 
 #include <QColor>
 
 namespace tessaroo {
 
-class Tdegrader : public TForm
+class Label;
+
+class GradientWindow : public AppWindow
 {
     Q_OBJECT
 public:
-    explicit Tdegrader(QWidget* parent = nullptr);
+    // The gradient goes into the label's current "CD" picture, its file into the program's
+    // folder.
+    explicit GradientWindow(Label& label, QWidget* parent = nullptr);
 
-    TPanel* Panel2;             // toolbar
-    TPanel* Panel3;             // first-colour swatch
-    TSpeedButton* SpeedButton1; // "First Color"
-    TPanel* Panel4;             // last-colour swatch
-    TSpeedButton* SpeedButton2; // "Last Color"
-    QFrame* Bevel1;
-    TSpeedButton* SpeedButton4; // "Apply now ..."
-    QFrame* Bevel2;
-    TSpeedButton* SpeedButton5; // "Close"
-    TImage* Image1;             // the gradient picture, empty until a colour is chosen
-    TStatusBar* StatusBar1;
+    BevelPanel* toolbar;          // toolbar
+    BevelPanel* firstColorSwatch; // first-colour swatch
+    FlatButton* firstColorButton; // "First Color"
+    BevelPanel* lastColorSwatch;  // last-colour swatch
+    FlatButton* lastColorButton;  // "Last Color"
+    QFrame* separator1;
+    FlatButton* applyButton; // "Apply now ..."
+    QFrame* separator2;
+    FlatButton* closeButton;   // "Close"
+    PictureView* gradientView; // the gradient picture, empty until a colour is chosen
+    StatusBar* statusBar;
 
-    QColor FirstColor; // colour of the top band
-    QColor LastColor;  // colour of the bottom band
+    QColor firstColor; // colour of the top band
+    QColor lastColor;  // colour of the bottom band
     // The colour dialog opens on the last colour chosen with either button.
-    QColor ColorDialog1Color = Qt::black;
+    QColor dialogColor = Qt::black;
 
-    void FormCreate();
-    void SpeedButton1Click();
-    void SpeedButton2Click();
-    // Draws the gradient between the two colours into Image1.
-    void degradeur();
-    void SpeedButton4Click();
-    void SpeedButton5Click();
+    void resetColors();
+    void chooseFirstColor();
+    void chooseLastColor();
+    // Draws the gradient between the two colours into gradientView.
+    void updateGradient();
+    void apply();
+    void closeGradient();
 
 private:
-    void chooseColor(QColor& color, TPanel* swatch);
-    void applyTo(const QString& fileName, TImage* slot, TEdit* slotFileName);
+    void chooseColor(QColor& color, BevelPanel* swatch);
+    void applyTo(const QString& fileName, int picture);
+
+    Label& m_label;
 };
 
 } // namespace tessaroo

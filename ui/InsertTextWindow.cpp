@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The insert-text window holding the body text.
-#include "texteditor/Unit10.h"
+#include "ui/InsertTextWindow.h"
 
-#include "app/Forms.h"
-#include "platform/Error.h"
-#include "platform/Platform.h"
-#include "texteditor/CaptionButton.h"
-#include "texteditor/EditorText.h"
-#include "texteditor/Unit8.h"
+#include "formats/Error.h"
+#include "model/EditorText.h"
+#include "ui/CaptionButton.h"
+#include "ui/Platform.h"
+#include "ui/TextEditorWindow.h"
 
 #include <QEvent>
 #include <QFile>
@@ -21,11 +20,6 @@ namespace {
 
 // A body text is a few lines; a file far beyond that is no text meant for a label.
 constexpr qint64 kMaxImportBytes = 4 * 1024 * 1024;
-
-QWidget* editorWindow(QWidget* parent)
-{
-    return parent ? parent : static_cast<QWidget*>(Form8);
-}
 
 // Text files come as UTF-8 or in a one-byte Western encoding; line ends may be CR LF, LF or
 // CR. Each line of the file becomes one line of the box.
@@ -45,81 +39,81 @@ QString importedText(const QByteArray& bytes)
 
 } // namespace
 
-TForm10::TForm10(QWidget* parent)
-    : TForm(editorWindow(parent), Qt::Window | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
-                                      Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint |
-                                      Qt::WindowCloseButtonHint)
+InsertTextWindow::InsertTextWindow(TextEditorWindow& editor)
+    : AppWindow(&editor, Qt::Window | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
+                             Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint |
+                             Qt::WindowCloseButtonHint),
+      m_editor(editor)
 {
-    setObjectName(QStringLiteral("TForm10"));
+    setObjectName(QStringLiteral("InsertTextWindow"));
     setWindowTitle(QStringLiteral("Insert Text :"));
     resize(316, 291);
 
-    RichEdit1 = new QPlainTextEdit(this);
-    RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
-    RichEdit1->setLineWrapMode(QPlainTextEdit::NoWrap);
-    RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    bodyBox = new QPlainTextEdit(this);
+    bodyBox->setObjectName(QStringLiteral("bodyBox"));
+    bodyBox->setLineWrapMode(QPlainTextEdit::NoWrap);
+    bodyBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    bodyBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // The selection stays visible while the editor window has the focus.
-    QPalette pal = RichEdit1->palette();
+    QPalette pal = bodyBox->palette();
     pal.setColor(QPalette::Inactive, QPalette::Highlight,
                  pal.color(QPalette::Active, QPalette::Highlight));
     pal.setColor(QPalette::Inactive, QPalette::HighlightedText,
                  pal.color(QPalette::Active, QPalette::HighlightedText));
-    RichEdit1->setPalette(pal);
-    RichEdit1->viewport()->installEventFilter(this);
+    bodyBox->setPalette(pal);
+    bodyBox->viewport()->installEventFilter(this);
 
-    Panel1 = new TPanel(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFixedHeight(33);
+    buttonBar = new BevelPanel(this);
+    buttonBar->setObjectName(QStringLiteral("buttonBar"));
+    buttonBar->setFixedHeight(33);
     auto button = [this](const char* name, int x, int w, const QString& caption,
                          QStyle::StandardPixmap glyph) {
-        return captionButton(Panel1, name, QRect(x, 4, w, 25), caption, glyph);
+        return captionButton(buttonBar, name, QRect(x, 4, w, 25), caption, glyph);
     };
-    SpeedButton2 =
-        button("SpeedButton2", 52, 69, QStringLiteral("Quit"), QStyle::SP_DialogCloseButton);
-    SpeedButton3 = button("SpeedButton3", 128, 100, QStringLiteral("Import Text"),
+    quitButton = button("quitButton", 52, 69, QStringLiteral("Quit"), QStyle::SP_DialogCloseButton);
+    importButton = button("importButton", 128, 100, QStringLiteral("Import Text"),
                           QStyle::SP_DialogOpenButton);
-    SpeedButton1 =
-        button("SpeedButton1", 235, 65, QStringLiteral("Apply"), QStyle::SP_DialogApplyButton);
+    applyButton =
+        button("applyButton", 235, 65, QStringLiteral("Apply"), QStyle::SP_DialogApplyButton);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(RichEdit1, 1);
-    layout->addWidget(Panel1);
+    layout->addWidget(bodyBox, 1);
+    layout->addWidget(buttonBar);
 
-    connect(SpeedButton1, &QToolButton::clicked, this, guarded(this, &TForm10::SpeedButton1Click));
-    connect(SpeedButton2, &QToolButton::clicked, this, guarded(this, &TForm10::SpeedButton2Click));
-    connect(SpeedButton3, &QToolButton::clicked, this, guarded(this, &TForm10::SpeedButton3Click));
+    connect(applyButton, &QToolButton::clicked, this, guarded(this, &InsertTextWindow::apply));
+    connect(quitButton, &QToolButton::clicked, this, guarded(this, &InsertTextWindow::quit));
+    connect(importButton, &QToolButton::clicked, this,
+            guarded(this, &InsertTextWindow::importText));
     centerOnScreen();
 }
 
-bool TForm10::eventFilter(QObject* watched, QEvent* event)
+bool InsertTextWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == RichEdit1->viewport() && event->type() == QEvent::MouseButtonPress)
-        runHandler([this] { RichEdit1MouseDown(); });
-    return TForm::eventFilter(watched, event);
+    if (watched == bodyBox->viewport() && event->type() == QEvent::MouseButtonPress)
+        runHandler([this] { bodyBoxPressed(); });
+    return AppWindow::eventFilter(watched, event);
 }
 
-void TForm10::setInsertBoxFace(const QString& face)
+void InsertTextWindow::setInsertBoxFace(const QString& face)
 {
-    QFont font = RichEdit1->font();
+    QFont font = bodyBox->font();
     font.setFamilies({fontFamily(face)});
-    RichEdit1->setFont(font);
+    bodyBox->setFont(font);
 }
 
-void TForm10::SpeedButton1Click()
+void InsertTextWindow::apply()
 {
-    if (Form8)
-        Form8->SpeedButton3Click();
+    m_editor.apply();
 }
 
-void TForm10::SpeedButton2Click()
+void InsertTextWindow::quit()
 {
-    Close();
+    requestClose();
 }
 
-void TForm10::SpeedButton3Click()
+void InsertTextWindow::importText()
 {
     FileDialogRequest request;
     request.kind = FileDialogRequest::Kind::Open;
@@ -136,16 +130,14 @@ void TForm10::SpeedButton3Click()
         throw Error(QStringLiteral("Cannot read file \"%1\". %2").arg(*path, file.errorString()));
     if (bytes.size() > kMaxImportBytes)
         throw Error(QStringLiteral("\"%1\" is too large to be imported as text.").arg(*path));
-    RichEdit1->setPlainText(importedText(bytes));
+    bodyBox->setPlainText(importedText(bytes));
 }
 
-void TForm10::RichEdit1MouseDown()
+void InsertTextWindow::bodyBoxPressed()
 {
-    if (!Form8)
-        return;
-    Form8->TextSelected = 1;
-    setWindowTitle(QStringLiteral("Font :") + Form8->Label3->text() + QStringLiteral(" Size :") +
-                   Form8->Label5->text());
+    m_editor.textTarget = 1;
+    setWindowTitle(QStringLiteral("Font :") + m_editor.bodyFaceLabel->text() +
+                   QStringLiteral(" Size :") + m_editor.bodySizeLabel->text());
 }
 
 } // namespace tessaroo

@@ -1,53 +1,50 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's label geometry: the printer's capabilities, the printed picture size and
 // the positions typed in centimetres, converted into printer pixels.
-#include "app/Unit1.h"
+#include "ui/MainWindow.h"
 
-#include "app/Forms.h"
-#include "geometry/LabelGeometry.h"
-#include "geometry/NumberText.h"
-#include "platform/Platform.h"
-#include "platform/Printer.h"
+#include "model/LabelGeometry.h"
+#include "model/NumberText.h"
+#include "printing/Printer.h"
+#include "ui/Platform.h"
 
 namespace tessaroo {
 
-void TForm1::readDeviceCaps()
+using Text = Label::Text;
+
+void MainWindow::showPrinterCapabilities()
 {
     const DeviceCaps caps = platform().printer().deviceCaps();
-    Edit10->setText(QString::number(caps.logPixelsX));
-    Edit11->setText(QString::number(caps.logPixelsY));
-    Edit12->setText(QString::number(caps.horzRes));
-    Edit13->setText(QString::number(caps.vertRes));
-    Edit14->setText(QString::number(caps.horzSize));
-    Edit15->setText(QString::number(caps.vertSize));
+    m_label.setText(Text::ResolutionX, QString::number(caps.logPixelsX));
+    m_label.setText(Text::ResolutionY, QString::number(caps.logPixelsY));
+    m_label.setText(Text::PrintableWidthPixels, QString::number(caps.horzRes));
+    m_label.setText(Text::PrintableHeightPixels, QString::number(caps.vertRes));
+    m_label.setText(Text::PrintableWidthMm, QString::number(caps.horzSize));
+    m_label.setText(Text::PrintableHeightMm, QString::number(caps.vertSize));
+    m_label.setPrintableOffset(caps.printableOffset);
 }
 
-void TForm1::Txy()
+void MainWindow::updatePrintedSize()
 {
-    const QString model = ComboBox2->currentText();
-    const QString names[] = {kModelCd, kModelBoxBack, kModelBoxFront};
-    for (const QString& name : names) {
-        if (model != name)
-            continue;
-        const PhysicalSize size = modelSize(*labelModelFromText(name));
-        // Each axis is written as soon as it is computed: an error on the height leaves the
-        // new width in place.
-        StretchX = printedPixels(numberFromText(Edit12->text()), numberFromText(Edit14->text()),
-                                 size.widthCm);
-        Edit9->setText(QString::number(int(StretchX)));
-        StretchY = printedPixels(numberFromText(Edit13->text()), numberFromText(Edit15->text()),
-                                 size.heightCm);
-        Edit16->setText(QString::number(int(StretchY)));
-    }
+    const PhysicalSize size = modelSize(m_label.model());
+    // Each axis is written as soon as it is computed: an error on the height leaves the new
+    // width in place.
+    const int width =
+        printedPixels(numberFromText(m_label.text(Text::PrintableWidthPixels)),
+                      numberFromText(m_label.text(Text::PrintableWidthMm)), size.widthCm);
+    m_label.setText(Text::PrintedWidth, QString::number(width));
+    const int height =
+        printedPixels(numberFromText(m_label.text(Text::PrintableHeightPixels)),
+                      numberFromText(m_label.text(Text::PrintableHeightMm)), size.heightCm);
+    m_label.setText(Text::PrintedHeight, QString::number(height));
 }
 
-void TForm1::reset_reso()
+void MainWindow::convertPositions()
 {
     // Validation: a point or a letter is refused with one message per field; setting "0"
     // runs that field's change handling, and with it a whole nested run, at once.
-    TEdit* positions[] = {Edit3, Edit4, Edit5, Edit6};
-    for (TEdit* field : positions) {
-        const QString text = field->text().toLower();
+    for (Text position : {Text::X1Cm, Text::Y1Cm, Text::X2Cm, Text::Y2Cm}) {
+        const QString text = m_label.text(position).toLower();
         bool refused = false;
         for (QChar c : text) {
             if (c == QLatin1Char('.') || (c >= QLatin1Char('a') && c <= QLatin1Char('z'))) {
@@ -57,123 +54,56 @@ void TForm1::reset_reso()
         }
         if (refused) {
             platform().showMessage(QStringLiteral("It is necessary to put a comma, not a point !"));
-            field->setText(QStringLiteral("0"));
+            m_label.setText(position, QStringLiteral("0"));
         }
     }
-    PixelsPerCmX = pixelsPerCmX(numberFromText(Edit12->text()));
-    PixelsPerCmY = pixelsPerCmY(numberFromText(Edit13->text()));
-    struct Pair
+    const double perCmX = pixelsPerCmX(numberFromText(m_label.text(Text::PrintableWidthPixels)));
+    const double perCmY = pixelsPerCmY(numberFromText(m_label.text(Text::PrintableHeightPixels)));
+    const struct
     {
-        TEdit* position;
-        TEdit* pixels;
-        double factor;
-    };
-    const Pair pairs[] = {{Edit3, Edit1, PixelsPerCmX},
-                          {Edit4, Edit2, PixelsPerCmY},
-                          {Edit5, Edit7, PixelsPerCmX},
-                          {Edit6, Edit8, PixelsPerCmY}};
-    for (const Pair& pair : pairs) {
-        const QString text = pair.position->text();
+        Text position;
+        Text pixels;
+        double perCm;
+    } pairs[] = {{Text::X1Cm, Text::X1Pixels, perCmX},
+                 {Text::Y1Cm, Text::Y1Pixels, perCmY},
+                 {Text::X2Cm, Text::X2Pixels, perCmX},
+                 {Text::Y2Cm, Text::Y2Pixels, perCmY}};
+    for (const auto& pair : pairs) {
+        const QString text = m_label.text(pair.position);
         if (text.isEmpty() || text == QLatin1String("-"))
             continue;
-        pair.pixels->setText(QString::number(positionPixels(pair.factor, numberFromText(text))));
+        m_label.setText(pair.pixels,
+                        QString::number(positionPixels(pair.perCm, numberFromText(text))));
     }
 }
 
-void TForm1::ComboBox3Change()
+void MainWindow::printerChosen()
 {
-    platform().printer().setPrinterIndex(ComboBox3->currentIndex());
-    readDeviceCaps();
-    Txy();
-    reset_reso();
+    platform().printer().setPrinterIndex(printerList->currentIndex());
+    showPrinterCapabilities();
+    updatePrintedSize();
+    convertPositions();
 }
 
-void TForm1::SpeedButton4Click()
+void MainWindow::choosePrinter()
 {
     if (platform().printDialog())
-        FormCreate();
+        initialize();
 }
 
-namespace {
-
-void sizeKeyFilter(QChar& key)
-{
-    if (key.unicode() != 8 && !(key >= QLatin1Char('0') && key <= QLatin1Char('9')))
-        key = QChar(0);
-}
-
-void positionKeyFilter(QChar& key)
-{
-    if (key.unicode() != 8 && key != QLatin1Char(',') &&
-        !(key >= QLatin1Char('0') && key <= QLatin1Char('9')))
-        key = QLatin1Char(',');
-}
-
-} // namespace
-
-void TForm1::Edit9KeyPress(QChar& key)
-{
-    sizeKeyFilter(key);
-}
-
-void TForm1::Edit16KeyPress(QChar& key)
-{
-    sizeKeyFilter(key);
-}
-
-void TForm1::Edit3KeyPress(QChar& key)
-{
-    positionKeyFilter(key);
-}
-
-void TForm1::Edit4KeyPress(QChar& key)
-{
-    positionKeyFilter(key);
-}
-
-void TForm1::Edit5KeyPress(QChar& key)
-{
-    positionKeyFilter(key);
-}
-
-void TForm1::Edit6KeyPress(QChar& key)
-{
-    positionKeyFilter(key);
-}
-
-void TForm1::commaRule(TEdit* field)
+void MainWindow::positionChanged(Text position)
 {
     // A second comma empties the whole field; clearing is itself a change, whose own run
     // (over the empty text) converts the other fields.
     int commas = 0;
-    const QString text = field->text();
+    const QString text = m_label.text(position);
     for (QChar c : text) {
         if (c == QLatin1Char(',') && ++commas == 2) {
-            field->setText(QString());
+            m_label.setText(position, QString());
             break;
         }
     }
-    reset_reso();
-}
-
-void TForm1::Edit3Change()
-{
-    commaRule(Edit3);
-}
-
-void TForm1::Edit4Change()
-{
-    commaRule(Edit4);
-}
-
-void TForm1::Edit5Change()
-{
-    commaRule(Edit5);
-}
-
-void TForm1::Edit6Change()
-{
-    commaRule(Edit6);
+    convertPositions();
 }
 
 } // namespace tessaroo

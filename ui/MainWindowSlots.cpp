@@ -1,110 +1,110 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Label models and picture slots: the model choice, the picture switches and loading a
 // picture file into a slot.
-#include "app/Unit1.h"
+#include "ui/MainWindow.h"
 
-#include "geometry/LabelGeometry.h"
-#include "platform/Platform.h"
+#include "model/LabelGeometry.h"
+#include "ui/Platform.h"
 
 namespace tessaroo {
 
-void TForm1::SpeedButton9Click()
+void MainWindow::setCurrentPicture(int picture)
 {
-    const QString model = ComboBox2->currentText();
-    if (model == kModelCd) {
-        Panel4->show();
-        StatusBar1->setPanelText(0, QStringLiteral("Image 1"));
-        Panel5->hide();
-        Panel12->hide();
-    }
-    if (model == kModelBoxBack) {
-        Panel11->show();
-        StatusBar1->setPanelText(0, QStringLiteral("Image 1"));
-        Panel12->hide();
-    }
-    if (model == kModelBoxFront) {
-        Panel17->hide();
-        StatusBar1->setPanelText(0, QStringLiteral("Image 1"));
-        Panel15->show();
+    m_label.setCurrentPicture(picture);
+    statusBar->setPanelText(0, m_label.currentPictureText());
+}
+
+void MainWindow::showPicture1()
+{
+    switch (m_label.model()) {
+    case LabelModel::Cd:
+        cd1Panel->show();
+        setCurrentPicture(1);
+        cd2Panel->hide();
+        boxBack2Panel->hide();
+        break;
+    case LabelModel::BoxBack:
+        boxBack1Panel->show();
+        setCurrentPicture(1);
+        boxBack2Panel->hide();
+        break;
+    case LabelModel::BoxFront:
+        boxFront2Panel->hide();
+        setCurrentPicture(1);
+        boxFront1Panel->show();
+        break;
     }
 }
 
-void TForm1::SpeedButton10Click()
+void MainWindow::showPicture2()
 {
-    const QString model = ComboBox2->currentText();
-    if (model == kModelCd) {
-        Panel4->hide();
-        StatusBar1->setPanelText(0, QStringLiteral("Image 2"));
-        Panel5->show();
-    }
-    if (model == kModelBoxBack) {
-        Panel11->hide();
-        StatusBar1->setPanelText(0, QStringLiteral("Image 2"));
-        Panel12->show();
-    }
-    if (model == kModelBoxFront) {
-        Panel15->hide();
-        StatusBar1->setPanelText(0, QStringLiteral("Image 2"));
-        Panel17->show();
+    switch (m_label.model()) {
+    case LabelModel::Cd:
+        cd1Panel->hide();
+        setCurrentPicture(2);
+        cd2Panel->show();
+        break;
+    case LabelModel::BoxBack:
+        boxBack1Panel->hide();
+        setCurrentPicture(2);
+        boxBack2Panel->show();
+        break;
+    case LabelModel::BoxFront:
+        boxFront1Panel->hide();
+        setCurrentPicture(2);
+        boxFront2Panel->show();
+        break;
     }
 }
 
-void TForm1::ComboBox2Click()
+void MainWindow::modelChosen()
 {
-    const QString model = ComboBox2->currentText();
-    if (model == kModelBoxBack) {
-        SpeedButton9Click();
-        Panel5->hide();
-        Panel4->hide();
-        Panel15->hide();
-        Panel17->hide();
-        Panel11->show();
+    switch (m_label.model()) {
+    case LabelModel::BoxBack:
+        showPicture1();
+        cd2Panel->hide();
+        cd1Panel->hide();
+        boxFront1Panel->hide();
+        boxFront2Panel->hide();
+        boxBack1Panel->show();
+        break;
+    case LabelModel::Cd:
+        showPicture1();
+        boxBack1Panel->hide();
+        cd2Panel->hide();
+        boxFront1Panel->hide();
+        boxFront2Panel->hide();
+        cd1Panel->show();
+        break;
+    case LabelModel::BoxFront:
+        showPicture1();
+        boxBack1Panel->hide();
+        cd2Panel->hide();
+        cd1Panel->hide();
+        boxBack2Panel->hide();
+        boxFront1Panel->show();
+        break;
     }
-    if (model == kModelCd) {
-        SpeedButton9Click();
-        Panel11->hide();
-        Panel5->hide();
-        Panel15->hide();
-        Panel17->hide();
-        Panel4->show();
-    }
-    if (model == kModelBoxFront) {
-        SpeedButton9Click();
-        Panel11->hide();
-        Panel5->hide();
-        Panel4->hide();
-        Panel12->hide();
-        Panel15->show();
-    }
-    Txy();
+    updatePrintedSize();
 }
 
-TImage* TForm1::slotImage(const QString& model, int picture) const
+PictureView* MainWindow::slotView(LabelModel model, int picture) const
 {
-    if (model == kModelCd)
-        return picture == 1 ? Image1 : Image6;
-    if (model == kModelBoxBack)
-        return picture == 1 ? Image7 : Image8;
-    if (model == kModelBoxFront)
-        return picture == 1 ? Image9 : Image11;
+    switch (model) {
+    case LabelModel::Cd:
+        return picture == 1 ? cd1View : cd2View;
+    case LabelModel::BoxBack:
+        return picture == 1 ? boxBack1View : boxBack2View;
+    case LabelModel::BoxFront:
+        return picture == 1 ? boxFront1View : boxFront2View;
+    }
     return nullptr;
 }
 
-TEdit* TForm1::slotFileName(const QString& model, int picture) const
+void MainWindow::loadPicture(LabelModel model, int picture)
 {
-    if (model == kModelCd)
-        return picture == 1 ? Edit17 : Edit18;
-    if (model == kModelBoxBack)
-        return picture == 1 ? Edit19 : Edit20;
-    if (model == kModelBoxFront)
-        return picture == 1 ? Edit21 : Edit22;
-    return nullptr;
-}
-
-void TForm1::loadIntoSlot(TImage* image, TEdit* fileName)
-{
-    // OpenDialog1: one entry shown under its own pattern text; the brackets hand the file
-    // dialog the same five patterns in the form it filters by.
+    // One entry shown under its own pattern text; the brackets hand the file dialog the same
+    // five patterns in the form it filters by.
     FileDialogRequest request;
     request.kind = FileDialogRequest::Kind::Open;
     request.filters = {
@@ -114,39 +114,8 @@ void TForm1::loadIntoSlot(TImage* image, TEdit* fileName)
         return;
     // The slot keeps its picture and file name unless the new picture loads completely: a
     // failure throws here, before either is touched.
-    Picture picture = loadPicture(*path);
-    image->setPicture(std::move(picture));
-    fileName->setText(*path);
-}
-
-void TForm1::Image1Click()
-{
-    loadIntoSlot(Image1, Edit17);
-}
-
-void TForm1::Image6Click()
-{
-    loadIntoSlot(Image6, Edit18);
-}
-
-void TForm1::Image7Click()
-{
-    loadIntoSlot(Image7, Edit19);
-}
-
-void TForm1::Image8Click()
-{
-    loadIntoSlot(Image8, Edit20);
-}
-
-void TForm1::Image9Click()
-{
-    loadIntoSlot(Image9, Edit21);
-}
-
-void TForm1::Image11Click()
-{
-    loadIntoSlot(Image11, Edit22);
+    Picture loaded = tessaroo::loadPicture(*path);
+    m_label.setSlot(model, picture, {*path, std::move(loaded)});
 }
 
 } // namespace tessaroo

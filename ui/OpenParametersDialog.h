@@ -2,38 +2,46 @@
 // The dialog that lists and opens parameter files.
 #pragma once
 
-#include "params/FileListBox.h"
-#include "params/ParameterRecord.h"
-#include "platform/Controls.h"
-#include "platform/TForm.h"
+#include "model/ParameterRecord.h"
+#include "ui/AppWindow.h"
+#include "ui/Controls.h"
+#include "ui/FileListBox.h"
 
 #include <QLabel>
 #include <QPushButton>
 
 namespace tessaroo {
 
-class TForm6 : public TForm
+class Label;
+class MainWindow;
+
+class OpenParametersDialog : public AppWindow
 {
     Q_OBJECT
 public:
-    explicit TForm6(QWidget* parent = nullptr);
+    // The dialog lists the program's folder and applies a record to the label as the user
+    // would through the main window.
+    OpenParametersDialog(Label& label, MainWindow& mainWindow, QWidget* parent = nullptr);
 
-    TImage* Image1;             // decorative: a diskette
-    QLabel* StaticText1;        // what the dialog does
-    TFileListBox* FileListBox1; // the parameter files of the program's folder
-    QPushButton* BitBtn2;       // Cancel
+    PictureView* diskView;     // decorative: a diskette
+    QLabel* descriptionLabel;  // what the dialog does
+    FileListBox* fileList;     // the parameter files of the program's folder
+    QPushButton* cancelButton; // Cancel
 
     // The record read last. A file that holds no record leaves it as it was, so opening an
     // empty file applies the record of the file opened before again.
-    ParameterRecord Record;
+    ParameterRecord lastRecord;
 
-    void FormCreate();
+    void initialize();
     // Reads the selected file and applies its last record to the main window.
-    void FileListBox1DblClick();
-    void BitBtn2Click();
+    void openSelectedFile();
+    void cancel();
 
 private:
     void applyRecord();
+
+    Label& m_label;
+    MainWindow& m_main;
 };
 
 } // namespace tessaroo

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The platform in use and the handler guard.
-#include "platform/Platform.h"
+#include "ui/Platform.h"
 
-#include "platform/Error.h"
+#include "formats/Error.h"
 
 #include <cassert>
 #include <new>

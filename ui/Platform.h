@@ -4,6 +4,8 @@
 // script them and run whole handlers headless.
 #pragma once
 
+#include "printing/FileChooser.h"
+
 #include <QColor>
 #include <QString>
 #include <QStringList>
@@ -16,17 +18,7 @@ namespace tessaroo {
 
 class Printer;
 
-struct FileDialogRequest
-{
-    enum class Kind { Open, OpenPicture, Save };
-    Kind kind = Kind::Open;
-    QString title;       // empty: the platform's default title
-    QStringList filters; // as shown in the type list, "Name (*.ext)" or a bare pattern/name
-    QString fileName;    // proposed file name
-    QString directory;   // starting folder, empty: the platform's choice
-};
-
-class Platform
+class Platform : public FileChooser
 {
 public:
     virtual ~Platform() = default;
@@ -37,7 +29,7 @@ public:
     virtual void reportError(const QString& text) = 0;
 
     // The common dialogs. An empty optional means the user cancelled.
-    virtual std::optional<QString> fileDialog(const FileDialogRequest& request) = 0;
+    std::optional<QString> fileDialog(const FileDialogRequest& request) override = 0;
     // The system print dialog for the current printer; on confirmation the printer and the
     // settings chosen in it become the printer object's current ones.
     virtual bool printDialog() = 0;
@@ -60,7 +52,7 @@ void setPlatform(Platform* platform);
 // error report, an Abort ends it silently, and the program goes on.
 void runHandler(const std::function<void()>& handler);
 
-// Wraps a member handler for connect(): guarded(this, &TForm1::SpeedButton2Click).
+// Wraps a member handler for connect(): guarded(this, &MainWindow::print).
 template <class Obj> auto guarded(Obj* object, void (Obj::*handler)())
 {
     return [object, handler] { runHandler([&] { (object->*handler)(); }); };

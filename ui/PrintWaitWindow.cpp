@@ -1,43 +1,43 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The "Printing ..." wait window.
-#include "printing/Unit3.h"
+#include "ui/PrintWaitWindow.h"
 
-#include "platform/Controls.h"
-#include "platform/Platform.h"
-#include "platform/Printer.h"
+#include "printing/Printer.h"
+#include "ui/Controls.h"
+#include "ui/Platform.h"
 
 #include <QLabel>
 #include <QPainter>
 
 namespace tessaroo {
 
-TForm3::TForm3(QWidget* parent)
-    : TForm(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+PrintWaitWindow::PrintWaitWindow(QWidget* parent)
+    : AppWindow(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
-    setObjectName(QStringLiteral("TForm3"));
+    setObjectName(QStringLiteral("PrintWaitWindow"));
     setWindowTitle(QStringLiteral("Printing ..."));
     setClientSize(203, 71);
-    Panel4 = place(new TPanel(this), 8, 5, 34, 31);
-    Panel4->setObjectName(QStringLiteral("Panel4"));
-    Panel4->setBevels(TPanel::Bevel::None, TPanel::Bevel::None);
-    Image1 = place(new TImage(Panel4), 0, 0, 34, 31);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setPicture(Picture::fromImage(printerPicture()));
-    StaticText1 = place(new QLabel(QStringLiteral("Please Wait ... "), this), 72, 13, 89, 17);
-    StaticText1->setObjectName(QStringLiteral("StaticText1"));
+    printerIconPanel = place(new BevelPanel(this), 8, 5, 34, 31);
+    printerIconPanel->setObjectName(QStringLiteral("printerIconPanel"));
+    printerIconPanel->setBevels(BevelPanel::Bevel::None, BevelPanel::Bevel::None);
+    printerIcon = place(new PictureView(printerIconPanel), 0, 0, 34, 31);
+    printerIcon->setObjectName(QStringLiteral("printerIcon"));
+    printerIcon->setPicture(Picture::fromImage(printerPicture()));
+    waitLabel = place(new QLabel(QStringLiteral("Please Wait ... "), this), 72, 13, 89, 17);
+    waitLabel->setObjectName(QStringLiteral("waitLabel"));
     // The timer runs whether or not the window is shown; the print command only shows it.
-    Timer1.setInterval(500);
-    connect(&Timer1, &QTimer::timeout, this, guarded(this, &TForm3::Timer1Timer));
-    Timer1.start();
+    hideTimer.setInterval(500);
+    connect(&hideTimer, &QTimer::timeout, this, guarded(this, &PrintWaitWindow::hideWhenIdle));
+    hideTimer.start();
 }
 
-void TForm3::Timer1Timer()
+void PrintWaitWindow::hideWhenIdle()
 {
     if (!platform().printer().printing())
         hide();
 }
 
-QImage TForm3::printerPicture()
+QImage PrintWaitWindow::printerPicture()
 {
     QImage image(34, 31, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);

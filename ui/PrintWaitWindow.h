@@ -3,7 +3,7 @@
 // no job is open.
 #pragma once
 
-#include "platform/TForm.h"
+#include "ui/AppWindow.h"
 
 #include <QTimer>
 
@@ -11,22 +11,22 @@ class QLabel;
 
 namespace tessaroo {
 
-class TImage;
-class TPanel;
+class PictureView;
+class BevelPanel;
 
-class TForm3 : public TForm
+class PrintWaitWindow : public AppWindow
 {
     Q_OBJECT
 public:
-    explicit TForm3(QWidget* parent = nullptr);
+    explicit PrintWaitWindow(QWidget* parent = nullptr);
 
-    TPanel* Panel4;
-    TImage* Image1;
-    QLabel* StaticText1;
-    QTimer Timer1; // 500 ms, running from creation to the end of the run
+    BevelPanel* printerIconPanel;
+    PictureView* printerIcon;
+    QLabel* waitLabel;
+    QTimer hideTimer; // 500 ms, running from creation to the end of the run
 
     // Hides the window when the printer has no job open.
-    void Timer1Timer();
+    void hideWhenIdle();
 
     // The small printer picture of the wait window and the "Calibrate" dialog.
     static QImage printerPicture();

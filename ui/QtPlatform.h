@@ -3,14 +3,16 @@
 // with their own event loop, and the CUPS printer object.
 #pragma once
 
-#include "platform/Platform.h"
-#include "platform/QtPrinter.h"
+#include "printing/QtPrinter.h"
+#include "ui/Platform.h"
 
 namespace tessaroo {
 
 class QtPlatform : public Platform
 {
 public:
+    QtPlatform() { m_printer.setFileChooser(this); }
+
     void showMessage(const QString& text) override;
     void reportError(const QString& text) override;
     std::optional<QString> fileDialog(const FileDialogRequest& request) override;

@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The dialog that saves the printing parameters.
-#include "params/Unit5.h"
+#include "ui/SaveParametersDialog.h"
 
-#include "app/Forms.h"
-#include "app/Unit1.h"
-#include "params/ParameterFile.h"
-#include "platform/Platform.h"
+#include "model/Label.h"
+#include "model/ParameterFile.h"
+#include "ui/Platform.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -29,83 +28,85 @@ QImage drivesPicture(const QStyle& style)
 
 } // namespace
 
-TForm5::TForm5(QWidget* parent)
-    : TForm(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+SaveParametersDialog::SaveParametersDialog(Label& label, QWidget* parent)
+    : AppWindow(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_label(label)
 {
-    setObjectName(QStringLiteral("TForm5"));
+    setObjectName(QStringLiteral("SaveParametersDialog"));
     setWindowTitle(QStringLiteral("Save : CD"));
     setClientSize(289, 167);
 
-    Image1 = place(new TImage(this), 8, 8, 32, 32);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setCursor(Qt::ArrowCursor);
-    Image1->setPicture(Picture::fromImage(drivesPicture(*style())));
+    drivesView = place(new PictureView(this), 8, 8, 32, 32);
+    drivesView->setObjectName(QStringLiteral("drivesView"));
+    drivesView->setCursor(Qt::ArrowCursor);
+    drivesView->setPicture(Picture::fromImage(drivesPicture(*style())));
 
-    StaticText2 = place(new QLabel(QStringLiteral("Save your actual printing parameters. Save "
-                                                  "parameters for the current model."),
-                                   this),
-                        48, 8, 233, 30);
-    StaticText2->setObjectName(QStringLiteral("StaticText2"));
-    StaticText2->setWordWrap(true);
+    descriptionLabel = place(new QLabel(QStringLiteral("Save your actual printing parameters. Save "
+                                                       "parameters for the current model."),
+                                        this),
+                             48, 8, 233, 30);
+    descriptionLabel->setObjectName(QStringLiteral("descriptionLabel"));
+    descriptionLabel->setWordWrap(true);
 
-    StaticText3 = place(new QLabel(QStringLiteral("Path :"), this), 8, 48, 40, 14);
-    StaticText3->setObjectName(QStringLiteral("StaticText3"));
-    QFont underlined = StaticText3->font();
+    pathCaption = place(new QLabel(QStringLiteral("Path :"), this), 8, 48, 40, 14);
+    pathCaption->setObjectName(QStringLiteral("pathCaption"));
+    QFont underlined = pathCaption->font();
     underlined.setUnderline(true);
-    StaticText3->setFont(underlined);
+    pathCaption->setFont(underlined);
 
-    Label1 = place(new QLabel(this), 8, 64, 273, 14);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    QPalette blue = Label1->palette();
+    folderLabel = place(new QLabel(this), 8, 64, 273, 14);
+    folderLabel->setObjectName(QStringLiteral("folderLabel"));
+    QPalette blue = folderLabel->palette();
     blue.setColor(QPalette::WindowText, Qt::blue);
-    Label1->setPalette(blue);
+    folderLabel->setPalette(blue);
 
-    StaticText1 = place(new QLabel(QStringLiteral("Save as ..."), this), 8, 86, 80, 14);
-    StaticText1->setObjectName(QStringLiteral("StaticText1"));
+    nameCaption = place(new QLabel(QStringLiteral("Save as ..."), this), 8, 86, 80, 14);
+    nameCaption->setObjectName(QStringLiteral("nameCaption"));
 
-    Edit1 = place(new TEdit(this), 8, 102, 273, 21);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
+    fileNameField = place(new ReportingLineEdit(this), 8, 102, 273, 21);
+    fileNameField->setObjectName(QStringLiteral("fileNameField"));
 
-    BitBtn2 = place(new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton),
-                                    QStringLiteral("Cancel"), this),
-                    125, 134, 75, 25);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    BitBtn1 = place(new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton),
-                                    QStringLiteral("OK"), this),
-                    206, 134, 75, 25);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    setTabOrder(Edit1, BitBtn2);
-    setTabOrder(BitBtn2, BitBtn1);
+    cancelButton = place(new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton),
+                                         QStringLiteral("Cancel"), this),
+                         125, 134, 75, 25);
+    cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    okButton = place(new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton),
+                                     QStringLiteral("OK"), this),
+                     206, 134, 75, 25);
+    okButton->setObjectName(QStringLiteral("okButton"));
+    setTabOrder(fileNameField, cancelButton);
+    setTabOrder(cancelButton, okButton);
 
-    connect(BitBtn1, &QPushButton::clicked, this, guarded(this, &TForm5::BitBtn1Click));
-    connect(BitBtn2, &QPushButton::clicked, this, guarded(this, &TForm5::BitBtn2Click));
-    connect(Edit1, &QLineEdit::returnPressed, BitBtn1, &QPushButton::click);
+    connect(okButton, &QPushButton::clicked, this, guarded(this, &SaveParametersDialog::save));
+    connect(cancelButton, &QPushButton::clicked, this,
+            guarded(this, &SaveParametersDialog::cancel));
+    connect(fileNameField, &QLineEdit::returnPressed, okButton, &QPushButton::click);
 }
 
-void TForm5::BitBtn1Click()
+void SaveParametersDialog::save()
 {
-    const QString path = Form1->ProgramDir + Edit1->text() + kParameterFileExtension;
-    runHandler([&] { writeParameterFile(path, Memo1); });
-    Close();
+    const QString path = m_label.programDir() + fileNameField->text() + kParameterFileExtension;
+    // The buffer is never shortened: each confirmed save writes every record of the run.
+    runHandler([&] { writeParameterFile(path, m_label.recordBuffer()); });
+    requestClose();
 }
 
-void TForm5::BitBtn2Click()
+void SaveParametersDialog::cancel()
 {
-    Close();
+    requestClose();
 }
 
-void TForm5::showEvent(QShowEvent* event)
+void SaveParametersDialog::showEvent(QShowEvent* event)
 {
-    TForm::showEvent(event);
-    Edit1->setFocus();
+    AppWindow::showEvent(event);
+    fileNameField->setFocus();
 }
 
-void TForm5::keyPressEvent(QKeyEvent* event)
+void SaveParametersDialog::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape)
-        BitBtn2->click();
+        cancelButton->click();
     else
-        TForm::keyPressEvent(event);
+        AppWindow::keyPressEvent(event);
 }
 
 } // namespace tessaroo

@@ -2,8 +2,8 @@
 // The dialog that saves the printing parameters.
 #pragma once
 
-#include "platform/Controls.h"
-#include "platform/TForm.h"
+#include "ui/AppWindow.h"
+#include "ui/Controls.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -11,33 +11,35 @@
 
 namespace tessaroo {
 
-class TForm5 : public TForm
+class Label;
+
+class SaveParametersDialog : public AppWindow
 {
     Q_OBJECT
 public:
-    explicit TForm5(QWidget* parent = nullptr);
+    // The dialog writes the label's parameter record buffer into the program's folder.
+    explicit SaveParametersDialog(Label& label, QWidget* parent = nullptr);
 
-    TImage* Image1;       // decorative: two stacked disk drives
-    QLabel* StaticText2;  // what the dialog does
-    QLabel* StaticText3;  // "Path :"
-    QLabel* Label1;       // the program's folder, where the file goes
-    QLabel* StaticText1;  // "Save as ..."
-    TEdit* Edit1;         // the file name, kept from one save to the next
-    QPushButton* BitBtn2; // Cancel
-    QPushButton* BitBtn1; // OK
-
-    // The record buffer: seven lines per use of "Save as ...", confirmed or not, oldest
-    // first. It is never shortened, so each confirmed save writes every record of the run.
-    QStringList Memo1;
+    PictureView* drivesView;          // decorative: two stacked disk drives
+    QLabel* descriptionLabel;         // what the dialog does
+    QLabel* pathCaption;              // "Path :"
+    QLabel* folderLabel;              // the program's folder, where the file goes
+    QLabel* nameCaption;              // "Save as ..."
+    ReportingLineEdit* fileNameField; // the file name, kept from one save to the next
+    QPushButton* cancelButton;        // Cancel
+    QPushButton* okButton;            // OK
 
     // OK: writes the buffer to the folder + name + ".clb" and closes the dialog, also when
     // the file could not be written (the error report says why).
-    void BitBtn1Click();
-    void BitBtn2Click();
+    void save();
+    void cancel();
 
 protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    Label& m_label;
 };
 
 } // namespace tessaroo

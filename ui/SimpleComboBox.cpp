@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A simple combo box: an edit line above a list that is always open.
-#include "texteditor/SimpleComboBox.h"
+#include "ui/SimpleComboBox.h"
 
-#include "platform/Platform.h"
+#include "ui/Platform.h"
 
 #include <QLineEdit>
 #include <QListWidget>

@@ -1,53 +1,53 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The splash window.
-#include "app/Unit4.h"
+#include "ui/SplashWindow.h"
 
-#include "platform/Controls.h"
-#include "platform/Platform.h"
+#include "ui/Controls.h"
+#include "ui/Platform.h"
 
 #include <QPainter>
 #include <QRadialGradient>
 
 namespace tessaroo {
 
-TForm4::TForm4(QWidget* parent)
-    : TForm(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+SplashWindow::SplashWindow(QWidget* parent)
+    : AppWindow(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
-    setObjectName(QStringLiteral("Form4"));
+    setObjectName(QStringLiteral("SplashWindow"));
     setClientSize(350, 193);
-    auto* panel = place(new TPanel(this), 0, 0, 350, 193);
-    panel->setObjectName(QStringLiteral("Panel1"));
-    panel->setBevels(TPanel::Bevel::None, TPanel::Bevel::None);
-    Image1 = place(new TImage(panel), 0, 0, 350, 194);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setCursor(Qt::ArrowCursor);
-    Image1->setPicture(Picture::fromImage(titlePicture()));
-    connect(Image1, &TImage::clicked, this, guarded(this, &TForm4::Image1Click));
+    auto* panel = place(new BevelPanel(this), 0, 0, 350, 193);
+    panel->setObjectName(QStringLiteral("titlePanel"));
+    panel->setBevels(BevelPanel::Bevel::None, BevelPanel::Bevel::None);
+    titleView = place(new PictureView(panel), 0, 0, 350, 194);
+    titleView->setObjectName(QStringLiteral("titleView"));
+    titleView->setCursor(Qt::ArrowCursor);
+    titleView->setPicture(Picture::fromImage(titlePicture()));
+    connect(titleView, &PictureView::clicked, this, guarded(this, &SplashWindow::titleClicked));
     // The timer is not restarted when the window is shown: the window stays up until the
     // next tick, at most two seconds.
-    Timer1.setInterval(2000);
-    connect(&Timer1, &QTimer::timeout, this, guarded(this, &TForm4::Timer1Timer));
-    Timer1.start();
+    hideTimer.setInterval(2000);
+    connect(&hideTimer, &QTimer::timeout, this, guarded(this, &SplashWindow::hideTimerFired));
+    hideTimer.start();
 }
 
-void TForm4::showSplash()
+void SplashWindow::showSplash()
 {
     centerOnScreen();
     show();
     raise();
 }
 
-void TForm4::Timer1Timer()
+void SplashWindow::hideTimerFired()
 {
     hide();
 }
 
-void TForm4::Image1Click()
+void SplashWindow::titleClicked()
 {
     hide();
 }
 
-QImage TForm4::titlePicture()
+QImage SplashWindow::titlePicture()
 {
     QImage img(350, 194, QImage::Format_RGB32);
     QPainter p(&img);

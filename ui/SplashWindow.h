@@ -2,27 +2,27 @@
 // The splash window: the title picture, shown over the main window for at most two seconds.
 #pragma once
 
-#include "platform/TForm.h"
+#include "ui/AppWindow.h"
 
 #include <QTimer>
 
 namespace tessaroo {
 
-class TImage;
+class PictureView;
 
-class TForm4 : public TForm
+class SplashWindow : public AppWindow
 {
     Q_OBJECT
 public:
-    explicit TForm4(QWidget* parent = nullptr);
+    explicit SplashWindow(QWidget* parent = nullptr);
 
-    TImage* Image1;
-    QTimer Timer1; // 2000 ms, running from creation to the end of the run
+    PictureView* titleView;
+    QTimer hideTimer; // 2000 ms, running from creation to the end of the run
 
     // Shows the window, not modal.
     void showSplash();
-    void Timer1Timer();
-    void Image1Click();
+    void hideTimerFired();
+    void titleClicked();
 
     // The title picture: product name and CDs.
     static QImage titlePicture();

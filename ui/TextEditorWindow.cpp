@@ -1,16 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The text editor window: its layout, the font, size and colour lists, the choice of the part
 // they act on, the status bar and the closing rule.
-#include "texteditor/Unit8.h"
+#include "ui/TextEditorWindow.h"
 
-#include "app/Forms.h"
-#include "platform/Platform.h"
-#include "texteditor/CaptionButton.h"
-#include "texteditor/CdMask.h"
-#include "texteditor/EditorLists.h"
-#include "texteditor/EditorText.h"
-#include "texteditor/SimpleComboBox.h"
-#include "texteditor/Unit10.h"
+#include "model/CdMask.h"
+#include "model/EditorLists.h"
+#include "model/EditorText.h"
+#include "ui/CaptionButton.h"
+#include "ui/InsertTextWindow.h"
+#include "ui/Platform.h"
+#include "ui/SimpleComboBox.h"
 
 #include <QConicalGradient>
 #include <QEvent>
@@ -45,17 +44,18 @@ QImage colorWheel()
 
 } // namespace
 
-TForm8::TForm8(QWidget* parent)
-    : TForm(parent,
-            Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+TextEditorWindow::TextEditorWindow(Label& label, QWidget* parent)
+    : AppWindow(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                            Qt::WindowCloseButtonHint),
+      m_label(label)
 {
-    setObjectName(QStringLiteral("TForm8"));
+    setObjectName(QStringLiteral("TextEditorWindow"));
     setWindowTitle(QStringLiteral("ZidoVAruviz"));
     setClientSize(744, 474);
     buildLayout();
 }
 
-void TForm8::buildLayout()
+void TextEditorWindow::buildLayout()
 {
     auto label = [](QWidget* parent, const char* name, int x, int y, const QString& text) {
         auto* l = new QLabel(text, parent);
@@ -74,222 +74,232 @@ void TForm8::buildLayout()
         return c;
     };
 
-    Panel3 = place(new TPanel(this), 0, 0, 521, 456);
-    Panel3->setObjectName(QStringLiteral("Panel3"));
-    Panel3->setBevels(TPanel::Bevel::None, TPanel::Bevel::None);
-    Panel3->setColor(Qt::black);
-    Image1 = place(new TImage(Panel3), 8, 24, 505, 409);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setCursor(Qt::ArrowCursor);
-    Image2 = new TImage(Panel3);
-    Image2->setObjectName(QStringLiteral("Image2"));
-    Image2->setPicture(Picture::fromImage(cdMask()));
-    Image2->hide();
+    pictureFrame = place(new BevelPanel(this), 0, 0, 521, 456);
+    pictureFrame->setObjectName(QStringLiteral("pictureFrame"));
+    pictureFrame->setBevels(BevelPanel::Bevel::None, BevelPanel::Bevel::None);
+    pictureFrame->setColor(Qt::black);
+    pictureView = place(new PictureView(pictureFrame), 8, 24, 505, 409);
+    pictureView->setObjectName(QStringLiteral("pictureView"));
+    pictureView->setCursor(Qt::ArrowCursor);
+    maskView = new PictureView(pictureFrame);
+    maskView->setObjectName(QStringLiteral("maskView"));
+    maskView->setPicture(Picture::fromImage(cdMask()));
+    maskView->hide();
 
     constexpr int kStatusHeight = 19;
-    Panel4 = place(new TPanel(this), 744 - 224, 0, 224, 474 - kStatusHeight);
-    Panel4->setObjectName(QStringLiteral("Panel4"));
-    Panel4->setBevels(TPanel::Bevel::None, TPanel::Bevel::None);
+    toolsPanel = place(new BevelPanel(this), 744 - 224, 0, 224, 474 - kStatusHeight);
+    toolsPanel->setObjectName(QStringLiteral("toolsPanel"));
+    toolsPanel->setBevels(BevelPanel::Bevel::None, BevelPanel::Bevel::None);
     // The label under the font list is created first: the list's box covers it.
-    StaticText1 = label(Panel4, "StaticText1", 8, 29, QStringLiteral("Name :"));
-    ComboBox1 = list(Panel4, "ComboBox1", 9, 6, 208, 91);
-    StaticText3 = label(Panel4, "StaticText3", 8, 96, QStringLiteral("Size :"));
-    ComboBox2 = list(Panel4, "ComboBox2", 9, 114, 56, 87);
-    ComboBox2->setItems(fontSizeEntries());
-    StaticText2 = label(Panel4, "StaticText2", 72, 96, QStringLiteral("Colors :"));
-    ComboBox3 = list(Panel4, "ComboBox3", 73, 114, 80, 87);
+    fontCaption = label(toolsPanel, "fontCaption", 8, 29, QStringLiteral("Name :"));
+    fontList = list(toolsPanel, "fontList", 9, 6, 208, 91);
+    sizeCaption = label(toolsPanel, "sizeCaption", 8, 96, QStringLiteral("Size :"));
+    sizeList = list(toolsPanel, "sizeList", 9, 114, 56, 87);
+    sizeList->setItems(fontSizeEntries());
+    colorCaption = label(toolsPanel, "colorCaption", 72, 96, QStringLiteral("Colors :"));
+    colorList = list(toolsPanel, "colorList", 73, 114, 80, 87);
     QStringList colors;
     for (const NamedColor& c : colorEntries())
         colors << c.name;
-    ComboBox3->setItems(colors);
-    StaticText4 = label(Panel4, "StaticText4", 160, 96, QStringLiteral("Tabs :"));
-    SpinEdit1 = place(new QSpinBox(Panel4), 160, 112, 57, 22);
-    SpinEdit1->setObjectName(QStringLiteral("SpinEdit1"));
-    SpinEdit1->setRange(1, 5000);
-    SpinEdit1->setValue(1);
-    StaticText5 = label(Panel4, "StaticText5", 8, 200, QStringLiteral("Sample of selected font"));
-    Panel2 = place(new TPanel(Panel4), 8, 216, 209, 49);
-    Panel2->setObjectName(QStringLiteral("Panel2"));
-    Panel2->setBevels(TPanel::Bevel::Lowered, TPanel::Bevel::None);
-    Panel2->setCaption(QStringLiteral("Tessaroo"));
-    SpeedButton4 = button(Panel4, "SpeedButton4", 5, 275, 68, 25, QStringLiteral("Reset"),
-                          QStyle::SP_BrowserReload);
-    SpeedButton3 = button(Panel4, "SpeedButton3", 77, 275, 68, 25, QStringLiteral("Apply"),
-                          QStyle::SP_DialogApplyButton);
-    SpeedButton2 = button(Panel4, "SpeedButton2", 149, 275, 68, 57, QStringLiteral("Accept"),
+    colorList->setItems(colors);
+    tabsCaption = label(toolsPanel, "tabsCaption", 160, 96, QStringLiteral("Tabs :"));
+    tabsField = place(new QSpinBox(toolsPanel), 160, 112, 57, 22);
+    tabsField->setObjectName(QStringLiteral("tabsField"));
+    tabsField->setRange(1, 5000);
+    tabsField->setValue(1);
+    sampleCaption =
+        label(toolsPanel, "sampleCaption", 8, 200, QStringLiteral("Sample of selected font"));
+    samplePanel = place(new BevelPanel(toolsPanel), 8, 216, 209, 49);
+    samplePanel->setObjectName(QStringLiteral("samplePanel"));
+    samplePanel->setBevels(BevelPanel::Bevel::Lowered, BevelPanel::Bevel::None);
+    samplePanel->setCaption(QStringLiteral("Tessaroo"));
+    resetButton = button(toolsPanel, "resetButton", 5, 275, 68, 25, QStringLiteral("Reset"),
+                         QStyle::SP_BrowserReload);
+    applyButton = button(toolsPanel, "applyButton", 77, 275, 68, 25, QStringLiteral("Apply"),
+                         QStyle::SP_DialogApplyButton);
+    acceptButton = button(toolsPanel, "acceptButton", 149, 275, 68, 57, QStringLiteral("Accept"),
                           QStyle::SP_DialogOkButton);
-    SpeedButton5 = button(Panel4, "SpeedButton5", 5, 307, 68, 25, QStringLiteral("Cancel"),
+    cancelButton = button(toolsPanel, "cancelButton", 5, 307, 68, 25, QStringLiteral("Cancel"),
                           QStyle::SP_DialogCancelButton);
-    SpeedButton6 = button(Panel4, "SpeedButton6", 77, 307, 68, 25, QStringLiteral("Save ..."),
-                          QStyle::SP_DialogSaveButton);
-    SpeedButton6->setHint(QStringLiteral("Save as BMP ..."));
-    StaticText7 = label(Panel4, "StaticText7", 9, 338, QStringLiteral("Insert title :"));
-    RichEdit2 = place(new QTextEdit(Panel4), 8, 352, 210, 17);
-    RichEdit2->setObjectName(QStringLiteral("RichEdit2"));
-    RichEdit2->setFrameShape(QFrame::Box);
-    RichEdit2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    RichEdit2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    RichEdit2->setLineWrapMode(QTextEdit::NoWrap);
-    RichEdit2->document()->setDocumentMargin(1);
-    RichEdit2->viewport()->installEventFilter(this);
-    SpeedButton7 =
-        button(Panel4, "SpeedButton7", 8, 382, 209, 61, QStringLiteral("Click here to insert text"),
-               QStyle::SP_FileDialogContentsView);
+    saveButton = button(toolsPanel, "saveButton", 77, 307, 68, 25, QStringLiteral("Save ..."),
+                        QStyle::SP_DialogSaveButton);
+    saveButton->setHint(QStringLiteral("Save as BMP ..."));
+    titleCaption = label(toolsPanel, "titleCaption", 9, 338, QStringLiteral("Insert title :"));
+    titleBox = place(new QTextEdit(toolsPanel), 8, 352, 210, 17);
+    titleBox->setObjectName(QStringLiteral("titleBox"));
+    titleBox->setFrameShape(QFrame::Box);
+    titleBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    titleBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    titleBox->setLineWrapMode(QTextEdit::NoWrap);
+    titleBox->document()->setDocumentMargin(1);
+    titleBox->viewport()->installEventFilter(this);
+    insertTextButton =
+        button(toolsPanel, "insertTextButton", 8, 382, 209, 61,
+               QStringLiteral("Click here to insert text"), QStyle::SP_FileDialogContentsView);
 
-    QLabel** holders[] = {&Label3, &Label4, &Label5, &Label6};
-    const char* texts[] = {"Default", "Default", "8", "8"};
-    for (int i = 0; i < 4; ++i) {
-        *holders[i] = new QLabel(QLatin1String(texts[i]), Panel4);
-        (*holders[i])->setObjectName(QStringLiteral("Label%1").arg(3 + i));
-        (*holders[i])->hide();
+    // The faces and sizes chosen for the body and the title, kept as texts (never shown).
+    const struct
+    {
+        QLabel** label;
+        const char* name;
+        const char* text;
+    } choices[] = {{&bodyFaceLabel, "bodyFaceLabel", "Default"},
+                   {&titleFaceLabel, "titleFaceLabel", "Default"},
+                   {&bodySizeLabel, "bodySizeLabel", "8"},
+                   {&titleSizeLabel, "titleSizeLabel", "8"}};
+    for (const auto& choice : choices) {
+        *choice.label = new QLabel(QLatin1String(choice.text), toolsPanel);
+        (*choice.label)->setObjectName(QLatin1String(choice.name));
+        (*choice.label)->hide();
     }
 
-    Image3 = colorWheel();
-    StatusBar1 = place(new TStatusBar(this), 0, 474 - kStatusHeight, 744, kStatusHeight);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setPanels({150, 300, 50});
+    statusIcon = colorWheel();
+    statusBar = place(new StatusBar(this), 0, 474 - kStatusHeight, 744, kStatusHeight);
+    statusBar->setObjectName(QStringLiteral("statusBar"));
+    statusBar->setPanels({150, 300, 50});
     // The icon is drawn with every paint of the status bar, so it needs no timer of its own.
-    StatusBar1->onPaint = [this](QPainter& p) { Timer1Timer(p); };
+    statusBar->onPaint = [this](QPainter& p) { drawStatusIcon(p); };
 
-    ComboBox1->onChange = [this] { ComboBox1Change(); };
-    ComboBox2->onChange = [this] { ComboBox2Change(); };
-    ComboBox3->onChange = [this] { ComboBox3Change(); };
-    connect(SpeedButton2, &QToolButton::clicked, this, guarded(this, &TForm8::SpeedButton2Click));
-    connect(SpeedButton3, &QToolButton::clicked, this, guarded(this, &TForm8::SpeedButton3Click));
-    connect(SpeedButton4, &QToolButton::clicked, this, guarded(this, &TForm8::SpeedButton4Click));
-    connect(SpeedButton5, &QToolButton::clicked, this, guarded(this, &TForm8::SpeedButton5Click));
-    connect(SpeedButton6, &QToolButton::clicked, this, guarded(this, &TForm8::SpeedButton6Click));
-    connect(SpeedButton7, &QToolButton::clicked, this, guarded(this, &TForm8::SpeedButton7Click));
+    fontList->onChange = [this] { fontPicked(); };
+    sizeList->onChange = [this] { sizePicked(); };
+    colorList->onChange = [this] { colorPicked(); };
+    connect(acceptButton, &QToolButton::clicked, this, guarded(this, &TextEditorWindow::accept));
+    connect(applyButton, &QToolButton::clicked, this, guarded(this, &TextEditorWindow::apply));
+    connect(resetButton, &QToolButton::clicked, this, guarded(this, &TextEditorWindow::reset));
+    connect(cancelButton, &QToolButton::clicked, this, guarded(this, &TextEditorWindow::cancel));
+    connect(saveButton, &QToolButton::clicked, this, guarded(this, &TextEditorWindow::save));
+    connect(insertTextButton, &QToolButton::clicked, this,
+            guarded(this, &TextEditorWindow::showInsertText));
 }
 
-bool TForm8::eventFilter(QObject* watched, QEvent* event)
+bool TextEditorWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == RichEdit2->viewport() && event->type() == QEvent::MouseButtonPress)
-        runHandler([this] { RichEdit2MouseDown(); });
-    return TForm::eventFilter(watched, event);
+    if (watched == titleBox->viewport() && event->type() == QEvent::MouseButtonPress)
+        runHandler([this] { titleBoxPressed(); });
+    return AppWindow::eventFilter(watched, event);
 }
 
-bool TForm8::titleIsTarget() const
+bool TextEditorWindow::titleIsTarget() const
 {
-    return TextSelected == 0 && !RichEdit2->document()->isEmpty();
+    return textTarget == 0 && !titleBox->document()->isEmpty();
 }
 
-bool TForm8::bodyIsTarget() const
+bool TextEditorWindow::bodyIsTarget() const
 {
-    return TextSelected == 1 && Form10 && !Form10->RichEdit1->document()->isEmpty();
+    return textTarget == 1 && m_insertText && !m_insertText->bodyBox->document()->isEmpty();
 }
 
-void TForm8::showTitleStatus()
+void TextEditorWindow::showTitleStatus()
 {
-    StatusBar1->setPanelText(1, kFont + Label4->text() + QStringLiteral("    Size :") +
-                                    Label6->text());
+    statusBar->setPanelText(1, kFont + titleFaceLabel->text() + QStringLiteral("    Size :") +
+                                   titleSizeLabel->text());
 }
 
-void TForm8::setPreviewSize(int size)
+void TextEditorWindow::setPreviewSize(int size)
 {
-    QFont font = Panel2->font();
+    QFont font = samplePanel->font();
     font.setPixelSize(std::max(1, characterHeight(std::min(size, kPreviewMaxSize))));
-    Panel2->setFont(font);
+    samplePanel->setFont(font);
 }
 
-int TForm8::selectedSize(int fallback) const
+int TextEditorWindow::selectedSize(int fallback) const
 {
     bool ok = false;
-    const int size = ComboBox2->selectedItem().toInt(&ok);
+    const int size = sizeList->selectedItem().toInt(&ok);
     return ok ? size : fallback;
 }
 
-void TForm8::ComboBox1Change()
+void TextEditorWindow::fontPicked()
 {
-    const QString face = ComboBox1->selectedItem();
+    const QString face = fontList->selectedItem();
     if (face.isEmpty())
         return;
-    QFont preview = Panel2->font();
+    QFont preview = samplePanel->font();
     preview.setFamilies({fontFamily(face)});
-    Panel2->setFont(preview);
-    if (RichEdit2->document()->isEmpty() && TextSelected == 0) {
-        TextSelected = 1;
-        TextSize = selectedSize(TextSize);
+    samplePanel->setFont(preview);
+    if (titleBox->document()->isEmpty() && textTarget == 0) {
+        textTarget = 1;
+        bodySize = selectedSize(bodySize);
     }
     if (titleIsTarget()) {
         QTextCharFormat format;
         format.setFontFamilies(QStringList{face});
-        RichEdit2->mergeCurrentCharFormat(format);
-        TitleFontName = RichEdit2->currentCharFormat().fontFamilies().toStringList().value(0);
-        Label4->setText(face);
+        titleBox->mergeCurrentCharFormat(format);
+        titleFace = titleBox->currentCharFormat().fontFamilies().toStringList().value(0);
+        titleFaceLabel->setText(face);
         showTitleStatus();
     }
     if (bodyIsTarget()) {
-        Form10->setInsertBoxFace(face);
-        TextFontName = face;
-        Label3->setText(face);
-        Form10->setWindowTitle(kFont + Label3->text() + QStringLiteral("  Size :") +
-                               Label5->text());
+        m_insertText->setInsertBoxFace(face);
+        bodyFace = face;
+        bodyFaceLabel->setText(face);
+        m_insertText->setWindowTitle(kFont + bodyFaceLabel->text() + QStringLiteral("  Size :") +
+                                     bodySizeLabel->text());
     }
 }
 
-void TForm8::ComboBox2Change()
+void TextEditorWindow::sizePicked()
 {
-    const QString entry = ComboBox2->selectedItem();
+    const QString entry = sizeList->selectedItem();
     bool ok = false;
     const int size = entry.toInt(&ok);
     if (!ok)
         return;
     if (titleIsTarget()) {
-        TitleSize = size;
-        Label6->setText(entry);
+        titleSize = size;
+        titleSizeLabel->setText(entry);
         showTitleStatus();
     }
     if (bodyIsTarget()) {
-        TextSize = size;
-        Label5->setText(entry);
-        Form10->setWindowTitle(kFont + Label3->text() + QStringLiteral("    Size :") +
-                               Label5->text());
+        bodySize = size;
+        bodySizeLabel->setText(entry);
+        m_insertText->setWindowTitle(kFont + bodyFaceLabel->text() + QStringLiteral("    Size :") +
+                                     bodySizeLabel->text());
     }
     setPreviewSize(size);
 }
 
-void TForm8::ComboBox3Change()
+void TextEditorWindow::colorPicked()
 {
-    const int index = ComboBox3->itemIndex();
+    const int index = colorList->itemIndex();
     const auto& colors = colorEntries();
     if (index < 0 || size_t(index) >= colors.size())
         return;
     const QColor color = colors[size_t(index)].color;
     if (titleIsTarget())
-        TitleColor = color;
+        titleColor = color;
     if (bodyIsTarget()) {
-        TextColor = color;
-        QPalette pal = Panel2->palette();
-        pal.setColor(QPalette::WindowText, TextColor);
-        Panel2->setPalette(pal);
+        bodyColor = color;
+        QPalette pal = samplePanel->palette();
+        pal.setColor(QPalette::WindowText, bodyColor);
+        samplePanel->setPalette(pal);
     }
 }
 
-void TForm8::RichEdit2MouseDown()
+void TextEditorWindow::titleBoxPressed()
 {
-    TextSelected = 0;
+    textTarget = 0;
     showTitleStatus();
 }
 
-void TForm8::Timer1Timer(QPainter& statusBar)
+void TextEditorWindow::drawStatusIcon(QPainter& statusBar)
 {
-    statusBar.drawImage(QPoint(5, 2), Image3);
+    statusBar.drawImage(QPoint(5, 2), statusIcon);
 }
 
-void TForm8::SpeedButton7Click()
+void TextEditorWindow::showInsertText()
 {
-    if (!Form10)
+    if (!m_insertText)
         return;
-    Form10->show();
-    Form10->raise();
-    Form10->activateWindow();
+    m_insertText->show();
+    m_insertText->raise();
+    m_insertText->activateWindow();
 }
 
-bool TForm8::FormCloseQuery()
+bool TextEditorWindow::canClose()
 {
-    if (Form10)
-        Form10->Close();
+    if (m_insertText)
+        m_insertText->requestClose();
     return true;
 }
 

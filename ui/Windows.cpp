@@ -1,62 +1,48 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program's windows and their creation order.
-#include "app/Forms.h"
+#include "ui/Windows.h"
 
-#include "app/Unit1.h"
-#include "app/Unit4.h"
-#include "params/Unit5.h"
-#include "params/Unit6.h"
-#include "printing/Unit2.h"
-#include "printing/Unit3.h"
-#include "texteditor/Unit10.h"
-#include "texteditor/Unit8.h"
-#include "tools/Unit9.h"
+#include "ui/CalibrateDialog.h"
+#include "ui/GradientWindow.h"
+#include "ui/InsertTextWindow.h"
+#include "ui/MainWindow.h"
+#include "ui/OpenParametersDialog.h"
+#include "ui/PrintWaitWindow.h"
+#include "ui/SaveParametersDialog.h"
+#include "ui/SplashWindow.h"
+#include "ui/TextEditorWindow.h"
 
 namespace tessaroo {
 
-TForm1* Form1 = nullptr;
-TForm2* Form2 = nullptr;
-TForm3* Form3 = nullptr;
-TForm4* Form4 = nullptr;
-TForm5* Form5 = nullptr;
-TForm6* Form6 = nullptr;
-TForm8* Form8 = nullptr;
-Tdegrader* degrader = nullptr;
-TForm10* Form10 = nullptr;
-
-void createForms()
+Windows::Windows()
 {
-    Form1 = new TForm1();
-    Form2 = new TForm2();
-    Form3 = new TForm3();
-    Form4 = new TForm4();
-    Form5 = new TForm5();
-    Form6 = new TForm6();
-    Form8 = new TForm8();
-    degrader = new Tdegrader();
-    Form10 = new TForm10();
+    // The main window sets up the label when it is created, before any other window exists.
+    m_main = std::make_unique<MainWindow>(m_label, *this);
+    m_calibrate = std::make_unique<CalibrateDialog>();
+    m_printWait = std::make_unique<PrintWaitWindow>();
+    m_splash = std::make_unique<SplashWindow>();
+    m_saveParameters = std::make_unique<SaveParametersDialog>(m_label);
+    m_openParameters = std::make_unique<OpenParametersDialog>(m_label, *m_main);
+    m_textEditor = std::make_unique<TextEditorWindow>(m_label);
+    m_gradient = std::make_unique<GradientWindow>(m_label);
+    // The insert-text window belongs to the editor, so that it stays usable while the editor
+    // is shown modally.
+    m_insertText = std::make_unique<InsertTextWindow>(*m_textEditor);
+    m_textEditor->setInsertTextWindow(m_insertText.get());
 }
 
-void destroyForms()
+Windows::~Windows()
 {
-    delete Form10;
-    Form10 = nullptr;
-    delete degrader;
-    degrader = nullptr;
-    delete Form8;
-    Form8 = nullptr;
-    delete Form6;
-    Form6 = nullptr;
-    delete Form5;
-    Form5 = nullptr;
-    delete Form4;
-    Form4 = nullptr;
-    delete Form3;
-    Form3 = nullptr;
-    delete Form2;
-    Form2 = nullptr;
-    delete Form1;
-    Form1 = nullptr;
+    // The main window last, as it was created first.
+    m_insertText.reset();
+    m_gradient.reset();
+    m_textEditor.reset();
+    m_openParameters.reset();
+    m_saveParameters.reset();
+    m_splash.reset();
+    m_printWait.reset();
+    m_calibrate.reset();
+    m_main.reset();
 }
 
 } // namespace tessaroo

@@ -1,34 +1,57 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The program's windows: one of each, created hidden at start-up in a fixed order and
-// reachable from every part of the program until the end of the run.
+// The owner of the program's windows: one of each, created hidden at start-up with the main
+// window first, each given the label and the other windows it works with, and destroyed
+// together at the end of the run.
 #pragma once
+
+#include "model/Label.h"
+
+#include <memory>
 
 namespace tessaroo {
 
-class TForm1;
-class TForm2;
-class TForm3;
-class TForm4;
-class TForm5;
-class TForm6;
-class TForm8;
-class Tdegrader;
-class TForm10;
+class MainWindow;
+class CalibrateDialog;
+class PrintWaitWindow;
+class SplashWindow;
+class SaveParametersDialog;
+class OpenParametersDialog;
+class TextEditorWindow;
+class GradientWindow;
+class InsertTextWindow;
 
-extern TForm1* Form1;       // main window
-extern TForm2* Form2;       // "Calibrate" dialog
-extern TForm3* Form3;       // "Printing ..." wait window
-extern TForm4* Form4;       // splash window
-extern TForm5* Form5;       // save parameters dialog
-extern TForm6* Form6;       // open parameters dialog
-extern TForm8* Form8;       // text editor
-extern Tdegrader* degrader; // gradient window
-extern TForm10* Form10;     // insert-text window
+class Windows
+{
+public:
+    Windows();
+    ~Windows();
+    Windows(const Windows&) = delete;
+    Windows& operator=(const Windows&) = delete;
 
-// Creates the windows in order, the main window first (its FormCreate runs before any other
-// window exists).
-void createForms();
-// Destroys them again, the main window last.
-void destroyForms();
+    Label& label() { return m_label; }
+
+    MainWindow& mainWindow() { return *m_main; }
+    CalibrateDialog& calibrateDialog() { return *m_calibrate; }
+    PrintWaitWindow& printWaitWindow() { return *m_printWait; }
+    SplashWindow& splashWindow() { return *m_splash; }
+    SaveParametersDialog& saveParametersDialog() { return *m_saveParameters; }
+    OpenParametersDialog& openParametersDialog() { return *m_openParameters; }
+    TextEditorWindow& textEditorWindow() { return *m_textEditor; }
+    GradientWindow& gradientWindow() { return *m_gradient; }
+    InsertTextWindow& insertTextWindow() { return *m_insertText; }
+
+private:
+    // The label outlives every window that shows it.
+    Label m_label;
+    std::unique_ptr<MainWindow> m_main;
+    std::unique_ptr<CalibrateDialog> m_calibrate;
+    std::unique_ptr<PrintWaitWindow> m_printWait;
+    std::unique_ptr<SplashWindow> m_splash;
+    std::unique_ptr<SaveParametersDialog> m_saveParameters;
+    std::unique_ptr<OpenParametersDialog> m_openParameters;
+    std::unique_ptr<TextEditorWindow> m_textEditor;
+    std::unique_ptr<GradientWindow> m_gradient;
+    std::unique_ptr<InsertTextWindow> m_insertText;
+};
 
 } // namespace tessaroo

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's label models and picture slots: which slot panel shows, the current
 // picture, and loading a picture file into each slot, with its failures.
-#include "app/Unit1.h"
 #include "harness.h"
 #include "picture_makers.h"
 #include "testutils.h"
+#include "ui/MainWindow.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -22,29 +22,30 @@ QByteArray bmpOf(int width, int height, QRgb color)
     return makeBmp(BmpVariant::Bpp24, indices, {color});
 }
 
-// The slot panels in table order, with their image control and file-name field.
+// The slot panels in table order, with their picture view and the slot they show.
 struct Slot
 {
-    TPanel* panel;
-    TImage* image;
-    TEdit* fileName;
-    void (TForm1::*click)();
+    BevelPanel* panel;
+    PictureView* image;
+    LabelModel model;
+    int picture;
+    QString fileName() const { return label().slot(model, picture).fileName; }
 };
 
-std::vector<Slot> slotsOf(TForm1& f)
+std::vector<Slot> slotsOf(MainWindow& f)
 {
-    return {{f.Panel4, f.Image1, f.Edit17, &TForm1::Image1Click},
-            {f.Panel5, f.Image6, f.Edit18, &TForm1::Image6Click},
-            {f.Panel11, f.Image7, f.Edit19, &TForm1::Image7Click},
-            {f.Panel12, f.Image8, f.Edit20, &TForm1::Image8Click},
-            {f.Panel15, f.Image9, f.Edit21, &TForm1::Image9Click},
-            {f.Panel17, f.Image11, f.Edit22, &TForm1::Image11Click}};
+    return {{f.cd1Panel, f.cd1View, LabelModel::Cd, 1},
+            {f.cd2Panel, f.cd2View, LabelModel::Cd, 2},
+            {f.boxBack1Panel, f.boxBack1View, LabelModel::BoxBack, 1},
+            {f.boxBack2Panel, f.boxBack2View, LabelModel::BoxBack, 2},
+            {f.boxFront1Panel, f.boxFront1View, LabelModel::BoxFront, 1},
+            {f.boxFront2Panel, f.boxFront2View, LabelModel::BoxFront, 2}};
 }
 
 // The one visible slot panel, or null when none or several are.
-TPanel* visibleSlotPanel(TForm1& f)
+BevelPanel* visibleSlotPanel(MainWindow& f)
 {
-    TPanel* visible = nullptr;
+    BevelPanel* visible = nullptr;
     for (const Slot& s : slotsOf(f)) {
         if (s.panel->isHidden())
             continue;
@@ -55,10 +56,10 @@ TPanel* visibleSlotPanel(TForm1& f)
     return visible;
 }
 
-void selectModel(TForm1& f, int index)
+void selectModel(MainWindow& f, int index)
 {
-    f.ComboBox2->setCurrentIndex(index);
-    emit f.ComboBox2->activated(index); // as the user's choice does
+    f.modelList->setCurrentIndex(index);
+    emit f.modelList->activated(index); // as the user's choice does
 }
 
 } // namespace
@@ -83,12 +84,13 @@ private slots:
 void SlotsWindowTest::switchesShowExactlyTheCurrentSlot_data()
 {
     QTest::addColumn<int>("model");
-    QTest::addColumn<QString>("presses"); // '1' SpeedButton9, '2' SpeedButton10
+    QTest::addColumn<QString>("presses"); // '1' picture 1, '2' picture 2
     QTest::addColumn<QString>("panel");
     QTest::addColumn<QString>("status");
     const char* models[] = {"CD", "BACK", "FRONT"};
-    const char* panels[3][2] = {
-        {"Panel4", "Panel5"}, {"Panel11", "Panel12"}, {"Panel15", "Panel17"}};
+    const char* panels[3][2] = {{"cd1Panel", "cd2Panel"},
+                                {"boxBack1Panel", "boxBack2Panel"},
+                                {"boxFront1Panel", "boxFront2Panel"}};
     for (int m = 0; m < 3; ++m) {
         const QString one = QString::fromLatin1(panels[m][0]);
         const QString two = QString::fromLatin1(panels[m][1]);
@@ -108,17 +110,17 @@ void SlotsWindowTest::switchesShowExactlyTheCurrentSlot()
     QFETCH(QString, panel);
     QFETCH(QString, status);
     Harness h;
-    TForm1& f = *Form1;
+    MainWindow& f = mainWindow();
     // Arrive at the model from picture 2 of another one, the hardest start.
     selectModel(f, (model + 1) % 3);
-    f.SpeedButton10->click();
+    f.picture2Button->click();
     selectModel(f, model);
     for (QChar press : presses)
-        (press == QLatin1Char('1') ? f.SpeedButton9 : f.SpeedButton10)->click();
-    TPanel* visible = visibleSlotPanel(f);
+        (press == QLatin1Char('1') ? f.picture1Button : f.picture2Button)->click();
+    BevelPanel* visible = visibleSlotPanel(f);
     QVERIFY(visible);
     QCOMPARE(visible->objectName(), panel);
-    QCOMPARE(f.StatusBar1->panelText(0), status);
+    QCOMPARE(f.statusBar->panelText(0), status);
     QVERIFY(h.platform.shown.isEmpty());
 }
 
@@ -126,26 +128,26 @@ void SlotsWindowTest::modelChangeShowsPicture1AndKeepsEveryModelsPictures()
 {
     Sandbox box;
     Harness h;
-    TForm1& f = *Form1;
+    MainWindow& f = mainWindow();
     const QString cd2 = box.write(QStringLiteral("cd2.bmp"), bmpOf(3, 2, qRgb(255, 0, 0)));
     const QString back1 = box.write(QStringLiteral("back1.bmp"), bmpOf(5, 4, qRgb(0, 0, 255)));
-    f.SpeedButton10->click();
+    f.picture2Button->click();
     h.platform.fileAnswers = {cd2, back1};
-    emit f.Image6->clicked();
+    emit f.cd2View->clicked();
     selectModel(f, 1);
-    QCOMPARE(f.StatusBar1->panelText(0), QStringLiteral("Image 1"));
-    emit f.Image7->clicked();
+    QCOMPARE(f.statusBar->panelText(0), QStringLiteral("Image 1"));
+    emit f.boxBack1View->clicked();
     selectModel(f, 0);
-    QCOMPARE(visibleSlotPanel(f), f.Panel4);
-    QCOMPARE(f.StatusBar1->panelText(0), QStringLiteral("Image 1"));
-    f.SpeedButton10->click();
-    QCOMPARE(visibleSlotPanel(f), f.Panel5);
-    QCOMPARE(f.Image6->picture().size(), QSize(3, 2));
-    QCOMPARE(f.Edit18->text(), cd2);
-    QCOMPARE(f.Image7->picture().size(), QSize(5, 4));
-    QCOMPARE(f.Edit19->text(), back1);
-    QVERIFY(f.Image1->picture().isEmpty());
-    QVERIFY(f.Edit17->text().isEmpty());
+    QCOMPARE(visibleSlotPanel(f), f.cd1Panel);
+    QCOMPARE(f.statusBar->panelText(0), QStringLiteral("Image 1"));
+    f.picture2Button->click();
+    QCOMPARE(visibleSlotPanel(f), f.cd2Panel);
+    QCOMPARE(f.cd2View->picture().size(), QSize(3, 2));
+    QCOMPARE(f.label().slot(LabelModel::Cd, 2).fileName, cd2);
+    QCOMPARE(f.boxBack1View->picture().size(), QSize(5, 4));
+    QCOMPARE(f.label().slot(LabelModel::BoxBack, 1).fileName, back1);
+    QVERIFY(f.cd1View->picture().isEmpty());
+    QVERIFY(f.label().slot(LabelModel::Cd, 1).fileName.isEmpty());
     QVERIFY(h.platform.shown.isEmpty());
 }
 
@@ -153,28 +155,28 @@ void SlotsWindowTest::eachImageLoadsIntoItsOwnSlot()
 {
     Sandbox box;
     Harness h;
-    TForm1& f = *Form1;
+    MainWindow& f = mainWindow();
     const std::vector<Slot> all = slotsOf(f);
     for (size_t i = 0; i < all.size(); ++i) {
         const QString path =
             box.write(QStringLiteral("slot%1.bmp").arg(i), bmpOf(int(i) + 1, 1, qRgb(0, 0, 0)));
         h.platform.fileAnswers = {path};
-        (f.*all[i].click)();
+        f.loadPicture(all[i].model, all[i].picture);
         for (size_t j = 0; j < all.size(); ++j) {
             const bool loaded = j <= i;
             QCOMPARE(all[j].image->picture().isEmpty(), !loaded);
-            QCOMPARE(all[j].fileName->text().isEmpty(), !loaded);
+            QCOMPARE(all[j].fileName().isEmpty(), !loaded);
         }
         QCOMPARE(all[i].image->picture().size(), QSize(int(i) + 1, 1));
-        QCOMPARE(all[i].fileName->text(), path);
+        QCOMPARE(all[i].fileName(), path);
     }
 }
 
 void SlotsWindowTest::openDialogHasTheOneFilter()
 {
     Harness h;
-    TForm1& f = *Form1;
-    emit f.Image9->clicked();
+    MainWindow& f = mainWindow();
+    emit f.boxFront1View->clicked();
     QCOMPARE(h.platform.fileRequests.size(), size_t(1));
     const FileDialogRequest& request = h.platform.fileRequests.front();
     QCOMPARE(request.kind, FileDialogRequest::Kind::Open);
@@ -192,20 +194,20 @@ void SlotsWindowTest::cancelKeepsAndASecondFileReplaces()
 {
     Sandbox box;
     Harness h;
-    TForm1& f = *Form1;
+    MainWindow& f = mainWindow();
     const QString first = box.write(QStringLiteral("first.bmp"), bmpOf(2, 2, qRgb(1, 2, 3)));
     const QString second = box.write(QStringLiteral("second.jpg"), makeJpeg(testPattern(7, 3)));
     h.platform.fileAnswers = {first};
-    f.Image1Click();
+    f.loadPicture(LabelModel::Cd, 1);
     h.platform.fileAnswers = {std::nullopt};
-    f.Image1Click();
-    QCOMPARE(f.Edit17->text(), first);
-    QCOMPARE(f.Image1->picture().size(), QSize(2, 2));
+    f.loadPicture(LabelModel::Cd, 1);
+    QCOMPARE(f.label().slot(LabelModel::Cd, 1).fileName, first);
+    QCOMPARE(f.cd1View->picture().size(), QSize(2, 2));
     h.platform.fileAnswers = {second};
-    f.Image1Click();
-    QCOMPARE(f.Edit17->text(), second);
-    QCOMPARE(f.Image1->picture().kind(), Picture::Kind::Jpeg);
-    QCOMPARE(f.Image1->picture().size(), QSize(7, 3));
+    f.loadPicture(LabelModel::Cd, 1);
+    QCOMPARE(f.label().slot(LabelModel::Cd, 1).fileName, second);
+    QCOMPARE(f.cd1View->picture().kind(), Picture::Kind::Jpeg);
+    QCOMPARE(f.cd1View->picture().size(), QSize(7, 3));
     QVERIFY(h.platform.shown.isEmpty());
 }
 
@@ -213,7 +215,7 @@ void SlotsWindowTest::capitalExtensionsLoad()
 {
     Sandbox box;
     Harness h;
-    TForm1& f = *Form1;
+    MainWindow& f = mainWindow();
     WmfWriter wmf(40, 30, 96);
     wmf.rectangle(QRect(0, 0, 40, 30));
     const struct
@@ -227,9 +229,9 @@ void SlotsWindowTest::capitalExtensionsLoad()
                  {QStringLiteral("D.WMF"), wmf.finish(), Picture::Kind::Metafile}};
     for (const auto& file : files) {
         h.platform.fileAnswers = {box.write(file.name, file.data)};
-        emit f.Image8->clicked();
-        QCOMPARE(f.Image8->picture().kind(), file.kind);
-        QCOMPARE(f.Edit20->text(), box.path(file.name));
+        emit f.boxBack2View->clicked();
+        QCOMPARE(f.boxBack2View->picture().kind(), file.kind);
+        QCOMPARE(f.label().slot(LabelModel::BoxBack, 2).fileName, box.path(file.name));
     }
     QVERIFY(h.platform.shown.isEmpty());
 }
@@ -256,25 +258,25 @@ void SlotsWindowTest::failuresKeepPictureAndFileName()
     QFETCH(QString, says);
     Sandbox box;
     Harness h;
-    TForm1& f = *Form1;
+    MainWindow& f = mainWindow();
     const QString good = box.write(QStringLiteral("good.bmp"), bmpOf(6, 5, qRgb(9, 9, 9)));
     const QString bad =
         name.isEmpty() ? box.path(QStringLiteral("gone.bmp")) : box.write(name, data);
     h.platform.fileAnswers = {good, bad};
-    emit f.Image11->clicked();
-    emit f.Image11->clicked();
+    emit f.boxFront2View->clicked();
+    emit f.boxFront2View->clicked();
     QCOMPARE(h.platform.errors.size(), 1);
     QVERIFY2(h.platform.errors.first().contains(says), qPrintable(h.platform.errors.first()));
     QVERIFY(h.platform.messages.isEmpty());
-    QCOMPARE(f.Edit22->text(), good);
-    QCOMPARE(f.Image11->picture().size(), QSize(6, 5));
+    QCOMPARE(f.label().slot(LabelModel::BoxFront, 2).fileName, good);
+    QCOMPARE(f.boxFront2View->picture().size(), QSize(6, 5));
 }
 
 void SlotsWindowTest::slotKeepsFullResolutionAndShowsItStretched()
 {
     Sandbox box;
     Harness h;
-    TForm1& f = *Form1;
+    MainWindow& f = mainWindow();
     // Left half red, right half blue, 600 x 400: far more pixels than the 261 x 261 control.
     QImage source(600, 400, QImage::Format_RGB32);
     source.fill(Qt::red);
@@ -282,9 +284,9 @@ void SlotsWindowTest::slotKeepsFullResolutionAndShowsItStretched()
         for (int x = 300; x < 600; ++x)
             source.setPixel(x, y, qRgb(0, 0, 255));
     h.platform.fileAnswers = {box.write(QStringLiteral("big.jpg"), makeJpeg(source, {}))};
-    f.Image1Click();
-    QCOMPARE(f.Image1->picture().image().size(), QSize(600, 400));
-    const QImage shown = f.Image1->grab().toImage();
+    f.loadPicture(LabelModel::Cd, 1);
+    QCOMPARE(f.cd1View->picture().image().size(), QSize(600, 400));
+    const QImage shown = f.cd1View->grab().toImage();
     QCOMPARE(shown.size(), QSize(261, 261));
     auto closeTo = [](QRgb p, QRgb q) {
         return std::abs(qRed(p) - qRed(q)) < 40 && std::abs(qBlue(p) - qBlue(q)) < 40;
@@ -297,15 +299,15 @@ void SlotsWindowTest::slotKeepsFullResolutionAndShowsItStretched()
 void SlotsWindowTest::slotControlsShowTheHandAndTheCaptionWhileEmpty()
 {
     Harness h;
-    TForm1& f = *Form1;
+    MainWindow& f = mainWindow();
     for (const Slot& s : slotsOf(f)) {
         QCOMPARE(s.image->cursor().shape(), Qt::PointingHandCursor);
         QVERIFY(!s.image->autoFillBackground());
         QVERIFY(s.panel->caption().endsWith(QLatin1String("click here to load a picture !")));
     }
-    // Image11 sits at 10,26 in its panel, its lower right part cut off.
-    QCOMPARE(f.Image11->geometry(), QRect(10, 26, 263, 260));
-    QVERIFY(!f.Panel17->rect().contains(f.Image11->geometry()));
+    // The second "CD BOX - FRONT" view sits at 10,26 in its panel, its lower right part cut off.
+    QCOMPARE(f.boxFront2View->geometry(), QRect(10, 26, 263, 260));
+    QVERIFY(!f.boxFront2Panel->rect().contains(f.boxFront2View->geometry()));
 }
 
 QTEST_MAIN(SlotsWindowTest)

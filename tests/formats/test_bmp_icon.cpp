@@ -2,8 +2,8 @@
 // BMP pictures of every variant in use and icons, decoded pixel for pixel, and damaged ones
 // refused with a message.
 #include "picture_makers.h"
-#include "platform/BmpIconDecoder.h"
-#include "platform/Error.h"
+#include "formats/BmpIconDecoder.h"
+#include "formats/Error.h"
 #include "testutils.h"
 
 #include <QBuffer>

@@ -2,8 +2,8 @@
 // Every input kept in the fuzz corpus, the seeds and the findings that once crashed, hung or
 // exhausted memory, decoded and drawn again: refused with a message or drawn, nothing else.
 // Under the sanitizer build this is the regression test of each finding.
-#include "platform/Error.h"
-#include "platform/Picture.h"
+#include "formats/Error.h"
+#include "formats/Picture.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The streaming JPEG decoder: colours of every kind of JPEG, both row formats, damaged data
 // and the reuse of one decoder for several files.
+#include "formats/Error.h"
+#include "formats/JpegDecoder.h"
 #include "picture_makers.h"
-#include "platform/Error.h"
-#include "platform/JpegDecoder.h"
 #include "testutils.h"
 
 #include <QPainter>

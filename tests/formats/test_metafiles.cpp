@@ -2,9 +2,9 @@
 // EMF and WMF pictures: drawn in their colours at any size, sharp when enlarged, and damaged
 // files refused without a crash.
 #include "picture_makers.h"
-#include "platform/EmfPicture.h"
-#include "platform/Error.h"
-#include "platform/WmfPicture.h"
+#include "formats/EmfPicture.h"
+#include "formats/Error.h"
+#include "formats/WmfPicture.h"
 #include "testutils.h"
 
 #include <QPainter>

@@ -2,8 +2,8 @@
 // Loading a picture file: the decoder chosen by the extension in any letter case, and the
 // messages for files that cannot be opened, hold another kind or have an unknown extension.
 #include "picture_makers.h"
-#include "platform/Error.h"
-#include "platform/Picture.h"
+#include "formats/Error.h"
+#include "formats/Picture.h"
 #include "testutils.h"
 
 #include <QDir>

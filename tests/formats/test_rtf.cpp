@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The RTF reader: text, character and paragraph formats, damaged input and the help file.
-#include "app/RtfReader.h"
+#include "formats/RtfReader.h"
 
 #include <gtest/gtest.h>
 

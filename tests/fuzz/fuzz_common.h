@@ -4,9 +4,9 @@
 // followed by a draw of whatever was read.
 #pragma once
 
-#include "platform/Error.h"
-#include "platform/Picture.h"
-#include "platform/PictureLimits.h"
+#include "formats/Error.h"
+#include "formats/Picture.h"
+#include "formats/PictureLimits.h"
 
 #include <QGuiApplication>
 #include <QImage>

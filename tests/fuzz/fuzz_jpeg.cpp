@@ -2,7 +2,7 @@
 // Fuzz target: the JPEG decoder, both as a slot picture and as the converter's stream of BMP
 // rows.
 #include "fuzz_common.h"
-#include "platform/JpegDecoder.h"
+#include "formats/JpegDecoder.h"
 
 #include <vector>
 

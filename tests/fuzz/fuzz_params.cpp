@@ -2,7 +2,7 @@
 // Fuzz target for the parameter-file reader: any bytes must read without fault, give the same
 // record however the device hands them out, and the record read must survive being written
 // and read again.
-#include "params/ParameterFile.h"
+#include "model/ParameterFile.h"
 
 #include <QBuffer>
 #include <algorithm>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: the RTF reader on any bytes, the result laid out as the help panel lays it out.
-#include "app/RtfReader.h"
+#include "formats/RtfReader.h"
 
 #include <QByteArray>
 #include <QGuiApplication>

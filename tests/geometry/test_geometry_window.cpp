@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's geometry handlers: start-up figures, the key filters, the comma rule,
 // the validation with its nested runs, printer changes and the print dialog.
-#include "app/Unit1.h"
+#include "formats/Error.h"
 #include "harness.h"
-#include "platform/Error.h"
+#include "ui/MainWindow.h"
 
 #include <QTest>
 
 using namespace tessaroo;
+using namespace tessaroo::test;
 using tessaroo::test::examplePrinter;
 using tessaroo::test::Harness;
 
@@ -28,66 +29,69 @@ private slots:
     void loneMinusAndEmptyKeepThePixelField();
     void modelChangeRecomputesSizesReplacingTypedValues();
     void printerChangeReadsTheNewCapabilities();
-    void confirmedPrintDialogRunsFormCreateAgain();
+    void confirmedPrintDialogRunsTheStartUpAgain();
     void cancelledPrintDialogChangesNothing();
-    void zeroMillimetresStopsTxyAfterTheWidth();
+    void zeroMillimetresStopsThePrintedSizeAfterTheWidth();
 };
 
 void GeometryWindowTest::startUpFiguresFollowThePrinter()
 {
     Harness h;
-    TForm1& f = *Form1;
-    QCOMPARE(f.ComboBox2->currentText(), QStringLiteral("CD"));
-    QCOMPARE(f.StatusBar1->panelText(0), QStringLiteral("Image 1"));
-    QCOMPARE(f.StatusBar1->panelText(1), QStringLiteral("Tessaroo Version 4.0 B"));
-    QCOMPARE(f.ComboBox3->currentText(), QStringLiteral("Example 600"));
-    QCOMPARE(f.Edit10->text(), QStringLiteral("600"));
-    QCOMPARE(f.Edit11->text(), QStringLiteral("600"));
-    QCOMPARE(f.Edit12->text(), QStringLiteral("4800"));
-    QCOMPARE(f.Edit13->text(), QStringLiteral("6774"));
-    QCOMPARE(f.Edit14->text(), QStringLiteral("203"));
-    QCOMPARE(f.Edit15->text(), QStringLiteral("286"));
-    QCOMPARE(f.Edit9->text(), QStringLiteral("2837"));
-    QCOMPARE(f.Edit16->text(), QStringLiteral("2842"));
-    QCOMPARE(f.Edit1->text(), QStringLiteral("914"));
-    QCOMPARE(f.Edit2->text(), QStringLiteral("228"));
-    QCOMPARE(f.Edit7->text(), QStringLiteral("914"));
-    QCOMPARE(f.Edit8->text(), QStringLiteral("3193"));
-    QVERIFY(f.HelpClosed);
-    QVERIFY(f.SplashPending);
-    QVERIFY(f.ProgramDir.endsWith(QLatin1Char('/')));
+    MainWindow& f = mainWindow();
+    QCOMPARE(f.modelList->currentText(), QStringLiteral("CD"));
+    QCOMPARE(f.statusBar->panelText(0), QStringLiteral("Image 1"));
+    QCOMPARE(f.statusBar->panelText(1), QStringLiteral("Tessaroo Version 4.0 B"));
+    QCOMPARE(f.printerList->currentText(), QStringLiteral("Example 600"));
+    QCOMPARE(f.resolutionXField->text(), QStringLiteral("600"));
+    QCOMPARE(f.resolutionYField->text(), QStringLiteral("600"));
+    QCOMPARE(f.printableWidthPixelsField->text(), QStringLiteral("4800"));
+    QCOMPARE(f.printableHeightPixelsField->text(), QStringLiteral("6774"));
+    QCOMPARE(f.printableWidthMmField->text(), QStringLiteral("203"));
+    QCOMPARE(f.printableHeightMmField->text(), QStringLiteral("286"));
+    QCOMPARE(f.printedWidthField->text(), QStringLiteral("2837"));
+    QCOMPARE(f.printedHeightField->text(), QStringLiteral("2842"));
+    QCOMPARE(f.x1PixelsField->text(), QStringLiteral("914"));
+    QCOMPARE(f.y1PixelsField->text(), QStringLiteral("228"));
+    QCOMPARE(f.x2PixelsField->text(), QStringLiteral("914"));
+    QCOMPARE(f.y2PixelsField->text(), QStringLiteral("3193"));
+    QVERIFY(f.helpHidden);
+    QVERIFY(f.splashPending);
+    QVERIFY(f.label().programDir().endsWith(QLatin1Char('/')));
     QVERIFY(h.platform.shown.isEmpty());
-    QVERIFY(!f.Panel4->isHidden());
-    for (QWidget* hidden : {static_cast<QWidget*>(f.Panel5), static_cast<QWidget*>(f.Panel11),
-                            static_cast<QWidget*>(f.Panel12), static_cast<QWidget*>(f.Panel15),
-                            static_cast<QWidget*>(f.Panel17), static_cast<QWidget*>(f.Panel18)})
+    QVERIFY(!f.cd1Panel->isHidden());
+    for (QWidget* hidden :
+         {static_cast<QWidget*>(f.cd2Panel), static_cast<QWidget*>(f.boxBack1Panel),
+          static_cast<QWidget*>(f.boxBack2Panel), static_cast<QWidget*>(f.boxFront1Panel),
+          static_cast<QWidget*>(f.boxFront2Panel), static_cast<QWidget*>(f.helpPanel)})
         QVERIFY(hidden->isHidden());
 }
 
 void GeometryWindowTest::noPrinterGivesTheMessageAndKeepsFieldsEmpty()
 {
     Harness h(std::vector<RecordingPrinter::Device>{});
-    TForm1& f = *Form1;
+    MainWindow& f = mainWindow();
     QCOMPARE(h.platform.messages, QStringList{QStringLiteral("Printers not found!")});
-    QCOMPARE(f.ComboBox2->currentText(), QStringLiteral("CD"));
-    QCOMPARE(f.StatusBar1->panelText(0), QStringLiteral("Image 1"));
-    QVERIFY(!f.ProgramDir.isEmpty());
-    QCOMPARE(f.ComboBox3->count(), 0);
-    for (TEdit* e : {f.Edit1, f.Edit2, f.Edit7, f.Edit8, f.Edit9, f.Edit10, f.Edit12, f.Edit16})
+    QCOMPARE(f.modelList->currentText(), QStringLiteral("CD"));
+    QCOMPARE(f.statusBar->panelText(0), QStringLiteral("Image 1"));
+    QVERIFY(!f.label().programDir().isEmpty());
+    QCOMPARE(f.printerList->count(), 0);
+    for (ReportingLineEdit* e :
+         {f.x1PixelsField, f.y1PixelsField, f.x2PixelsField, f.y2PixelsField, f.printedWidthField,
+          f.resolutionXField, f.printableWidthPixelsField, f.printedHeightField})
         QVERIFY(e->text().isEmpty());
 }
 
 void GeometryWindowTest::sizeFieldsTakeDigitsAndBackspaceOnly()
 {
     Harness h;
-    TForm1& f = *Form1;
-    f.Edit9->setText(QString());
-    QTest::keyClicks(f.Edit9, QStringLiteral("1a,.2-"));
-    QCOMPARE(f.Edit9->text(), QStringLiteral("12"));
-    QTest::keyClick(f.Edit9, Qt::Key_Backspace);
-    QCOMPARE(f.Edit9->text(), QStringLiteral("1"));
-    QTest::keyClicks(f.Edit16, QStringLiteral("x"));
-    QCOMPARE(f.Edit16->text(), QStringLiteral("2842"));
+    MainWindow& f = mainWindow();
+    f.printedWidthField->setText(QString());
+    QTest::keyClicks(f.printedWidthField, QStringLiteral("1a,.2-"));
+    QCOMPARE(f.printedWidthField->text(), QStringLiteral("12"));
+    QTest::keyClick(f.printedWidthField, Qt::Key_Backspace);
+    QCOMPARE(f.printedWidthField->text(), QStringLiteral("1"));
+    QTest::keyClicks(f.printedHeightField, QStringLiteral("x"));
+    QCOMPARE(f.printedHeightField->text(), QStringLiteral("2842"));
 }
 
 void GeometryWindowTest::positionKeysBecomeCommas_data()
@@ -111,175 +115,175 @@ void GeometryWindowTest::positionKeysBecomeCommas()
     QFETCH(QString, text);
     QFETCH(QString, pixels);
     Harness h;
-    TForm1& f = *Form1;
-    f.Edit3->selectAll();
-    QTest::keyClick(f.Edit3, Qt::Key_Backspace);
-    QTest::keyClicks(f.Edit3, keys);
-    QCOMPARE(f.Edit3->text(), text);
-    QCOMPARE(f.Edit1->text(), pixels);
+    MainWindow& f = mainWindow();
+    f.x1CmField->selectAll();
+    QTest::keyClick(f.x1CmField, Qt::Key_Backspace);
+    QTest::keyClicks(f.x1CmField, keys);
+    QCOMPARE(f.x1CmField->text(), text);
+    QCOMPARE(f.x1PixelsField->text(), pixels);
     QVERIFY(h.platform.shown.isEmpty());
 }
 
 void GeometryWindowTest::secondCommaEmptiesTheFieldAndKeepsThePixels()
 {
     Harness h;
-    TForm1& f = *Form1;
-    f.Edit3->setText(QStringLiteral("12,5"));
-    QCOMPARE(f.Edit1->text(), QStringLiteral("2857"));
-    f.Edit3->setCursorPosition(1);
-    QTest::keyClick(f.Edit3, Qt::Key_Period); // the filter turns it into a second comma
-    QCOMPARE(f.Edit3->text(), QString());
-    QCOMPARE(f.Edit1->text(), QStringLiteral("2857"));
+    MainWindow& f = mainWindow();
+    f.x1CmField->setText(QStringLiteral("12,5"));
+    QCOMPARE(f.x1PixelsField->text(), QStringLiteral("2857"));
+    f.x1CmField->setCursorPosition(1);
+    QTest::keyClick(f.x1CmField, Qt::Key_Period); // the filter turns it into a second comma
+    QCOMPARE(f.x1CmField->text(), QString());
+    QCOMPARE(f.x1PixelsField->text(), QStringLiteral("2857"));
     QVERIFY(h.platform.shown.isEmpty());
 }
 
 void GeometryWindowTest::pointFromCodeGivesOneMessageAndZero()
 {
     Harness h;
-    TForm1& f = *Form1;
-    f.Edit3->setText(QStringLiteral("4.5a"));
+    MainWindow& f = mainWindow();
+    f.x1CmField->setText(QStringLiteral("4.5a"));
     QCOMPARE(h.platform.messages,
              QStringList{QStringLiteral("It is necessary to put a comma, not a point !")});
-    QCOMPARE(f.Edit3->text(), QStringLiteral("0"));
-    QCOMPARE(f.Edit1->text(), QStringLiteral("0"));
+    QCOMPARE(f.x1CmField->text(), QStringLiteral("0"));
+    QCOMPARE(f.x1PixelsField->text(), QStringLiteral("0"));
 }
 
 void GeometryWindowTest::eachRefusedFieldGivesItsOwnMessage()
 {
     Harness h;
-    TForm1& f = *Form1;
+    MainWindow& f = mainWindow();
     // Fill two fields behind the change handling's back, then let one run validate them.
-    f.Edit4->QLineEdit::setText(QStringLiteral("1.5"));
-    f.Edit6->QLineEdit::setText(QStringLiteral("ABC"));
-    f.reset_reso();
+    f.label().setText(Label::Text::Y1Cm, QStringLiteral("1.5"), Label::Change::ShowOnly);
+    f.label().setText(Label::Text::Y2Cm, QStringLiteral("ABC"), Label::Change::ShowOnly);
+    f.convertPositions();
     QCOMPARE(h.platform.messages.size(), 2);
-    QCOMPARE(f.Edit4->text(), QStringLiteral("0"));
-    QCOMPARE(f.Edit6->text(), QStringLiteral("0"));
-    QCOMPARE(f.Edit2->text(), QStringLiteral("0"));
-    QCOMPARE(f.Edit8->text(), QStringLiteral("0"));
+    QCOMPARE(f.y1CmField->text(), QStringLiteral("0"));
+    QCOMPARE(f.y2CmField->text(), QStringLiteral("0"));
+    QCOMPARE(f.y1PixelsField->text(), QStringLiteral("0"));
+    QCOMPARE(f.y2PixelsField->text(), QStringLiteral("0"));
 }
 
 void GeometryWindowTest::textThatIsNoNumberStopsTheConversion()
 {
     Harness h;
-    TForm1& f = *Form1;
-    f.Edit4->QLineEdit::setText(QStringLiteral("2"));
-    f.Edit5->QLineEdit::setText(QStringLiteral("5"));
+    MainWindow& f = mainWindow();
+    f.label().setText(Label::Text::Y1Cm, QStringLiteral("2"), Label::Change::ShowOnly);
+    f.label().setText(Label::Text::X2Cm, QStringLiteral("5"), Label::Change::ShowOnly);
     // Set from code, the error travels to the code that set the text.
-    QVERIFY_THROWS_EXCEPTION(Error, f.Edit3->setText(QStringLiteral("1;2")));
-    QCOMPARE(f.Edit1->text(), QStringLiteral("914"));
-    QCOMPARE(f.Edit2->text(), QStringLiteral("228"));
+    QVERIFY_THROWS_EXCEPTION(Error, f.x1CmField->setText(QStringLiteral("1;2")));
+    QCOMPARE(f.x1PixelsField->text(), QStringLiteral("914"));
+    QCOMPARE(f.y1PixelsField->text(), QStringLiteral("228"));
     // A typed change reports it and stops at that pair: the later pairs keep their texts.
-    f.Edit3->QLineEdit::setText(QString());
-    QTest::keyClicks(f.Edit3, QStringLiteral("1"));
-    QCOMPARE(f.Edit2->text(), QStringLiteral("456"));
-    QCOMPARE(f.Edit7->text(), QStringLiteral("1143"));
-    f.Edit4->QLineEdit::setText(QStringLiteral("3"));
-    f.Edit3->insert(QStringLiteral(";")); // as a paste would
+    f.label().setText(Label::Text::X1Cm, QString(), Label::Change::ShowOnly);
+    QTest::keyClicks(f.x1CmField, QStringLiteral("1"));
+    QCOMPARE(f.y1PixelsField->text(), QStringLiteral("456"));
+    QCOMPARE(f.x2PixelsField->text(), QStringLiteral("1143"));
+    f.label().setText(Label::Text::Y1Cm, QStringLiteral("3"), Label::Change::ShowOnly);
+    f.x1CmField->insert(QStringLiteral(";")); // as a paste would
     QCOMPARE(h.platform.errors.size(), 1);
     QVERIFY(h.platform.errors.first().contains(QStringLiteral("'1;'")));
-    QCOMPARE(f.Edit1->text(), QStringLiteral("229"));
-    QCOMPARE(f.Edit2->text(), QStringLiteral("456"));
+    QCOMPARE(f.x1PixelsField->text(), QStringLiteral("229"));
+    QCOMPARE(f.y1PixelsField->text(), QStringLiteral("456"));
 }
 
 void GeometryWindowTest::overflowStopsAtThatPair()
 {
     Harness h;
-    TForm1& f = *Form1;
-    f.Edit3->QLineEdit::setText(QString());
-    f.Edit3->insert(QStringLiteral("10000000"));
+    MainWindow& f = mainWindow();
+    f.label().setText(Label::Text::X1Cm, QString(), Label::Change::ShowOnly);
+    f.x1CmField->insert(QStringLiteral("10000000"));
     QCOMPARE(h.platform.errors.size(), 1);
-    QCOMPARE(f.Edit1->text(), QStringLiteral("914"));
+    QCOMPARE(f.x1PixelsField->text(), QStringLiteral("914"));
 }
 
 void GeometryWindowTest::loneMinusAndEmptyKeepThePixelField()
 {
     Harness h;
-    TForm1& f = *Form1;
-    f.Edit3->setText(QStringLiteral("-3"));
-    QCOMPARE(f.Edit1->text(), QStringLiteral("-686"));
-    f.Edit3->setText(QStringLiteral("-"));
-    QCOMPARE(f.Edit1->text(), QStringLiteral("-686"));
-    f.Edit3->setText(QString());
-    QCOMPARE(f.Edit1->text(), QStringLiteral("-686"));
+    MainWindow& f = mainWindow();
+    f.x1CmField->setText(QStringLiteral("-3"));
+    QCOMPARE(f.x1PixelsField->text(), QStringLiteral("-686"));
+    f.x1CmField->setText(QStringLiteral("-"));
+    QCOMPARE(f.x1PixelsField->text(), QStringLiteral("-686"));
+    f.x1CmField->setText(QString());
+    QCOMPARE(f.x1PixelsField->text(), QStringLiteral("-686"));
     QVERIFY(h.platform.shown.isEmpty());
 }
 
 void GeometryWindowTest::modelChangeRecomputesSizesReplacingTypedValues()
 {
     Harness h;
-    TForm1& f = *Form1;
-    f.Edit9->setText(QStringLiteral("5"));
-    f.ComboBox2->setCurrentIndex(1);
-    f.ComboBox2Click();
-    QCOMPARE(f.Edit9->text(), QStringLiteral("3570"));
-    QCOMPARE(f.Edit16->text(), QStringLiteral("2819"));
-    f.ComboBox2->setCurrentIndex(2);
-    f.ComboBox2Click();
-    QCOMPARE(f.Edit9->text(), QStringLiteral("2861"));
-    QCOMPARE(f.Edit16->text(), QStringLiteral("2842"));
+    MainWindow& f = mainWindow();
+    f.printedWidthField->setText(QStringLiteral("5"));
+    f.modelList->setCurrentIndex(1);
+    f.modelChosen();
+    QCOMPARE(f.printedWidthField->text(), QStringLiteral("3570"));
+    QCOMPARE(f.printedHeightField->text(), QStringLiteral("2819"));
+    f.modelList->setCurrentIndex(2);
+    f.modelChosen();
+    QCOMPARE(f.printedWidthField->text(), QStringLiteral("2861"));
+    QCOMPARE(f.printedHeightField->text(), QStringLiteral("2842"));
 }
 
 void GeometryWindowTest::printerChangeReadsTheNewCapabilities()
 {
     Harness h({examplePrinter(),
                {QStringLiteral("Halfway"), RecordingPrinter::capsFor(300, 4725, 7016, 208, 297)}});
-    TForm1& f = *Form1;
-    f.Edit3->setText(QStringLiteral("2,5"));
-    f.ComboBox3->setCurrentIndex(1);
-    f.ComboBox3Change();
+    MainWindow& f = mainWindow();
+    f.x1CmField->setText(QStringLiteral("2,5"));
+    f.printerList->setCurrentIndex(1);
+    f.printerChosen();
     QCOMPARE(h.platform.recorder.current, 1);
-    QCOMPARE(f.Edit10->text(), QStringLiteral("300"));
-    QCOMPARE(f.Edit12->text(), QStringLiteral("4725"));
-    QCOMPARE(f.Edit1->text(), QStringLiteral("562")); // 562.5 goes to the even number
-    QCOMPARE(f.Edit9->text(), QStringLiteral("2726"));
+    QCOMPARE(f.resolutionXField->text(), QStringLiteral("300"));
+    QCOMPARE(f.printableWidthPixelsField->text(), QStringLiteral("4725"));
+    QCOMPARE(f.x1PixelsField->text(), QStringLiteral("562")); // 562.5 goes to the even number
+    QCOMPARE(f.printedWidthField->text(), QStringLiteral("2726"));
 }
 
-void GeometryWindowTest::confirmedPrintDialogRunsFormCreateAgain()
+void GeometryWindowTest::confirmedPrintDialogRunsTheStartUpAgain()
 {
     Harness h({examplePrinter(),
                {QStringLiteral("Second"), RecordingPrinter::capsFor(300, 2400, 3387, 203, 286)}});
-    TForm1& f = *Form1;
-    f.SplashPending = false;
-    f.ComboBox2->setCurrentIndex(1);
-    f.ComboBox2Click();
-    f.SpeedButton10Click();
+    MainWindow& f = mainWindow();
+    f.splashPending = false;
+    f.modelList->setCurrentIndex(1);
+    f.modelChosen();
+    f.showPicture2();
     h.platform.printDialogAnswers = {true};
     h.platform.onPrintDialogAccepted = [&] { h.platform.recorder.current = 1; };
-    f.SpeedButton4Click();
-    QCOMPARE(f.ComboBox2->currentText(), QStringLiteral("CD"));
-    QCOMPARE(f.StatusBar1->panelText(0), QStringLiteral("Image 1"));
-    QCOMPARE(f.ComboBox3->currentIndex(), 1);
-    QCOMPARE(f.Edit12->text(), QStringLiteral("2400"));
-    QCOMPARE(f.Edit1->text(), QStringLiteral("457"));
-    QVERIFY(f.SplashPending);
-    QVERIFY(f.Panel12->isHidden());
-    QVERIFY(!f.Panel4->isHidden());
+    f.choosePrinter();
+    QCOMPARE(f.modelList->currentText(), QStringLiteral("CD"));
+    QCOMPARE(f.statusBar->panelText(0), QStringLiteral("Image 1"));
+    QCOMPARE(f.printerList->currentIndex(), 1);
+    QCOMPARE(f.printableWidthPixelsField->text(), QStringLiteral("2400"));
+    QCOMPARE(f.x1PixelsField->text(), QStringLiteral("457"));
+    QVERIFY(f.splashPending);
+    QVERIFY(f.boxBack2Panel->isHidden());
+    QVERIFY(!f.cd1Panel->isHidden());
 }
 
 void GeometryWindowTest::cancelledPrintDialogChangesNothing()
 {
     Harness h;
-    TForm1& f = *Form1;
-    f.ComboBox2->setCurrentIndex(1);
-    f.ComboBox2Click();
-    f.SplashPending = false;
-    f.SpeedButton4Click();
+    MainWindow& f = mainWindow();
+    f.modelList->setCurrentIndex(1);
+    f.modelChosen();
+    f.splashPending = false;
+    f.choosePrinter();
     QCOMPARE(h.platform.printDialogs, 1);
-    QCOMPARE(f.ComboBox2->currentText(), QStringLiteral("CD BOX - BACK"));
-    QVERIFY(!f.SplashPending);
+    QCOMPARE(f.modelList->currentText(), QStringLiteral("CD BOX - BACK"));
+    QVERIFY(!f.splashPending);
 }
 
-void GeometryWindowTest::zeroMillimetresStopsTxyAfterTheWidth()
+void GeometryWindowTest::zeroMillimetresStopsThePrintedSizeAfterTheWidth()
 {
     Harness h({examplePrinter(),
                {QStringLiteral("Broken"), RecordingPrinter::capsFor(300, 2400, 3387, 203, 0)}});
-    TForm1& f = *Form1;
-    f.ComboBox3->setCurrentIndex(1);
-    runHandler([&] { f.ComboBox3Change(); });
+    MainWindow& f = mainWindow();
+    f.printerList->setCurrentIndex(1);
+    runHandler([&] { f.printerChosen(); });
     QCOMPARE(h.platform.errors.size(), 1);
-    QCOMPARE(f.Edit9->text(), QStringLiteral("1419"));
-    QCOMPARE(f.Edit16->text(), QStringLiteral("2842"));
+    QCOMPARE(f.printedWidthField->text(), QStringLiteral("1419"));
+    QCOMPARE(f.printedHeightField->text(), QStringLiteral("2842"));
 }
 
 QTEST_MAIN(GeometryWindowTest)

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Printed picture sizes and position conversion.
-#include "geometry/LabelGeometry.h"
-#include "platform/Error.h"
+#include "formats/Error.h"
+#include "model/LabelGeometry.h"
 
 #include <gtest/gtest.h>
 

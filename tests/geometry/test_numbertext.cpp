@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Number texts with a decimal comma, whole numbers and rounding.
-#include "geometry/NumberText.h"
-#include "platform/Error.h"
+#include "formats/Error.h"
+#include "model/NumberText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of replacing a file through a temporary file: what a failure leaves behind.
 #include "filesizelimit.h"
-#include "platform/AtomicFile.h"
-#include "platform/Error.h"
+#include "formats/AtomicFile.h"
+#include "formats/Error.h"
 #include "testutils.h"
 
 #include <QDir>

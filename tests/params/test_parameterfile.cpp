@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the parameter file: the reading rules over many shapes of input, and the bytes
 // written.
-#include "params/ParameterFile.h"
-#include "platform/Error.h"
+#include "formats/Error.h"
+#include "model/ParameterFile.h"
 #include "testutils.h"
 
 #include <QBuffer>

@@ -1,17 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The "Save as ..." and "Open as ..." commands with their dialogs: the bytes written, the
 // record buffer across uses, failures, the file list and applying a file's last record.
-#include "app/Unit1.h"
 #include "filesizelimit.h"
 #include "harness.h"
-#include "params/Unit5.h"
-#include "params/Unit6.h"
 #include "testutils.h"
+#include "ui/MainWindow.h"
+#include "ui/OpenParametersDialog.h"
+#include "ui/SaveParametersDialog.h"
 
 #include <QDir>
 #include <QTest>
 
 using namespace tessaroo;
+using namespace tessaroo::test;
 using tessaroo::test::Harness;
 using tessaroo::test::Sandbox;
 
@@ -27,22 +28,22 @@ struct Program
 {
     Sandbox box;
     Harness h;
-    TForm1& f = *Form1;
-    Program() { f.ProgramDir = box.path(); }
+    MainWindow& f = mainWindow();
+    Program() { f.label().setProgramDir(box.path()); }
 
     // "Save as ...", then OK with the given name typed, or Cancel without a name.
     void save(const std::optional<QString>& name)
     {
         h.platform.onModal = [&](QWidget&) {
             if (name) {
-                Form5->Edit1->setText(*name);
-                QTest::mouseClick(Form5->BitBtn1, Qt::LeftButton);
+                saveParametersDialog().fileNameField->setText(*name);
+                QTest::mouseClick(saveParametersDialog().okButton, Qt::LeftButton);
             } else {
-                QTest::mouseClick(Form5->BitBtn2, Qt::LeftButton);
+                QTest::mouseClick(saveParametersDialog().cancelButton, Qt::LeftButton);
             }
-            QVERIFY(!Form5->isVisible());
+            QVERIFY(!saveParametersDialog().isVisible());
         };
-        f.SpeedButton8->click();
+        f.saveParametersButton->click();
         h.platform.onModal = nullptr;
     }
 
@@ -54,13 +55,13 @@ struct Program
             if (inside)
                 inside();
         };
-        f.SpeedButton3->click();
+        f.openParametersButton->click();
         h.platform.onModal = nullptr;
     }
 
     static void doubleClick(const QString& name)
     {
-        TFileListBox* list = Form6->FileListBox1;
+        FileListBox* list = openParametersDialog().fileList;
         QPoint where(2, list->viewport()->height() - 2);
         const auto items = list->findItems(name, Qt::MatchExactly);
         if (!name.isEmpty()) {
@@ -72,28 +73,25 @@ struct Program
 
     QStringList fields() const
     {
-        return {f.ComboBox2->currentText(),
-                f.Edit9->text(),
-                f.Edit16->text(),
-                f.Edit3->text(),
-                f.Edit4->text(),
-                f.Edit5->text(),
-                f.Edit6->text()};
+        return {f.modelList->currentText(),   f.printedWidthField->text(),
+                f.printedHeightField->text(), f.x1CmField->text(),
+                f.y1CmField->text(),          f.x2CmField->text(),
+                f.y2CmField->text()};
     }
 
     QStringList listed() const
     {
         QStringList names;
-        for (int i = 0; i < Form6->FileListBox1->count(); ++i)
-            names << Form6->FileListBox1->item(i)->text();
+        for (int i = 0; i < openParametersDialog().fileList->count(); ++i)
+            names << openParametersDialog().fileList->item(i)->text();
         return names;
     }
 };
 
-void selectModel(TForm1& f, int index)
+void selectModel(MainWindow& f, int index)
 {
-    f.ComboBox2->setCurrentIndex(index);
-    f.ComboBox2Click();
+    f.modelList->setCurrentIndex(index);
+    f.modelChosen();
 }
 
 } // namespace
@@ -125,26 +123,27 @@ void ParamsWindowTest::saveDialogShowsTheFolderAndTheModel()
     Program p;
     selectModel(p.f, 2);
     p.h.platform.onModal = [&](QWidget& w) {
-        QCOMPARE(&w, static_cast<QWidget*>(Form5));
+        QCOMPARE(&w, static_cast<QWidget*>(&saveParametersDialog()));
         QCOMPARE(w.windowTitle(), QStringLiteral("Save : CD BOX - FRONT"));
         QCOMPARE(w.size(), QSize(289, 167));
-        QCOMPARE(Form5->Label1->text(), p.box.path());
-        QCOMPARE(Form5->Label1->palette().color(QPalette::WindowText), QColor(Qt::blue));
-        QCOMPARE(Form5->StaticText1->text(), QStringLiteral("Save as ..."));
-        QCOMPARE(Form5->StaticText3->text(), QStringLiteral("Path :"));
-        QVERIFY(Form5->StaticText3->font().underline());
-        QCOMPARE(Form5->StaticText2->text(),
+        QCOMPARE(saveParametersDialog().folderLabel->text(), p.box.path());
+        QCOMPARE(saveParametersDialog().folderLabel->palette().color(QPalette::WindowText),
+                 QColor(Qt::blue));
+        QCOMPARE(saveParametersDialog().nameCaption->text(), QStringLiteral("Save as ..."));
+        QCOMPARE(saveParametersDialog().pathCaption->text(), QStringLiteral("Path :"));
+        QVERIFY(saveParametersDialog().pathCaption->font().underline());
+        QCOMPARE(saveParametersDialog().descriptionLabel->text(),
                  QStringLiteral("Save your actual printing parameters. Save parameters for the "
                                 "current model."));
-        QCOMPARE(Form5->BitBtn1->text(), QStringLiteral("OK"));
-        QCOMPARE(Form5->BitBtn2->text(), QStringLiteral("Cancel"));
-        QVERIFY(Form5->Edit1->text().isEmpty());
-        QCOMPARE(Form5->Memo1.size(), 7);
-        QCOMPARE(Form5->Memo1.first(), QStringLiteral("CD BOX - FRONT"));
-        QTest::mouseClick(Form5->BitBtn2, Qt::LeftButton);
+        QCOMPARE(saveParametersDialog().okButton->text(), QStringLiteral("OK"));
+        QCOMPARE(saveParametersDialog().cancelButton->text(), QStringLiteral("Cancel"));
+        QVERIFY(saveParametersDialog().fileNameField->text().isEmpty());
+        QCOMPARE(label().recordBuffer().size(), 7);
+        QCOMPARE(label().recordBuffer().first(), QStringLiteral("CD BOX - FRONT"));
+        QTest::mouseClick(saveParametersDialog().cancelButton, Qt::LeftButton);
     };
-    p.f.SpeedButton8->click();
-    QCOMPARE(p.h.platform.modalWindows, QStringList{QStringLiteral("TForm5")});
+    p.f.saveParametersButton->click();
+    QCOMPARE(p.h.platform.modalWindows, QStringList{QStringLiteral("SaveParametersDialog")});
     QCOMPARE(QDir(p.box.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
@@ -169,15 +168,16 @@ void ParamsWindowTest::savesWriteTheWholeBuffer()
     p.save(firstConfirmed ? std::optional(QStringLiteral("labels")) : std::nullopt);
     if (secondSave) {
         selectModel(p.f, 1);
-        p.f.Edit16->setText(QString()); // an empty field is an empty line
-        p.f.Edit3->setText(QStringLiteral("2,5"));
+        p.f.printedHeightField->setText(QString()); // an empty field is an empty line
+        p.f.x1CmField->setText(QStringLiteral("2,5"));
         // The name typed at the first save is offered again.
         p.h.platform.onModal = [&](QWidget&) {
-            QCOMPARE(Form5->Edit1->text(), firstConfirmed ? QStringLiteral("labels") : QString());
-            Form5->Edit1->setText(QStringLiteral("labels"));
-            QTest::mouseClick(Form5->BitBtn1, Qt::LeftButton);
+            QCOMPARE(saveParametersDialog().fileNameField->text(),
+                     firstConfirmed ? QStringLiteral("labels") : QString());
+            saveParametersDialog().fileNameField->setText(QStringLiteral("labels"));
+            QTest::mouseClick(saveParametersDialog().okButton, Qt::LeftButton);
         };
-        p.f.SpeedButton8->click();
+        p.f.saveParametersButton->click();
     }
     QCOMPARE(test::readAll(path), expected);
     QVERIFY(p.h.platform.shown.isEmpty());
@@ -218,7 +218,7 @@ void ParamsWindowTest::failedSaveShowsThePathKeepsTheBufferAndClosesTheDialog()
     QCOMPARE(QDir(p.box.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList());
     // The failed save's record stays in the buffer and goes out with the next save.
-    p.f.Edit6->setText(QStringLiteral("15"));
+    p.f.y2CmField->setText(QStringLiteral("15"));
     p.save(QStringLiteral("cd"));
     QCOMPARE(test::readAll(p.box.path(QStringLiteral("cd.clb"))),
              kDefaultRecord + "CD\r\n2837\r\n2842\r\n4\r\n1\r\n4\r\n15\r\n");
@@ -230,7 +230,7 @@ void ParamsWindowTest::failedWriteLeavesTheOldFile()
     const QByteArray old(4000, 'o');
     const QString path = p.box.write(QStringLiteral("cd.clb"), old);
     for (int i = 0; i < 40; ++i)
-        Form5->Memo1 << QString(40, QLatin1Char('x')); // enough bytes to pass the limit
+        label().recordBuffer() << QString(40, QLatin1Char('x')); // enough bytes to pass the limit
     {
         test::FileSizeLimit limit(1000);
         p.save(QStringLiteral("cd"));
@@ -240,7 +240,7 @@ void ParamsWindowTest::failedWriteLeavesTheOldFile()
     QCOMPARE(test::readAll(path), old);
     QCOMPARE(QDir(p.box.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{QStringLiteral("cd.clb")});
-    QCOMPARE(Form5->Memo1.size(), 47);
+    QCOMPARE(label().recordBuffer().size(), 47);
 }
 
 void ParamsWindowTest::openDialogListsParameterFilesAndRefreshes()
@@ -253,31 +253,31 @@ void ParamsWindowTest::openDialogListsParameterFilesAndRefreshes()
     p.box.write(QStringLiteral("a.clb.bak"), "x");
     p.box.write(QStringLiteral("dir.clb/x.clb"), "x");
     p.h.platform.onModal = [&](QWidget& w) {
-        QCOMPARE(&w, static_cast<QWidget*>(Form6));
+        QCOMPARE(&w, static_cast<QWidget*>(&openParametersDialog()));
         QCOMPARE(w.windowTitle(), QStringLiteral("Open as ..."));
         QCOMPARE(w.size(), QSize(275, 190));
-        QCOMPARE(Form6->StaticText1->text(),
+        QCOMPARE(openParametersDialog().descriptionLabel->text(),
                  QStringLiteral("Load your printing parameters  for a model      ( Cd or Cd box "
                                 "- front or Cd box - back) ..."));
-        QCOMPARE(Form6->BitBtn2->text(), QStringLiteral("Cancel"));
-        QCOMPARE(Form6->FileListBox1->directory(), p.box.path());
-        QVERIFY(!Form6->FileListBox1->item(0)->icon().isNull());
-        QTest::mouseClick(Form6->BitBtn2, Qt::LeftButton);
+        QCOMPARE(openParametersDialog().cancelButton->text(), QStringLiteral("Cancel"));
+        QCOMPARE(openParametersDialog().fileList->directory(), p.box.path());
+        QVERIFY(!openParametersDialog().fileList->item(0)->icon().isNull());
+        QTest::mouseClick(openParametersDialog().cancelButton, Qt::LeftButton);
         QVERIFY(!w.isVisible());
     };
-    p.f.SpeedButton3->click();
+    p.f.openParametersButton->click();
     QCOMPARE(p.listed(), (QStringList{QStringLiteral("A.clb"), QStringLiteral("b.clb"),
                                       QStringLiteral("c.CLB")}));
     // A file saved meanwhile (an empty name saves ".clb") shows at the next opening; one
     // removed meanwhile is gone.
     p.save(QString());
     QFile::remove(p.box.path(QStringLiteral("b.clb")));
-    p.f.SpeedButton3->click();
+    p.f.openParametersButton->click();
     QCOMPARE(p.listed(), (QStringList{QStringLiteral(".clb"), QStringLiteral("A.clb"),
                                       QStringLiteral("c.CLB")}));
-    QCOMPARE(p.h.platform.modalWindows,
-             (QStringList{QStringLiteral("TForm6"), QStringLiteral("TForm5"),
-                          QStringLiteral("TForm6")}));
+    QCOMPARE(p.h.platform.modalWindows, (QStringList{QStringLiteral("OpenParametersDialog"),
+                                                     QStringLiteral("SaveParametersDialog"),
+                                                     QStringLiteral("OpenParametersDialog")}));
 }
 
 void ParamsWindowTest::noSelectionAndVanishedFileKeepTheDialogOpen()
@@ -287,11 +287,11 @@ void ParamsWindowTest::noSelectionAndVanishedFileKeepTheDialogOpen()
     const QStringList before = p.fields();
     p.open(QString(), [&] {
         QCOMPARE(p.h.platform.messages, QStringList{kNoSelection});
-        QVERIFY(Form6->isVisible());
+        QVERIFY(openParametersDialog().isVisible());
         QFile::remove(p.box.path(QStringLiteral("gone.clb")));
         Program::doubleClick(QStringLiteral("gone.clb"));
         QCOMPARE(p.h.platform.messages, (QStringList{kNoSelection, kCannotOpen}));
-        QVERIFY(Form6->isVisible());
+        QVERIFY(openParametersDialog().isVisible());
     });
     QCOMPARE(p.fields(), before);
     QVERIFY(p.h.platform.errors.isEmpty());
@@ -327,7 +327,7 @@ void ParamsWindowTest::openingAppliesTheLastRecord()
     Program p;
     p.box.write(QStringLiteral("p.clb"), bytes);
     p.open(QStringLiteral("p.clb"));
-    QVERIFY(!Form6->isVisible());
+    QVERIFY(!openParametersDialog().isVisible());
     QCOMPARE(p.fields(), fields);
     QVERIFY(p.h.platform.shown.isEmpty());
     QCOMPARE(test::readAll(p.box.path(QStringLiteral("p.clb"))), bytes);
@@ -341,10 +341,10 @@ void ParamsWindowTest::emptyFileAppliesThePreviousRecordAgain()
     const QStringList start = p.fields();
     p.open(QStringLiteral("empty.clb")); // nothing read before: nothing happens
     QCOMPARE(p.fields(), start);
-    QVERIFY(!Form6->isVisible());
+    QVERIFY(!openParametersDialog().isVisible());
     p.open(QStringLiteral("front.clb"));
     selectModel(p.f, 0);
-    p.f.Edit3->setText(QStringLiteral("9"));
+    p.f.x1CmField->setText(QStringLiteral("9"));
     p.open(QStringLiteral("empty.clb"));
     QCOMPARE(p.fields(), (QStringList{"CD BOX - FRONT", "1", "2", "3", "4", "5", "6"}));
     QVERIFY(p.h.platform.shown.isEmpty());
@@ -357,25 +357,25 @@ void ParamsWindowTest::positionsRunTheirConversion()
     // the fields after it are still applied.
     p.box.write(QStringLiteral("p.clb"), "CD\r\n2837\r\n2842\r\n2,5\r\n4.5\r\n7\r\n9\r\n");
     p.open(QStringLiteral("p.clb"));
-    QVERIFY(!Form6->isVisible());
+    QVERIFY(!openParametersDialog().isVisible());
     QCOMPARE(p.h.platform.messages,
              QStringList{QStringLiteral("It is necessary to put a comma, not a point !")});
     QCOMPARE(p.fields(), (QStringList{"CD", "2837", "2842", "2,5", "0", "7", "9"}));
-    QCOMPARE(p.f.Edit1->text(), QStringLiteral("571")); // 2,5 cm at 4800 / 21 pixels per cm
-    QCOMPARE(p.f.Edit2->text(), QStringLiteral("0"));
-    QCOMPARE(p.f.Edit7->text(), QStringLiteral("1600"));
-    QCOMPARE(p.f.Edit8->text(), QStringLiteral("2053")); // 9 cm at 6774 / 29,7
+    QCOMPARE(p.f.x1PixelsField->text(), QStringLiteral("571")); // 2,5 cm at 4800 / 21 pixels per cm
+    QCOMPARE(p.f.y1PixelsField->text(), QStringLiteral("0"));
+    QCOMPARE(p.f.x2PixelsField->text(), QStringLiteral("1600"));
+    QCOMPARE(p.f.y2PixelsField->text(), QStringLiteral("2053")); // 9 cm at 6774 / 29,7
 
     // A text that is no number stops each conversion run with an error; the run of every
     // later field reports it again, and the dialog still closes with all texts in place.
     p.h.platform.messages.clear();
     p.box.write(QStringLiteral("q.clb"), "CD\r\n2837\r\n2842\r\n3\r\n1-2\r\n8\r\n10\r\n");
     p.open(QStringLiteral("q.clb"));
-    QVERIFY(!Form6->isVisible());
+    QVERIFY(!openParametersDialog().isVisible());
     QCOMPARE(p.fields(), (QStringList{"CD", "2837", "2842", "3", "1-2", "8", "10"}));
     QCOMPARE(p.h.platform.errors, QStringList(3, QStringLiteral("'1-2' is not a valid number")));
-    QCOMPARE(p.f.Edit1->text(), QStringLiteral("686"));
-    QCOMPARE(p.f.Edit7->text(), QStringLiteral("1600"));
+    QCOMPARE(p.f.x1PixelsField->text(), QStringLiteral("686"));
+    QCOMPARE(p.f.x2PixelsField->text(), QStringLiteral("1600"));
 }
 
 void ParamsWindowTest::hugeBinaryFileIsReadWithoutTrouble()
@@ -391,7 +391,7 @@ void ParamsWindowTest::hugeBinaryFileIsReadWithoutTrouble()
     bytes.prepend("CD BOX - BACK\r\n");
     const QString path = p.box.write(QStringLiteral("big.clb"), bytes);
     p.open(QStringLiteral("big.clb"));
-    QVERIFY(!Form6->isVisible());
+    QVERIFY(!openParametersDialog().isVisible());
     QCOMPARE(test::readAll(path), bytes);
     // Whatever the last group held, the dialog closed and the program is still usable.
     p.box.write(QStringLiteral("z.clb"), "CD\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n");
@@ -403,27 +403,28 @@ void ParamsWindowTest::roundTripRestoresEveryField()
 {
     Program p;
     selectModel(p.f, 2);
-    p.f.Edit9->setText(QStringLiteral("2901"));
-    p.f.Edit16->setText(QStringLiteral("2799"));
-    p.f.Edit3->setText(QStringLiteral("3,5"));
-    p.f.Edit4->setText(QStringLiteral("0,25"));
-    p.f.Edit5->setText(QStringLiteral("5"));
-    p.f.Edit6->setText(QStringLiteral("15,5"));
+    p.f.printedWidthField->setText(QStringLiteral("2901"));
+    p.f.printedHeightField->setText(QStringLiteral("2799"));
+    p.f.x1CmField->setText(QStringLiteral("3,5"));
+    p.f.y1CmField->setText(QStringLiteral("0,25"));
+    p.f.x2CmField->setText(QStringLiteral("5"));
+    p.f.y2CmField->setText(QStringLiteral("15,5"));
     const QStringList saved = p.fields();
-    const QStringList pixels = {p.f.Edit1->text(), p.f.Edit2->text(), p.f.Edit7->text(),
-                                p.f.Edit8->text()};
+    const QStringList pixels = {p.f.x1PixelsField->text(), p.f.y1PixelsField->text(),
+                                p.f.x2PixelsField->text(), p.f.y2PixelsField->text()};
     p.save(QStringLiteral("front"));
 
     selectModel(p.f, 1);
-    for (TEdit* e : {p.f.Edit9, p.f.Edit16, p.f.Edit3, p.f.Edit4, p.f.Edit5, p.f.Edit6})
+    for (ReportingLineEdit* e : {p.f.printedWidthField, p.f.printedHeightField, p.f.x1CmField,
+                                 p.f.y1CmField, p.f.x2CmField, p.f.y2CmField})
         e->setText(QStringLiteral("1"));
     p.open(QStringLiteral("front.clb"));
     QCOMPARE(p.fields(), saved);
-    QCOMPARE(
-        (QStringList{p.f.Edit1->text(), p.f.Edit2->text(), p.f.Edit7->text(), p.f.Edit8->text()}),
-        pixels);
-    QCOMPARE(p.f.StatusBar1->panelText(0), QStringLiteral("Image 1"));
-    QVERIFY(!p.f.Panel15->isHidden());
+    QCOMPARE((QStringList{p.f.x1PixelsField->text(), p.f.y1PixelsField->text(),
+                          p.f.x2PixelsField->text(), p.f.y2PixelsField->text()}),
+             pixels);
+    QCOMPARE(p.f.statusBar->panelText(0), QStringLiteral("Image 1"));
+    QVERIFY(!p.f.boxFront1Panel->isHidden());
     QVERIFY(p.h.platform.shown.isEmpty());
 }
 
@@ -433,10 +434,10 @@ void ParamsWindowTest::cancelReadsNothing()
     p.box.write(QStringLiteral("p.clb"), "CD BOX - BACK\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n");
     const QStringList before = p.fields();
     p.h.platform.onModal = [&](QWidget&) {
-        Form6->FileListBox1->setCurrentRow(0);
-        QTest::mouseClick(Form6->BitBtn2, Qt::LeftButton);
+        openParametersDialog().fileList->setCurrentRow(0);
+        QTest::mouseClick(openParametersDialog().cancelButton, Qt::LeftButton);
     };
-    p.f.SpeedButton3->click();
+    p.f.openParametersButton->click();
     QCOMPARE(p.fields(), before);
     QVERIFY(p.h.platform.shown.isEmpty());
 }

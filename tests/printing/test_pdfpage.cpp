@@ -2,7 +2,7 @@
 // The page writer of print jobs: pictures of every pixel format land on exactly their device
 // pixels with their own colours, embedded once, losslessly, at their own size.
 #include "pdftools.h"
-#include "platform/PdfPage.h"
+#include "formats/PdfPage.h"
 #include "testutils.h"
 
 #include <QFile>

@@ -3,14 +3,14 @@
 // TESSAROO_TEST_PRINTER, its PDFs in TESSAROO_TEST_PDF_DIR) and the built-in "Print to PDF"
 // printer. Each page is rasterised with Ghostscript at the printer's resolution and the
 // pictures' edges are found on it.
-#include "app/Forms.h"
-#include "app/Unit1.h"
+#include "harness.h"
+#include "ui/MainWindow.h"
 #include "pdftools.h"
-#include "platform/Fonts.h"
-#include "platform/QtPrinter.h"
-#include "platform/ScriptedPlatform.h"
-#include "printing/Unit2.h"
-#include "printing/Unit3.h"
+#include "model/Fonts.h"
+#include "printing/QtPrinter.h"
+#include "ScriptedPlatform.h"
+#include "ui/CalibrateDialog.h"
+#include "ui/PrintWaitWindow.h"
 #include "testutils.h"
 
 #include <QDateTime>
@@ -40,27 +40,29 @@ struct RealPrinterRun
 {
     ScriptedPlatform platform;
     QtPrinter printer;
+    std::unique_ptr<Windows> windows;
     RealPrinterRun()
     {
         installFontSubstitutes();
         platform.usePrinter(&printer);
-        createForms();
+        windows = std::make_unique<Windows>();
+        setCurrentWindows(windows.get());
     }
-    ~RealPrinterRun() { destroyForms(); }
+    ~RealPrinterRun() { setCurrentWindows(nullptr); }
     RealPrinterRun(const RealPrinterRun&) = delete;
     RealPrinterRun& operator=(const RealPrinterRun&) = delete;
 
     // Selects the printer as the user would, then the model.
     bool choosePrinter(const QString& name, const QString& model = QStringLiteral("CD"))
     {
-        const int index = Form1->ComboBox3->findText(name);
+        const int index = mainWindow().printerList->findText(name);
         if (index < 0)
             return false;
-        Form1->ComboBox3->setCurrentIndex(index);
-        Form1->ComboBox3Change();
-        Form1->ComboBox2->setCurrentText(model);
-        Form1->ComboBox2Click();
-        return Form1->ComboBox2->currentText() == model;
+        mainWindow().printerList->setCurrentIndex(index);
+        mainWindow().printerChosen();
+        mainWindow().modelList->setCurrentText(model);
+        mainWindow().modelChosen();
+        return mainWindow().modelList->currentText() == model;
     }
 };
 
@@ -154,10 +156,10 @@ bool nearRect(const QRect& found, const QRect& expected)
            std::abs(found.bottom() - expected.bottom()) <= 1;
 }
 
-QRect expectedRect(QPoint offset, TEdit* left, TEdit* top)
+QRect expectedRect(QPoint offset, ReportingLineEdit* left, ReportingLineEdit* top)
 {
     return QRect(left->text().toInt() + offset.x(), top->text().toInt() + offset.y(),
-                 Form1->Edit9->text().toInt(), Form1->Edit16->text().toInt());
+                 mainWindow().printedWidthField->text().toInt(), mainWindow().printedHeightField->text().toInt());
 }
 
 QString writeBmp(const Sandbox& box, const QString& name, QSize size, QRgb color)
@@ -169,8 +171,7 @@ QString writeBmp(const Sandbox& box, const QString& name, QSize size, QRgb color
 
 void loadSlot(const QString& model, int picture, const QString& path)
 {
-    Form1->slotImage(model, picture)->setPicture(loadPicture(path));
-    Form1->slotFileName(model, picture)->setText(path);
+    label().setSlot(*labelModelFromText(model), picture, {path, loadPicture(path)});
 }
 
 // Black pixels of a frame around the expected rectangle.
@@ -232,26 +233,26 @@ void PrintingCupsTest::mainWindowFiguresFollowTheQueue()
     QVERIFY(run.platform.shown.isEmpty());
     const QueueSheet sheet = readPpd(testQueue());
     QVERIFY(sheet.dpi > 0);
-    TForm1& f = *Form1;
-    QCOMPARE(f.Edit10->text().toInt(), sheet.dpi);
-    QCOMPARE(f.Edit11->text().toInt(), sheet.dpi);
+    MainWindow& f = mainWindow();
+    QCOMPARE(f.resolutionXField->text().toInt(), sheet.dpi);
+    QCOMPARE(f.resolutionYField->text().toInt(), sheet.dpi);
     // The driver's sheet is in whole points; the printer's own size may differ by a pixel.
     const double width = sheet.printablePoints.width() * sheet.dpi / 72;
     const double height = sheet.printablePoints.height() * sheet.dpi / 72;
-    const int horzRes = f.Edit12->text().toInt();
-    const int vertRes = f.Edit13->text().toInt();
-    QVERIFY2(std::abs(horzRes - width) <= 1, qPrintable(f.Edit12->text()));
-    QVERIFY2(std::abs(vertRes - height) <= 1, qPrintable(f.Edit13->text()));
-    QCOMPARE(f.Edit14->text().toInt(), qRound(sheet.printablePoints.width() * 25.4 / 72));
-    QCOMPARE(f.Edit15->text().toInt(), qRound(sheet.printablePoints.height() * 25.4 / 72));
-    const double mmX = f.Edit14->text().toDouble();
-    const double mmY = f.Edit15->text().toDouble();
-    QCOMPARE(f.Edit9->text().toInt(), int(std::nearbyint(horzRes / mmX * 12 * 10)));
-    QCOMPARE(f.Edit16->text().toInt(), int(std::nearbyint(vertRes / mmY * 12 * 10)));
-    QCOMPARE(f.Edit1->text().toInt(), int(std::nearbyint(horzRes / 21.0 * 4)));
-    QCOMPARE(f.Edit2->text().toInt(), int(std::nearbyint(vertRes / 29.7 * 1)));
-    QCOMPARE(f.Edit7->text().toInt(), int(std::nearbyint(horzRes / 21.0 * 4)));
-    QCOMPARE(f.Edit8->text().toInt(), int(std::nearbyint(vertRes / 29.7 * 14)));
+    const int horzRes = f.printableWidthPixelsField->text().toInt();
+    const int vertRes = f.printableHeightPixelsField->text().toInt();
+    QVERIFY2(std::abs(horzRes - width) <= 1, qPrintable(f.printableWidthPixelsField->text()));
+    QVERIFY2(std::abs(vertRes - height) <= 1, qPrintable(f.printableHeightPixelsField->text()));
+    QCOMPARE(f.printableWidthMmField->text().toInt(), qRound(sheet.printablePoints.width() * 25.4 / 72));
+    QCOMPARE(f.printableHeightMmField->text().toInt(), qRound(sheet.printablePoints.height() * 25.4 / 72));
+    const double mmX = f.printableWidthMmField->text().toDouble();
+    const double mmY = f.printableHeightMmField->text().toDouble();
+    QCOMPARE(f.printedWidthField->text().toInt(), int(std::nearbyint(horzRes / mmX * 12 * 10)));
+    QCOMPARE(f.printedHeightField->text().toInt(), int(std::nearbyint(vertRes / mmY * 12 * 10)));
+    QCOMPARE(f.x1PixelsField->text().toInt(), int(std::nearbyint(horzRes / 21.0 * 4)));
+    QCOMPARE(f.y1PixelsField->text().toInt(), int(std::nearbyint(vertRes / 29.7 * 1)));
+    QCOMPARE(f.x2PixelsField->text().toInt(), int(std::nearbyint(horzRes / 21.0 * 4)));
+    QCOMPARE(f.y2PixelsField->text().toInt(), int(std::nearbyint(vertRes / 29.7 * 14)));
 }
 
 void PrintingCupsTest::picturesLandOnTheirPixelsThroughTheQueue_data()
@@ -269,8 +270,8 @@ void PrintingCupsTest::picturesLandOnTheirPixelsThroughTheQueue()
     QFETCH(QString, model);
     RealPrinterRun run;
     QVERIFY(run.choosePrinter(testQueue(), model));
-    TForm1& f = *Form1;
-    f.Edit5->setText(QStringLiteral("5,5")); // picture 2 off picture 1's column, on the sheet
+    MainWindow& f = mainWindow();
+    f.x2CmField->setText(QStringLiteral("5,5")); // picture 2 off picture 1's column, on the sheet
     Sandbox box;
     // Colours of this run alone, to tell our page from other jobs on the queue.
     const int tag = QRandomGenerator::global()->bounded(40, 160);
@@ -281,12 +282,12 @@ void PrintingCupsTest::picturesLandOnTheirPixelsThroughTheQueue()
     loadSlot(model, 2, picture2);
 
     const QDateTime sent = QDateTime::currentDateTime();
-    f.SpeedButton2->click();
+    f.printButton->click();
     QVERIFY2(run.platform.shown.isEmpty(), qPrintable(run.platform.shown.join(QLatin1Char('\n'))));
     QVERIFY(!run.printer.printing());
     QVERIFY(run.printer.lastJobId() > 0);
 
-    const int dpi = f.Edit10->text().toInt();
+    const int dpi = f.resolutionXField->text().toInt();
     const QPoint offset = printableOffset(testQueue(), dpi);
     const QImage page =
         pageFromQueue(testQueue(), run.printer.lastJobId(), sent, dpi, [&](const QImage& p) {
@@ -295,8 +296,8 @@ void PrintingCupsTest::picturesLandOnTheirPixelsThroughTheQueue()
     QVERIFY2(!page.isNull(), "the queue wrote no page with our pictures");
     const QRect found1 = boundsOf(page, color1, 6);
     const QRect found2 = boundsOf(page, color2, 6);
-    const QRect want1 = expectedRect(offset, f.Edit1, f.Edit2);
-    const QRect want2 = expectedRect(offset, f.Edit7, f.Edit8);
+    const QRect want1 = expectedRect(offset, f.x1PixelsField, f.y1PixelsField);
+    const QRect want2 = expectedRect(offset, f.x2PixelsField, f.y2PixelsField);
     auto text = [](const QRect& r) {
         return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
     };
@@ -318,19 +319,19 @@ void PrintingCupsTest::calibrationFramesLandOnTheirPixelsThroughTheQueue()
     QFETCH(QString, model);
     RealPrinterRun run;
     QVERIFY(run.choosePrinter(testQueue(), model));
-    TForm1& f = *Form1;
+    MainWindow& f = mainWindow();
     // A position of this run alone, to tell our page from other jobs on the queue.
-    f.Edit3->setText(QStringLiteral("3,%1").arg(QRandomGenerator::global()->bounded(10, 99)));
-    run.platform.onModal = [](QWidget&) { Form2->BitBtn1->click(); };
+    f.x1CmField->setText(QStringLiteral("3,%1").arg(QRandomGenerator::global()->bounded(10, 99)));
+    run.platform.onModal = [](QWidget&) { calibrateDialog().okButton->click(); };
     const QDateTime sent = QDateTime::currentDateTime();
-    f.SpeedButton1->click();
+    f.calibrateButton->click();
     QVERIFY(run.platform.shown.isEmpty());
     QVERIFY(run.printer.lastJobId() > 0);
 
-    const int dpi = f.Edit10->text().toInt();
+    const int dpi = f.resolutionXField->text().toInt();
     const QPoint offset = printableOffset(testQueue(), dpi);
-    const QRect want[] = {expectedRect(offset, f.Edit1, f.Edit2),
-                          expectedRect(offset, f.Edit7, f.Edit8)};
+    const QRect want[] = {expectedRect(offset, f.x1PixelsField, f.y1PixelsField),
+                          expectedRect(offset, f.x2PixelsField, f.y2PixelsField)};
     const QImage page =
         pageFromQueue(testQueue(), run.printer.lastJobId(), sent, dpi,
                       [&](const QImage& p) { return nearRect(frameNear(p, want[0]), want[0]); });
@@ -376,20 +377,20 @@ void PrintingCupsTest::printToPdfWritesTheChosenFile()
 {
     RealPrinterRun run;
     QVERIFY(run.choosePrinter(QString::fromLatin1(QtPrinter::kPdfPrinterName)));
-    TForm1& f = *Form1;
-    QCOMPARE(f.Edit10->text(), QStringLiteral("600"));
-    QCOMPARE(f.Edit14->text(), QStringLiteral("210"));
-    QCOMPARE(f.Edit15->text(), QStringLiteral("297"));
+    MainWindow& f = mainWindow();
+    QCOMPARE(f.resolutionXField->text(), QStringLiteral("600"));
+    QCOMPARE(f.printableWidthMmField->text(), QStringLiteral("210"));
+    QCOMPARE(f.printableHeightMmField->text(), QStringLiteral("297"));
     Sandbox box;
     const QRgb color1 = qRgb(220, 60, 20), color2 = qRgb(20, 60, 220);
     loadSlot(QStringLiteral("CD"), 1,
              writeBmp(box, QStringLiteral("one.bmp"), QSize(40, 30), color1));
     loadSlot(QStringLiteral("CD"), 2,
              writeBmp(box, QStringLiteral("two.bmp"), QSize(30, 45), color2));
-    f.Edit5->setText(QStringLiteral("7,5"));
+    f.x2CmField->setText(QStringLiteral("7,5"));
     const QString pdf = box.path(QStringLiteral("label")); // the extension is added
     run.platform.fileAnswers.push_back(pdf);
-    f.SpeedButton2->click();
+    f.printButton->click();
     QVERIFY(run.platform.shown.isEmpty());
     QCOMPARE(run.platform.fileRequests.size(), size_t(1));
     QCOMPARE(run.platform.fileRequests[0].title, QStringLiteral("Print to PDF"));
@@ -404,26 +405,26 @@ void PrintingCupsTest::printToPdfWritesTheChosenFile()
         QCOMPARE(image.encoding, QStringLiteral("image"));
     const QImage page = rasterisePdf(pdf + QStringLiteral(".pdf"), 600);
     QVERIFY(!page.isNull());
-    QVERIFY(nearRect(boundsOf(page, color1, 6), expectedRect({}, f.Edit1, f.Edit2)));
-    QVERIFY(nearRect(boundsOf(page, color2, 6), expectedRect({}, f.Edit7, f.Edit8)));
+    QVERIFY(nearRect(boundsOf(page, color1, 6), expectedRect({}, f.x1PixelsField, f.y1PixelsField)));
+    QVERIFY(nearRect(boundsOf(page, color2, 6), expectedRect({}, f.x2PixelsField, f.y2PixelsField)));
 }
 
 void PrintingCupsTest::printToPdfKeepsMetafilesAsVectorsAndPicturesLossless()
 {
     RealPrinterRun run;
     QVERIFY(run.choosePrinter(QString::fromLatin1(QtPrinter::kPdfPrinterName)));
-    TForm1& f = *Form1;
+    MainWindow& f = mainWindow();
     Sandbox box;
     QImage noise(64, 64, QImage::Format_RGB32);
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x)
             noise.setPixel(x, y, qRgb((x * 37 + y * 11) & 255, (x * y) & 255, 200));
-    f.Image1->setPicture(Picture::fromImage(noise));
-    f.Edit17->setText(box.path(QStringLiteral("noise.bmp")));
-    f.Image6->setPicture(Picture::fromVector(std::make_shared<BoxMetafile>()));
-    f.Edit18->setText(box.path(QStringLiteral("box.wmf")));
+    f.label().setSlotPicture(LabelModel::Cd, 1, Picture::fromImage(noise));
+    f.label().setSlotFileName(LabelModel::Cd, 1, box.path(QStringLiteral("noise.bmp")));
+    f.label().setSlotPicture(LabelModel::Cd, 2, Picture::fromVector(std::make_shared<BoxMetafile>()));
+    f.label().setSlotFileName(LabelModel::Cd, 2, box.path(QStringLiteral("box.wmf")));
     run.platform.fileAnswers.push_back(box.path(QStringLiteral("mixed.pdf")));
-    f.SpeedButton2->click();
+    f.printButton->click();
     QVERIFY(run.platform.shown.isEmpty());
     const QString pdf = box.path(QStringLiteral("mixed.pdf"));
     const auto images = pdfImages(pdf);
@@ -431,7 +432,7 @@ void PrintingCupsTest::printToPdfKeepsMetafilesAsVectorsAndPicturesLossless()
     QCOMPARE(images[0].encoding, QStringLiteral("image"));
     QCOMPARE(images[0].width, 64);
     const QImage page = rasterisePdf(pdf, 600);
-    QVERIFY(nearRect(boundsOf(page, qRgb(0, 120, 0), 6), expectedRect({}, f.Edit7, f.Edit8)));
+    QVERIFY(nearRect(boundsOf(page, qRgb(0, 120, 0), 6), expectedRect({}, f.x2PixelsField, f.y2PixelsField)));
 }
 
 void PrintingCupsTest::printToPdfSkippedSlotsGiveAWhitePage()
@@ -445,7 +446,7 @@ void PrintingCupsTest::printToPdfSkippedSlotsGiveAWhitePage()
     loadSlot(QStringLiteral("CD"), 1, picture);
     const QString pdf = box.path(QStringLiteral("empty.pdf"));
     run.platform.fileAnswers.push_back(pdf);
-    Form1->SpeedButton2->click();
+    mainWindow().printButton->click();
     QCOMPARE(run.platform.shown,
              QStringList{QStringLiteral("Print only [BITMAP] files ... Convert pictures")});
     QVERIFY(pdfImages(pdf).empty());
@@ -459,11 +460,11 @@ void PrintingCupsTest::printToPdfCancelledIsSilent()
 {
     RealPrinterRun run;
     QVERIFY(run.choosePrinter(QString::fromLatin1(QtPrinter::kPdfPrinterName)));
-    Form1->SpeedButton2->click(); // no answer: the file dialog is cancelled
+    mainWindow().printButton->click(); // no answer: the file dialog is cancelled
     QCOMPARE(run.platform.fileRequests.size(), size_t(1));
     QVERIFY(run.platform.shown.isEmpty());
     QVERIFY(!run.printer.printing());
-    QVERIFY(Form3->isHidden());
+    QVERIFY(printWaitWindow().isHidden());
 }
 
 void PrintingCupsTest::printToPdfFolderMissingGivesAMessage()
@@ -473,14 +474,14 @@ void PrintingCupsTest::printToPdfFolderMissingGivesAMessage()
     Sandbox box;
     const QString pdf = box.path(QStringLiteral("missing/label.pdf"));
     run.platform.fileAnswers.push_back(pdf);
-    const QString before = Form1->Edit1->text();
-    Form1->SpeedButton2->click();
+    const QString before = mainWindow().x1PixelsField->text();
+    mainWindow().printButton->click();
     QCOMPARE(run.platform.errors.size(), 1);
     QVERIFY(run.platform.errors[0].contains(QStringLiteral("Cannot create the file")));
     QVERIFY(run.platform.errors[0].contains(QStringLiteral("label.pdf")));
     QVERIFY(!run.printer.printing());
-    QVERIFY(Form3->isHidden());
-    QCOMPARE(Form1->Edit1->text(), before);
+    QVERIFY(printWaitWindow().isHidden());
+    QCOMPARE(mainWindow().x1PixelsField->text(), before);
 }
 
 void PrintingCupsTest::printToPdfDroppedJobLeavesTheOldFile()
@@ -491,9 +492,9 @@ void PrintingCupsTest::printToPdfDroppedJobLeavesTheOldFile()
     const QString pdf = box.write(QStringLiteral("label.pdf"), "earlier file");
     loadSlot(QStringLiteral("CD"), 1,
              writeBmp(box, QStringLiteral("one.bmp"), QSize(4, 4), qRgb(1, 2, 3)));
-    Form1->Edit8->QLineEdit::setText(QStringLiteral("no number"));
+    mainWindow().label().setText(Label::Text::Y2Pixels, QStringLiteral("no number"));
     run.platform.fileAnswers.push_back(pdf);
-    Form1->SpeedButton2->click();
+    mainWindow().printButton->click();
     QCOMPARE(run.platform.errors.size(), 1);
     QVERIFY(!run.printer.printing());
     QCOMPARE(readAll(pdf), QByteArray("earlier file"));

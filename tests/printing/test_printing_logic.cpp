@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The JPEG name test and the calibration frame picture.
-#include "printing/CalibrationFrame.h"
-#include "printing/JpegName.h"
+#include "model/CalibrationFrame.h"
+#include "model/FileNames.h"
 
 #include <gtest/gtest.h>
 

@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Writes a picture of every window of the program into a folder, to look at them as a user
 // would: tessaroo_screenshots OUTDIR
-#include "app/Forms.h"
-#include "app/Unit1.h"
-#include "app/Unit4.h"
 #include "harness.h"
-#include "params/Unit5.h"
-#include "params/Unit6.h"
-#include "printing/Unit2.h"
-#include "printing/Unit3.h"
-#include "texteditor/Unit10.h"
-#include "texteditor/Unit8.h"
-#include "tools/Unit9.h"
+#include "ui/CalibrateDialog.h"
+#include "ui/GradientWindow.h"
+#include "ui/InsertTextWindow.h"
+#include "ui/MainWindow.h"
+#include "ui/OpenParametersDialog.h"
+#include "ui/PrintWaitWindow.h"
+#include "ui/SaveParametersDialog.h"
+#include "ui/SplashWindow.h"
+#include "ui/TextEditorWindow.h"
+#include "ui/Windows.h"
 
 #include <QApplication>
 #include <QDir>
@@ -19,6 +19,7 @@
 #include <QSpinBox>
 
 using namespace tessaroo;
+using namespace tessaroo::test;
 
 int main(int argc, char* argv[])
 {
@@ -42,28 +43,34 @@ int main(int argc, char* argv[])
     const QString photoPath = out + QStringLiteral("/sunset.bmp");
     photo.save(photoPath, "BMP");
     h.platform.fileAnswers = {photoPath};
-    Form1->Image1Click();
+    mainWindow().loadPicture(LabelModel::Cd, 1);
     h.platform.colorAnswers = {QColor(10, 30, 110), QColor(250, 200, 90)};
-    degrader->SpeedButton1Click();
-    degrader->SpeedButton2Click();
+    gradientWindow().chooseFirstColor();
+    gradientWindow().chooseLastColor();
     h.platform.onModal = [&](QWidget& window) {
-        if (&window != Form8)
+        if (&window != &textEditorWindow())
             return;
-        Form8->RichEdit2->setPlainText(QStringLiteral("Summer 2026"));
-        Form8->SpinEdit1->setValue(60);
-        Form8->SpeedButton3Click();
-        Form8->grab().save(out + QStringLiteral("/editor-with-text.png"));
+        textEditorWindow().titleBox->setPlainText(QStringLiteral("Summer 2026"));
+        textEditorWindow().tabsField->setValue(60);
+        textEditorWindow().apply();
+        textEditorWindow().grab().save(out + QStringLiteral("/editor-with-text.png"));
     };
-    Form1->SpeedButton11Click();
+    mainWindow().openTextEditor();
     h.platform.onModal = nullptr;
     const struct
     {
         QWidget* window;
         const char* name;
     } windows[] = {
-        {Form1, "main"},   {Form2, "calibrate"},   {Form3, "printing"},
-        {Form4, "splash"}, {Form5, "save"},        {Form6, "open"},
-        {Form8, "editor"}, {degrader, "gradient"}, {Form10, "inserttext"},
+        {&mainWindow(), "main"},
+        {&calibrateDialog(), "calibrate"},
+        {&printWaitWindow(), "printing"},
+        {&splashWindow(), "splash"},
+        {&saveParametersDialog(), "save"},
+        {&openParametersDialog(), "open"},
+        {&textEditorWindow(), "editor"},
+        {&gradientWindow(), "gradient"},
+        {&insertTextWindow(), "inserttext"},
     };
     for (const auto& w : windows) {
         w.window->show();

@@ -2,9 +2,9 @@
 // Runs the whole program for a while with random clicks and typing in its windows. Dialogs
 // are answered at random by the scripted platform, with good, damaged and missing files. It
 // passes when nothing crashes (under the sanitizers: no memory error and no leak).
-#include "app/Unit1.h"
 #include "harness.h"
 #include "testutils.h"
+#include "ui/MainWindow.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -16,6 +16,7 @@
 #include <QTextEdit>
 
 using namespace tessaroo;
+using namespace tessaroo::test;
 
 namespace {
 
@@ -127,8 +128,8 @@ void MonkeyTest::randomUseDoesNotBreakTheProgram()
     Monkey monkey(seed, files);
 
     test::Harness h;
-    Form1->ProgramDir = box.path();
-    Form1->show();
+    mainWindow().label().setProgramDir(box.path());
+    mainWindow().show();
     int depth = 0;
     h.platform.onModal = [&](QWidget& window) {
         // A few actions inside the modal window, fewer the deeper the nesting.
@@ -144,16 +145,17 @@ void MonkeyTest::randomUseDoesNotBreakTheProgram()
         h.platform.fileAnswers = {monkey.fileAnswer()};
         h.platform.colorAnswers = {monkey.colorAnswer()};
         h.platform.printDialogAnswers = {false};
-        if (!Form1->isVisible() || Form1->isMinimized())
-            Form1->showNormal(); // after Close or Reduce, the user starts the program again
-        QWidget* target = Form1;
+        if (!mainWindow().isVisible() || mainWindow().isMinimized())
+            mainWindow().showNormal(); // after Close or Reduce, the user starts the program again
+        QWidget* target = &mainWindow();
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (w != Form1 && w->isVisible() && monkey.chance(3))
+            if (w != &mainWindow() && w->isVisible() && monkey.chance(3))
                 target = w;
         monkey.act(*target);
         if (step % 50 == 0)
             QApplication::processEvents();
-        Form1->ProgramDir = box.path(); // the print dialog is never confirmed, but be sure
+        mainWindow().label().setProgramDir(
+            box.path()); // the print dialog is never confirmed, but be sure
     }
     qInfo("%d actions, %lld messages, %lld errors", monkey.actions,
           qlonglong(h.platform.messages.size()), qlonglong(h.platform.errors.size()));

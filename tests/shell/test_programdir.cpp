@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Where the program writes its files, run from the build folder and installed.
-#include "app/ProgramDir.h"
+#include "model/ProgramPaths.h"
 #include "testutils.h"
 
 #include <QDir>

@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The application shell: the windows created at start-up, the main window's controls, the
 // splash window and the window buttons.
-#include "app/Unit1.h"
-#include "app/Unit4.h"
 #include "harness.h"
+#include "ui/MainWindow.h"
+#include "ui/SplashWindow.h"
 
 #include <QApplication>
 #include <QTest>
 
 using namespace tessaroo;
+using namespace tessaroo::test;
 using tessaroo::test::Harness;
 
 class ShellWindowTest : public QObject
@@ -34,20 +35,21 @@ void ShellWindowTest::windowsAreCreatedHiddenWithTheirSizes()
         QString caption;
         QSize size;
     } windows[] = {
-        {reinterpret_cast<QWidget*>(Form1), QStringLiteral("Tessaroo"), QSize(613, 496)},
-        {reinterpret_cast<QWidget*>(Form4), QString(), QSize(350, 193)},
+        {reinterpret_cast<QWidget*>(&mainWindow()), QStringLiteral("Tessaroo"), QSize(613, 496)},
+        {reinterpret_cast<QWidget*>(&splashWindow()), QString(), QSize(350, 193)},
     };
     for (const auto& w : windows) {
         QVERIFY(w.window);
         QVERIFY(w.window->isHidden());
         QCOMPARE(w.window->size(), w.size);
     }
-    QVERIFY(Form1->windowFlags() & Qt::FramelessWindowHint);
-    QVERIFY(Form4->windowFlags() & Qt::FramelessWindowHint);
+    QVERIFY(mainWindow().windowFlags() & Qt::FramelessWindowHint);
+    QVERIFY(splashWindow().windowFlags() & Qt::FramelessWindowHint);
     for (void* form :
-         {static_cast<void*>(Form2), static_cast<void*>(Form3), static_cast<void*>(Form5),
-          static_cast<void*>(Form6), static_cast<void*>(Form8), static_cast<void*>(degrader),
-          static_cast<void*>(Form10)})
+         {static_cast<void*>(&calibrateDialog()), static_cast<void*>(&printWaitWindow()),
+          static_cast<void*>(&saveParametersDialog()), static_cast<void*>(&openParametersDialog()),
+          static_cast<void*>(&textEditorWindow()), static_cast<void*>(&gradientWindow()),
+          static_cast<void*>(&insertTextWindow())})
         QVERIFY(form);
 }
 
@@ -62,44 +64,44 @@ void ShellWindowTest::controlsSitAtTheirPlacesWithTheirHints_data()
         int x, y, w, h;
         const char* hint;
     } table[] = {
-        {"SpeedButton3", 7, 18, 51, 50, "Open as ..."},
-        {"SpeedButton8", 7, 68, 51, 49, "Save as ..."},
-        {"SpeedButton4", 7, 129, 51, 50, "Resolution / DPI"},
-        {"SpeedButton2", 7, 179, 51, 50, "Print now"},
-        {"SpeedButton1", 6, 241, 52, 49,
+        {"openParametersButton", 7, 18, 51, 50, "Open as ..."},
+        {"saveParametersButton", 7, 68, 51, 49, "Save as ..."},
+        {"choosePrinterButton", 7, 129, 51, 50, "Resolution / DPI"},
+        {"printButton", 7, 179, 51, 50, "Print now"},
+        {"calibrateButton", 6, 241, 52, 49,
          "Calibrate pictures on your printer ( print form only not pictures ...)"},
-        {"SpeedButton12", 8, 302, 50, 50, "Converter : JPG to BMP ..."},
-        {"SpeedButton14", 6, 365, 52, 48, "Gradient ..."},
-        {"SpeedButton13", 7, 426, 51, 50, ""},
-        {"SpeedButton6", 3, 3, 25, 25, "Reduce"},
-        {"SpeedButton5", 3, 35, 25, 25, "Help"},
-        {"SpeedButton7", 3, 67, 25, 25, "Close"},
-        {"SpeedButton11", 38, 25, 52, 50, "Text Editor"},
-        {"Edit9", 20, 102, 37, 21, "Stretch pictures / X / Pixels"},
-        {"Edit16", 72, 102, 37, 21, "Stretch pictures / Y / Pixels"},
-        {"Edit3", 161, 52, 31, 21, "Cm"},
-        {"Edit1", 213, 52, 31, 21, ""},
-        {"Edit4", 161, 96, 31, 21, "Cm"},
-        {"Edit2", 213, 96, 31, 21, ""},
-        {"Edit5", 298, 52, 30, 21, "Cm"},
-        {"Edit7", 351, 52, 30, 21, ""},
-        {"Edit6", 298, 96, 30, 21, "Cm"},
-        {"Edit8", 351, 96, 30, 21, ""},
-        {"Edit14", 399, 32, 49, 21, "A4"},
-        {"Edit15", 455, 32, 49, 21, "A4"},
-        {"Edit11", 399, 56, 49, 21, "DPI"},
-        {"Edit10", 455, 56, 49, 21, "DPI"},
-        {"ComboBox1", 399, 8, 105, 21, ""},
-        {"ComboBox2", 399, 80, 105, 21, ""},
-        {"ComboBox3", 400, 106, 105, 21, ""},
-        {"Panel4", 125, 28, 265, 265, ""},
-        {"Panel11", 56, 8, 392, 305, ""},
-        {"Panel15", 123, 24, 267, 264, ""},
-        {"Image11", 10, 26, 263, 260, ""},
-        {"SpeedButton9", 495, 1, 20, 158, ""},
-        {"SpeedButton10", 495, 158, 20, 161, ""},
-        {"StatusBar1", 1, 318, 513, 21, ""},
-        {"Panel18", 1, 1, 494, 320, ""},
+        {"converterButton", 8, 302, 50, 50, "Converter : JPG to BMP ..."},
+        {"gradientButton", 6, 365, 52, 48, "Gradient ..."},
+        {"splashButton", 7, 426, 51, 50, ""},
+        {"minimizeButton", 3, 3, 25, 25, "Reduce"},
+        {"helpButton", 3, 35, 25, 25, "Help"},
+        {"closeButton", 3, 67, 25, 25, "Close"},
+        {"textEditorButton", 38, 25, 52, 50, "Text Editor"},
+        {"printedWidthField", 20, 102, 37, 21, "Stretch pictures / X / Pixels"},
+        {"printedHeightField", 72, 102, 37, 21, "Stretch pictures / Y / Pixels"},
+        {"x1CmField", 161, 52, 31, 21, "Cm"},
+        {"x1PixelsField", 213, 52, 31, 21, ""},
+        {"y1CmField", 161, 96, 31, 21, "Cm"},
+        {"y1PixelsField", 213, 96, 31, 21, ""},
+        {"x2CmField", 298, 52, 30, 21, "Cm"},
+        {"x2PixelsField", 351, 52, 30, 21, ""},
+        {"y2CmField", 298, 96, 30, 21, "Cm"},
+        {"y2PixelsField", 351, 96, 30, 21, ""},
+        {"printableWidthMmField", 399, 32, 49, 21, "A4"},
+        {"printableHeightMmField", 455, 32, 49, 21, "A4"},
+        {"resolutionYField", 399, 56, 49, 21, "DPI"},
+        {"resolutionXField", 455, 56, 49, 21, "DPI"},
+        {"paperList", 399, 8, 105, 21, ""},
+        {"modelList", 399, 80, 105, 21, ""},
+        {"printerList", 400, 106, 105, 21, ""},
+        {"cd1Panel", 125, 28, 265, 265, ""},
+        {"boxBack1Panel", 56, 8, 392, 305, ""},
+        {"boxFront1Panel", 123, 24, 267, 264, ""},
+        {"boxFront2View", 10, 26, 263, 260, ""},
+        {"picture1Button", 495, 1, 20, 158, ""},
+        {"picture2Button", 495, 158, 20, 161, ""},
+        {"statusBar", 1, 318, 513, 21, ""},
+        {"helpPanel", 1, 1, 494, 320, ""},
     };
     for (const auto& row : table)
         QTest::newRow(row.name) << QString::fromLatin1(row.name)
@@ -113,7 +115,7 @@ void ShellWindowTest::controlsSitAtTheirPlacesWithTheirHints()
     QFETCH(QRect, geometry);
     QFETCH(QString, hint);
     Harness h;
-    auto* control = Form1->findChild<QWidget*>(name);
+    auto* control = mainWindow().findChild<QWidget*>(name);
     QVERIFY2(control, qPrintable(name));
     QCOMPARE(control->geometry(), geometry);
     QCOMPARE(control->toolTip(), hint);
@@ -122,70 +124,73 @@ void ShellWindowTest::controlsSitAtTheirPlacesWithTheirHints()
 void ShellWindowTest::fieldColoursAndInitialTexts()
 {
     Harness h;
-    TForm1& f = *Form1;
-    QCOMPARE(f.Edit3->palette().color(QPalette::Text), QColor(Qt::yellow));
-    QCOMPARE(f.Edit9->palette().color(QPalette::Base), QColor(Qt::black));
-    QCOMPARE(f.Edit1->palette().color(QPalette::Text), QColor(0, 255, 255));
-    QVERIFY(f.Edit1->isReadOnly());
-    QVERIFY(!f.Edit3->isReadOnly());
-    QCOMPARE(f.ComboBox1->currentText(), QStringLiteral("Format A4"));
-    QVERIFY(!f.ComboBox1->isEnabled());
-    QCOMPARE(f.Panel3->caption(), QStringLiteral("Picture N°1                      Picture N°2 "));
-    QCOMPARE(f.Panel9->caption(), QStringLiteral("Put text on picture"));
-    QCOMPARE(f.Panel6->caption(), QStringLiteral("Stretch pictures"));
-    QCOMPARE(f.Panel4->caption(), QStringLiteral("CD 1 - click here to load a picture !"));
-    QCOMPARE(f.Panel17->caption(),
+    MainWindow& f = mainWindow();
+    QCOMPARE(f.x1CmField->palette().color(QPalette::Text), QColor(Qt::yellow));
+    QCOMPARE(f.printedWidthField->palette().color(QPalette::Base), QColor(Qt::black));
+    QCOMPARE(f.x1PixelsField->palette().color(QPalette::Text), QColor(0, 255, 255));
+    QVERIFY(f.x1PixelsField->isReadOnly());
+    QVERIFY(!f.x1CmField->isReadOnly());
+    QCOMPARE(f.paperList->currentText(), QStringLiteral("Format A4"));
+    QVERIFY(!f.paperList->isEnabled());
+    QCOMPARE(f.positionsCaption->caption(),
+             QStringLiteral("Picture N°1                      Picture N°2 "));
+    QCOMPARE(f.textEditorCaption->caption(), QStringLiteral("Put text on picture"));
+    QCOMPARE(f.stretchCaption->caption(), QStringLiteral("Stretch pictures"));
+    QCOMPARE(f.cd1Panel->caption(), QStringLiteral("CD 1 - click here to load a picture !"));
+    QCOMPARE(f.boxFront2Panel->caption(),
              QStringLiteral("CD BOX - FRONT 2 - click here to load a picture !"));
-    QVERIFY(f.Edit12->isHidden());
-    QVERIFY(f.Edit13->isHidden());
-    for (TEdit* e : {f.Edit17, f.Edit18, f.Edit19, f.Edit20, f.Edit21, f.Edit22}) {
-        QVERIFY(e->isHidden());
-        QVERIFY(e->text().isEmpty());
+    QVERIFY(f.printableWidthPixelsField->isHidden());
+    QVERIFY(f.printableHeightPixelsField->isHidden());
+    for (LabelModel model : {LabelModel::Cd, LabelModel::BoxBack, LabelModel::BoxFront}) {
+        for (int picture : {1, 2}) {
+            QVERIFY(f.label().slot(model, picture).fileName.isEmpty());
+            QVERIFY(f.label().slot(model, picture).picture.isEmpty());
+        }
     }
 }
 
 void ShellWindowTest::splashShowsAtFirstPaintAndHidesAtTheTick()
 {
     Harness h;
-    Form1->show();
-    QVERIFY(QTest::qWaitForWindowExposed(Form1));
-    QTRY_VERIFY(!Form1->SplashPending);
-    QVERIFY(Form4->isVisible());
-    QVERIFY(Form4->Timer1.isActive());
-    QCOMPARE(Form4->Timer1.interval(), 2000);
-    Form4->Timer1Timer();
-    QVERIFY(!Form4->isVisible());
+    mainWindow().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&mainWindow()));
+    QTRY_VERIFY(!mainWindow().splashPending);
+    QVERIFY(splashWindow().isVisible());
+    QVERIFY(splashWindow().hideTimer.isActive());
+    QCOMPARE(splashWindow().hideTimer.interval(), 2000);
+    splashWindow().hideTimerFired();
+    QVERIFY(!splashWindow().isVisible());
     // Later paints do not bring it back.
-    Form1->repaint();
-    QVERIFY(!Form4->isVisible());
+    mainWindow().repaint();
+    QVERIFY(!splashWindow().isVisible());
 }
 
 void ShellWindowTest::splashButtonAndClickOnThePicture()
 {
     Harness h;
-    Form1->SplashPending = false;
-    Form1->SpeedButton13->click();
-    QVERIFY(Form4->isVisible());
-    QTest::mouseClick(Form4->Image1, Qt::LeftButton);
-    QVERIFY(!Form4->isVisible());
+    mainWindow().splashPending = false;
+    mainWindow().splashButton->click();
+    QVERIFY(splashWindow().isVisible());
+    QTest::mouseClick(splashWindow().titleView, Qt::LeftButton);
+    QVERIFY(!splashWindow().isVisible());
 }
 
 void ShellWindowTest::statusIconsAreDrawnWithTheStatusBar()
 {
     Harness h;
-    QImage shot = Form1->StatusBar1->grab().toImage();
+    QImage shot = mainWindow().statusBar->grab().toImage();
     // The palette icon sits at (10, 4) and the information icon at (225, 5).
-    QCOMPARE(shot.pixelColor(10 + 7, 4 + 7), Form1->Image19.pixelColor(7, 7));
-    QCOMPARE(shot.pixelColor(225 + 2, 5 + 6), Form1->Image20.pixelColor(2, 6));
+    QCOMPARE(shot.pixelColor(10 + 7, 4 + 7), mainWindow().paletteIcon.pixelColor(7, 7));
+    QCOMPARE(shot.pixelColor(225 + 2, 5 + 6), mainWindow().infoIcon.pixelColor(2, 6));
 }
 
 void ShellWindowTest::reduceMinimises()
 {
     Harness h;
-    Form1->show();
-    QVERIFY(QTest::qWaitForWindowExposed(Form1));
-    Form1->SpeedButton6->click();
-    QTRY_VERIFY(Form1->windowState() & Qt::WindowMinimized);
+    mainWindow().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&mainWindow()));
+    mainWindow().minimizeButton->click();
+    QTRY_VERIFY(mainWindow().windowState() & Qt::WindowMinimized);
 }
 
 QTEST_MAIN(ShellWindowTest)

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A printer double for tests.
-#include "platform/RecordingPrinter.h"
+#include "RecordingPrinter.h"
 
-#include "platform/Error.h"
+#include "formats/Error.h"
 
 namespace tessaroo {
 
@@ -81,9 +81,9 @@ void RecordingPrinter::abortDoc()
     jobs.back().aborted = true;
 }
 
-void RecordingPrinter::stretchDIBits(const QRect& dest, const QImage& bits)
+void RecordingPrinter::drawImage(const QRect& dest, const QImage& bits)
 {
-    jobs.back().ops.push_back({DrawOp::Kind::StretchDIBits, dest, bits, {}});
+    jobs.back().ops.push_back({DrawOp::Kind::Bitmap, dest, bits, {}});
 }
 
 void RecordingPrinter::stretchDraw(const QRect& dest, const Picture& picture)

@@ -3,8 +3,8 @@
 // drawing on its page recorded.
 #pragma once
 
-#include "platform/Picture.h"
-#include "platform/Printer.h"
+#include "formats/Picture.h"
+#include "printing/Printer.h"
 
 #include <QImage>
 #include <vector>
@@ -21,10 +21,10 @@ public:
     };
     struct DrawOp
     {
-        enum class Kind { StretchDIBits, StretchDraw };
+        enum class Kind { Bitmap, StretchDraw };
         Kind kind;
         QRect dest;
-        QImage image;    // StretchDIBits: the bits handed over
+        QImage image;    // Bitmap: the bits handed over
         Picture picture; // StretchDraw: the picture drawn
     };
     struct Job
@@ -59,7 +59,7 @@ public:
     bool printing() const override { return m_printing; }
 
 private:
-    void stretchDIBits(const QRect& dest, const QImage& bits) override;
+    void drawImage(const QRect& dest, const QImage& bits) override;
     void stretchDraw(const QRect& dest, const Picture& picture) override;
 
     QString m_title;

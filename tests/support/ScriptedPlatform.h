@@ -4,8 +4,8 @@
 // unless the test gives a real one.
 #pragma once
 
-#include "platform/Platform.h"
-#include "platform/RecordingPrinter.h"
+#include "RecordingPrinter.h"
+#include "ui/Platform.h"
 
 #include <deque>
 #include <vector>
@@ -48,7 +48,12 @@ public:
 
     RecordingPrinter recorder;
     // Prints through a real printer object instead of the recorder.
-    void usePrinter(Printer* printer) { m_printer = printer; }
+    void usePrinter(Printer* printer)
+    {
+        m_printer = printer;
+        if (printer)
+            printer->setFileChooser(this);
+    }
 
     // Installs this double as the platform for the life of the object.
 private:

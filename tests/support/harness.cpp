@@ -2,9 +2,15 @@
 // The whole program's windows on the scripted platform.
 #include "harness.h"
 
-#include "platform/Fonts.h"
+#include "model/Fonts.h"
+
+#include <cassert>
 
 namespace tessaroo::test {
+
+namespace {
+Windows* g_windows = nullptr;
+}
 
 RecordingPrinter::Device examplePrinter(const QString& name)
 {
@@ -16,12 +22,25 @@ Harness::Harness(std::vector<RecordingPrinter::Device> devices, int current)
     installFontSubstitutes();
     platform.recorder.devices = std::move(devices);
     platform.recorder.current = platform.recorder.devices.empty() ? -1 : current;
-    createForms();
+    windows = std::make_unique<Windows>();
+    setCurrentWindows(windows.get());
 }
 
 Harness::~Harness()
 {
-    destroyForms();
+    setCurrentWindows(nullptr);
+    windows.reset();
+}
+
+Windows& windows()
+{
+    assert(g_windows && "no harness alive");
+    return *g_windows;
+}
+
+void setCurrentWindows(Windows* windows)
+{
+    g_windows = windows;
 }
 
 } // namespace tessaroo::test

@@ -2,9 +2,19 @@
 // The whole program's windows on the scripted platform, for window tests.
 #pragma once
 
-#include "app/Forms.h"
-#include "platform/ScriptedPlatform.h"
+#include "ScriptedPlatform.h"
+#include "ui/CalibrateDialog.h"
+#include "ui/GradientWindow.h"
+#include "ui/InsertTextWindow.h"
+#include "ui/MainWindow.h"
+#include "ui/OpenParametersDialog.h"
+#include "ui/PrintWaitWindow.h"
+#include "ui/SaveParametersDialog.h"
+#include "ui/SplashWindow.h"
+#include "ui/TextEditorWindow.h"
+#include "ui/Windows.h"
 
+#include <memory>
 #include <vector>
 
 namespace tessaroo::test {
@@ -24,6 +34,52 @@ public:
     Harness& operator=(const Harness&) = delete;
 
     ScriptedPlatform platform;
+    std::unique_ptr<Windows> windows;
 };
+
+// The windows of the harness alive now, for the tests' helpers and callbacks. A test that
+// makes its windows itself names them here.
+Windows& windows();
+void setCurrentWindows(Windows* windows);
+inline MainWindow& mainWindow()
+{
+    return windows().mainWindow();
+}
+inline Label& label()
+{
+    return windows().label();
+}
+inline CalibrateDialog& calibrateDialog()
+{
+    return windows().calibrateDialog();
+}
+inline PrintWaitWindow& printWaitWindow()
+{
+    return windows().printWaitWindow();
+}
+inline SplashWindow& splashWindow()
+{
+    return windows().splashWindow();
+}
+inline SaveParametersDialog& saveParametersDialog()
+{
+    return windows().saveParametersDialog();
+}
+inline OpenParametersDialog& openParametersDialog()
+{
+    return windows().openParametersDialog();
+}
+inline TextEditorWindow& textEditorWindow()
+{
+    return windows().textEditorWindow();
+}
+inline GradientWindow& gradientWindow()
+{
+    return windows().gradientWindow();
+}
+inline InsertTextWindow& insertTextWindow()
+{
+    return windows().insertTextWindow();
+}
 
 } // namespace tessaroo::test

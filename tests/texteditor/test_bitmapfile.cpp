@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Reading slot pictures as Windows bitmaps and saving the editor's view.
-#include "platform/Error.h"
+#include "formats/BitmapFile.h"
+#include "formats/Error.h"
+#include "model/FileNames.h"
 #include "testutils.h"
-#include "texteditor/BitmapFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,7 +43,7 @@ TEST(WriteBmpFile, Writes24BitsPerPixelAndReplacesAnEarlierFile)
     const QString path = box.write(QStringLiteral("out.bmp"), "old contents");
     QImage picture = solidImage(5, 3, qRgb(1, 2, 3));
     picture.setPixel(4, 2, qRgb(250, 128, 7));
-    writeBmpFile(picture, path);
+    writeBmpFile(path, picture);
     const QByteArray bytes = tessaroo::test::readAll(path);
     ASSERT_GT(bytes.size(), 54);
     EXPECT_EQ(bytes.left(2), QByteArray("BM"));
@@ -58,10 +59,10 @@ TEST(WriteBmpFile, FailureLeavesNoFileBehind)
 {
     Sandbox box;
     const QImage picture = solidImage(4, 4, qRgb(0, 0, 0));
-    EXPECT_THROW(writeBmpFile(picture, box.path(QStringLiteral("missing/out.bmp"))), Error);
+    EXPECT_THROW(writeBmpFile(box.path(QStringLiteral("missing/out.bmp")), picture), Error);
     // A folder in the way of the target: nothing replaces it and no temporary file stays.
     ASSERT_TRUE(QDir(box.path()).mkdir(QStringLiteral("taken.bmp")));
-    EXPECT_THROW(writeBmpFile(picture, box.path(QStringLiteral("taken.bmp"))), Error);
+    EXPECT_THROW(writeBmpFile(box.path(QStringLiteral("taken.bmp")), picture), Error);
     EXPECT_TRUE(QFileInfo(box.path(QStringLiteral("taken.bmp"))).isDir());
     EXPECT_EQ(QDir(box.path()).entryList(QDir::Files), QStringList());
 }

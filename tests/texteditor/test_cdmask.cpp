@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The CD mask and the overlay that cuts a picture to the shape of a CD.
+#include "model/CdMask.h"
 #include "testutils.h"
-#include "texteditor/CdMask.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Where the editor's title and body lines go, and how they are drawn onto a picture.
+#include "model/EditorSlot.h"
+#include "model/EditorText.h"
+#include "model/FileNames.h"
 #include "testutils.h"
-#include "texteditor/EditorSlot.h"
-#include "texteditor/EditorText.h"
 
 #include <QFontDatabase>
 #include <QPainter>
@@ -154,10 +155,10 @@ TEST(EditorSlot, OtherTextsNameNoSlot)
 
 TEST(JpegTest, WholeLowerCasedPath)
 {
-    EXPECT_TRUE(isJpegPath(QStringLiteral("/home/a/PHOTO.JPG")));
-    EXPECT_TRUE(isJpegPath(QStringLiteral("/home/jpgs/photo.bmp")));
-    EXPECT_FALSE(isJpegPath(QStringLiteral("/home/a/photo.jpeg")));
-    EXPECT_FALSE(isJpegPath(QStringLiteral("/home/a/photo.bmp")));
+    EXPECT_TRUE(isJpegFileName(QStringLiteral("/home/a/PHOTO.JPG")));
+    EXPECT_TRUE(isJpegFileName(QStringLiteral("/home/jpgs/photo.bmp")));
+    EXPECT_FALSE(isJpegFileName(QStringLiteral("/home/a/photo.jpeg")));
+    EXPECT_FALSE(isJpegFileName(QStringLiteral("/home/a/photo.bmp")));
 }
 
 TEST(JpegTest, RefusalHasALoneCarriageReturnAndOneCapitalForTheSecondBackInsert)

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Entry of the text editor's logic tests: drawing text needs a GUI application for its fonts.
-#include "platform/Fonts.h"
+#include "model/Fonts.h"
 
 #include <QGuiApplication>
 #include <gtest/gtest.h>

@@ -1,18 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The text editor windows: opening a slot's picture, the lists and the part they act on, the
 // picture buttons and their effect on the main window, saving, and the insert-text window.
-#include "app/Unit1.h"
+#include "formats/BitmapFile.h"
+#include "formats/Error.h"
 #include "harness.h"
-#include "platform/Error.h"
-#include "platform/QtPlatform.h"
+#include "model/CdMask.h"
+#include "model/EditorLists.h"
+#include "model/EditorText.h"
 #include "testutils.h"
-#include "texteditor/BitmapFile.h"
-#include "texteditor/CdMask.h"
-#include "texteditor/EditorLists.h"
-#include "texteditor/EditorText.h"
-#include "texteditor/SimpleComboBox.h"
-#include "texteditor/Unit10.h"
-#include "texteditor/Unit8.h"
+#include "ui/InsertTextWindow.h"
+#include "ui/MainWindow.h"
+#include "ui/QtPlatform.h"
+#include "ui/SimpleComboBox.h"
+#include "ui/TextEditorWindow.h"
 
 #include <QDir>
 #include <QFontDatabase>
@@ -22,6 +22,7 @@
 #include <QTimer>
 
 using namespace tessaroo;
+using namespace tessaroo::test;
 using tessaroo::test::Harness;
 using tessaroo::test::Sandbox;
 using tessaroo::test::solidImage;
@@ -54,9 +55,9 @@ struct Session
 {
     Harness h;
     Sandbox box;
-    TForm1& f = *Form1;
-    TForm8& e = *Form8;
-    TForm10& t = *Form10;
+    MainWindow& f = mainWindow();
+    TextEditorWindow& e = textEditorWindow();
+    InsertTextWindow& t = insertTextWindow();
 
     QString bitmap(const QString& name, const QImage& image)
     {
@@ -68,21 +69,21 @@ struct Session
     }
     void choose(Model model, int picture)
     {
-        f.ComboBox2->setCurrentIndex(model);
-        f.ComboBox2Click();
+        f.modelList->setCurrentIndex(model);
+        f.modelChosen();
         if (picture == 2)
-            f.SpeedButton10Click();
+            f.showPicture2();
     }
     // Loads a file into the current slot through the slot's own click.
     void load(const QString& path)
     {
-        const int picture = f.StatusBar1->panelText(0) == QLatin1String("Image 2") ? 2 : 1;
+        const int picture = f.statusBar->panelText(0) == QLatin1String("Image 2") ? 2 : 1;
         h.platform.fileAnswers.push_back(path);
-        emit f.slotImage(f.ComboBox2->currentText(), picture)->clicked();
+        emit f.slotView(LabelModel(f.modelList->currentIndex()), picture)->clicked();
     }
-    TImage* slot(Model model, int picture) const
+    PictureView* slot(Model model, int picture) const
     {
-        return f.slotImage(f.ComboBox2->itemText(model), picture);
+        return f.slotView(LabelModel(model), picture);
     }
     // Clicks "Text Editor"; inside runs while the editor is shown.
     void open(std::function<void()> inside = {})
@@ -91,17 +92,17 @@ struct Session
             if (inside)
                 inside();
         };
-        f.SpeedButton11->click();
+        f.textEditorButton->click();
     }
     void openAndAccept(std::function<void()> inside = {})
     {
         open([this, inside] {
             if (inside)
                 inside();
-            e.SpeedButton2->click();
+            e.acceptButton->click();
         });
     }
-    QImage editorPicture() const { return e.Image1->picture().image(); }
+    QImage editorPicture() const { return e.pictureView->picture().image(); }
 };
 
 void pick(SimpleComboBox* list, const QString& entry)
@@ -171,7 +172,7 @@ void TextEditorWindowTest::initTestCase()
 void TextEditorWindowTest::editorWindowLayout()
 {
     Harness h;
-    TForm8& e = *Form8;
+    TextEditorWindow& e = textEditorWindow();
     QCOMPARE(e.windowTitle(), QStringLiteral("ZidoVAruviz"));
     QCOMPARE(e.size(), QSize(744, 474));
     const struct
@@ -179,14 +180,14 @@ void TextEditorWindowTest::editorWindowLayout()
         const char* name;
         QRect rect;
     } places[] = {
-        {"Panel3", QRect(0, 0, 521, 456)},         {"Image1", QRect(8, 24, 505, 409)},
-        {"Panel4", QRect(520, 0, 224, 455)},       {"ComboBox1", QRect(9, 6, 208, 91)},
-        {"ComboBox2", QRect(9, 114, 56, 87)},      {"ComboBox3", QRect(73, 114, 80, 87)},
-        {"SpinEdit1", QRect(160, 112, 57, 22)},    {"Panel2", QRect(8, 216, 209, 49)},
-        {"SpeedButton4", QRect(5, 275, 68, 25)},   {"SpeedButton3", QRect(77, 275, 68, 25)},
-        {"SpeedButton2", QRect(149, 275, 68, 57)}, {"SpeedButton5", QRect(5, 307, 68, 25)},
-        {"SpeedButton6", QRect(77, 307, 68, 25)},  {"RichEdit2", QRect(8, 352, 210, 17)},
-        {"SpeedButton7", QRect(8, 382, 209, 61)},  {"StatusBar1", QRect(0, 455, 744, 19)},
+        {"pictureFrame", QRect(0, 0, 521, 456)},      {"pictureView", QRect(8, 24, 505, 409)},
+        {"toolsPanel", QRect(520, 0, 224, 455)},      {"fontList", QRect(9, 6, 208, 91)},
+        {"sizeList", QRect(9, 114, 56, 87)},          {"colorList", QRect(73, 114, 80, 87)},
+        {"tabsField", QRect(160, 112, 57, 22)},       {"samplePanel", QRect(8, 216, 209, 49)},
+        {"resetButton", QRect(5, 275, 68, 25)},       {"applyButton", QRect(77, 275, 68, 25)},
+        {"acceptButton", QRect(149, 275, 68, 57)},    {"cancelButton", QRect(5, 307, 68, 25)},
+        {"saveButton", QRect(77, 307, 68, 25)},       {"titleBox", QRect(8, 352, 210, 17)},
+        {"insertTextButton", QRect(8, 382, 209, 61)}, {"statusBar", QRect(0, 455, 744, 19)},
     };
     for (const auto& p : places) {
         auto* w = e.findChild<QWidget*>(QLatin1String(p.name));
@@ -198,40 +199,40 @@ void TextEditorWindowTest::editorWindowLayout()
         const char* name;
         const char* text;
         QPoint at;
-    } texts[] = {{"StaticText1", "Name :", {8, 29}},
-                 {"StaticText3", "Size :", {8, 96}},
-                 {"StaticText2", "Colors :", {72, 96}},
-                 {"StaticText4", "Tabs :", {160, 96}},
-                 {"StaticText5", "Sample of selected font", {8, 200}},
-                 {"StaticText7", "Insert title :", {9, 338}}};
+    } texts[] = {{"fontCaption", "Name :", {8, 29}},
+                 {"sizeCaption", "Size :", {8, 96}},
+                 {"colorCaption", "Colors :", {72, 96}},
+                 {"tabsCaption", "Tabs :", {160, 96}},
+                 {"sampleCaption", "Sample of selected font", {8, 200}},
+                 {"titleCaption", "Insert title :", {9, 338}}};
     for (const auto& t : texts) {
         auto* l = e.findChild<QLabel*>(QLatin1String(t.name));
         QVERIFY2(l, t.name);
         QCOMPARE(l->text(), QLatin1String(t.text));
         QCOMPARE(l->pos(), t.at);
     }
-    QCOMPARE(e.SpeedButton4->text(), QStringLiteral("Reset"));
-    QCOMPARE(e.SpeedButton3->text(), QStringLiteral("Apply"));
-    QCOMPARE(e.SpeedButton2->text(), QStringLiteral("Accept"));
-    QCOMPARE(e.SpeedButton5->text(), QStringLiteral("Cancel"));
-    QCOMPARE(e.SpeedButton6->text(), QStringLiteral("Save ..."));
-    QCOMPARE(e.SpeedButton6->hint(), QStringLiteral("Save as BMP ..."));
-    QCOMPARE(e.SpeedButton7->text(), QStringLiteral("Click here to insert text"));
-    QCOMPARE(e.Panel2->caption(), QStringLiteral("Tessaroo"));
-    QCOMPARE(e.SpinEdit1->minimum(), 1);
-    QCOMPARE(e.SpinEdit1->maximum(), 5000);
-    QCOMPARE(e.SpinEdit1->value(), 1);
-    QVERIFY(e.Image2->isHidden());
-    QCOMPARE(e.Image2->picture().image(), cdMask());
-    QCOMPARE(e.StatusBar1->panelCount(), 3);
+    QCOMPARE(e.resetButton->text(), QStringLiteral("Reset"));
+    QCOMPARE(e.applyButton->text(), QStringLiteral("Apply"));
+    QCOMPARE(e.acceptButton->text(), QStringLiteral("Accept"));
+    QCOMPARE(e.cancelButton->text(), QStringLiteral("Cancel"));
+    QCOMPARE(e.saveButton->text(), QStringLiteral("Save ..."));
+    QCOMPARE(e.saveButton->hint(), QStringLiteral("Save as BMP ..."));
+    QCOMPARE(e.insertTextButton->text(), QStringLiteral("Click here to insert text"));
+    QCOMPARE(e.samplePanel->caption(), QStringLiteral("Tessaroo"));
+    QCOMPARE(e.tabsField->minimum(), 1);
+    QCOMPARE(e.tabsField->maximum(), 5000);
+    QCOMPARE(e.tabsField->value(), 1);
+    QVERIFY(e.maskView->isHidden());
+    QCOMPARE(e.maskView->picture().image(), cdMask());
+    QCOMPARE(e.statusBar->panelCount(), 3);
 
-    const QStringList sizes = e.ComboBox2->items();
+    const QStringList sizes = e.sizeList->items();
     QCOMPARE(sizes.size(), 47);
     QCOMPARE(sizes.first(), QStringLiteral("6"));
     QCOMPARE(sizes.last(), QStringLiteral("100"));
     QVERIFY(!sizes.contains(QStringLiteral("84")));
     QCOMPARE(sizes.at(sizes.indexOf(QStringLiteral("82")) + 1), QStringLiteral("86"));
-    QCOMPARE(e.ComboBox3->items(), (QStringList{"White", "Black", "Red", "Green", "Blue", "Gray",
+    QCOMPARE(e.colorList->items(), (QStringList{"White", "Black", "Red", "Green", "Blue", "Gray",
                                                 "Maroon", "Lime", "Yellow"}));
     const QRgb rgb[] = {0xFFFFFF, 0x000000, 0xFF0000, 0x008000, 0x0000FF,
                         0x808080, 0x800000, 0x00FF00, 0xFFFF00};
@@ -239,56 +240,56 @@ void TextEditorWindowTest::editorWindowLayout()
         QCOMPARE(colorEntries()[i].color.rgb() & 0xFFFFFF, rgb[i]);
 
     // The state a run starts with.
-    QCOMPARE(e.TextSelected, 0);
-    QCOMPARE(e.TitleSize, 0);
-    QCOMPARE(e.TextSize, 0);
-    QCOMPARE(e.TitleColor, QColor(Qt::black));
-    QCOMPARE(e.TextColor, QColor(Qt::black));
-    QVERIFY(e.TitleFontName.isEmpty() && e.TextFontName.isEmpty());
-    QCOMPARE(e.Label3->text(), QStringLiteral("Default"));
-    QCOMPARE(e.Label4->text(), QStringLiteral("Default"));
-    QCOMPARE(e.Label5->text(), QStringLiteral("8"));
-    QCOMPARE(e.Label6->text(), QStringLiteral("8"));
-    for (QLabel* holder : {e.Label3, e.Label4, e.Label5, e.Label6})
+    QCOMPARE(e.textTarget, 0);
+    QCOMPARE(e.titleSize, 0);
+    QCOMPARE(e.bodySize, 0);
+    QCOMPARE(e.titleColor, QColor(Qt::black));
+    QCOMPARE(e.bodyColor, QColor(Qt::black));
+    QVERIFY(e.titleFace.isEmpty() && e.bodyFace.isEmpty());
+    QCOMPARE(e.bodyFaceLabel->text(), QStringLiteral("Default"));
+    QCOMPARE(e.titleFaceLabel->text(), QStringLiteral("Default"));
+    QCOMPARE(e.bodySizeLabel->text(), QStringLiteral("8"));
+    QCOMPARE(e.titleSizeLabel->text(), QStringLiteral("8"));
+    for (QLabel* holder : {e.bodyFaceLabel, e.titleFaceLabel, e.bodySizeLabel, e.titleSizeLabel})
         QVERIFY(holder->isHidden());
 }
 
 void TextEditorWindowTest::insertTextWindowLayout()
 {
     Harness h;
-    TForm10& t = *Form10;
+    InsertTextWindow& t = insertTextWindow();
     QCOMPARE(t.windowTitle(), QStringLiteral("Insert Text :"));
     QCOMPARE(t.size(), QSize(316, 291));
     QVERIFY(t.minimumSize() != t.maximumSize()); // resizable
     QVERIFY(t.windowFlags() & Qt::WindowStaysOnTopHint);
     QVERIFY(t.isWindow());
     // Owned by the editor, so that the modal editor leaves it usable.
-    QCOMPARE(t.parentWidget(), static_cast<QWidget*>(Form8));
-    QCOMPARE(t.SpeedButton2->text(), QStringLiteral("Quit"));
-    QCOMPARE(t.SpeedButton3->text(), QStringLiteral("Import Text"));
-    QCOMPARE(t.SpeedButton1->text(), QStringLiteral("Apply"));
-    QCOMPARE(t.SpeedButton2->geometry(), QRect(52, 4, 69, 25));
-    QCOMPARE(t.SpeedButton3->geometry(), QRect(128, 4, 100, 25));
-    QCOMPARE(t.SpeedButton1->geometry(), QRect(235, 4, 65, 25));
-    QCOMPARE(t.RichEdit1->lineWrapMode(), QPlainTextEdit::NoWrap);
-    QCOMPARE(t.RichEdit1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-    QCOMPARE(t.RichEdit1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QCOMPARE(t.parentWidget(), static_cast<QWidget*>(&textEditorWindow()));
+    QCOMPARE(t.quitButton->text(), QStringLiteral("Quit"));
+    QCOMPARE(t.importButton->text(), QStringLiteral("Import Text"));
+    QCOMPARE(t.applyButton->text(), QStringLiteral("Apply"));
+    QCOMPARE(t.quitButton->geometry(), QRect(52, 4, 69, 25));
+    QCOMPARE(t.importButton->geometry(), QRect(128, 4, 100, 25));
+    QCOMPARE(t.applyButton->geometry(), QRect(235, 4, 65, 25));
+    QCOMPARE(t.bodyBox->lineWrapMode(), QPlainTextEdit::NoWrap);
+    QCOMPARE(t.bodyBox->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QCOMPARE(t.bodyBox->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
 }
 
 void TextEditorWindowTest::emptySlotGivesTheMessageAndStillResetsTheSizes()
 {
     Session s;
-    s.e.TextSize = 30;
-    s.e.TitleSize = 40;
-    s.e.Label5->setText(QStringLiteral("30"));
-    s.e.Label6->setText(QStringLiteral("40"));
+    s.e.bodySize = 30;
+    s.e.titleSize = 40;
+    s.e.bodySizeLabel->setText(QStringLiteral("30"));
+    s.e.titleSizeLabel->setText(QStringLiteral("40"));
     s.open();
     QCOMPARE(s.h.platform.shown, QStringList{QStringLiteral("Please, load a picture ...")});
     QVERIFY(s.h.platform.modalWindows.isEmpty());
-    QCOMPARE(s.e.TextSize, 8);
-    QCOMPARE(s.e.TitleSize, 8);
-    QCOMPARE(s.e.Label5->text(), QStringLiteral("8"));
-    QCOMPARE(s.e.Label6->text(), QStringLiteral("8"));
+    QCOMPARE(s.e.bodySize, 8);
+    QCOMPARE(s.e.titleSize, 8);
+    QCOMPARE(s.e.bodySizeLabel->text(), QStringLiteral("8"));
+    QCOMPARE(s.e.titleSizeLabel->text(), QStringLiteral("8"));
 }
 
 void TextEditorWindowTest::jpegSlotsAreRefused_data()
@@ -314,7 +315,7 @@ void TextEditorWindowTest::jpegSlotsAreRefused()
     QFETCH(QString, word);
     Session s;
     s.choose(Model(model), picture);
-    s.f.slotFileName(s.f.ComboBox2->currentText(), picture)->setText(path);
+    s.f.label().setSlotFileName(LabelModel(model), picture, path);
     s.open();
     const QString message = QStringLiteral("Your picture must be a [BITMAP] file !") + QChar(13) +
                             QStringLiteral("Convert your [JPG] with ") + word;
@@ -351,13 +352,13 @@ void TextEditorWindowTest::openingACdPicture()
     QImage shown;
     s.open([&] {
         shown = s.editorPicture();
-        QCOMPARE(s.e.Image1->geometry(), QRect(40, 1, 450, 450));
-        QVERIFY(s.e.Image1->isVisible());
-        QCOMPARE(s.e.StatusBar1->panelText(0), QStringLiteral("600/600 Pixels"));
+        QCOMPARE(s.e.pictureView->geometry(), QRect(40, 1, 450, 450));
+        QVERIFY(s.e.pictureView->isVisible());
+        QCOMPARE(s.e.statusBar->panelText(0), QStringLiteral("600/600 Pixels"));
     });
-    QCOMPARE(s.h.platform.modalWindows, QStringList{QStringLiteral("TForm8")});
+    QCOMPARE(s.h.platform.modalWindows, QStringList{QStringLiteral("TextEditorWindow")});
     QCOMPARE(shown, withCdMask(source, cdMask()));
-    QCOMPARE(s.t.RichEdit1->font().family(), kSans);
+    QCOMPARE(s.t.bodyBox->font().family(), kSans);
     // The main window's picture is untouched until Accept.
     QCOMPARE(s.slot(Cd, 1)->picture().image(), source);
 
@@ -366,7 +367,7 @@ void TextEditorWindowTest::openingACdPicture()
     s.load(s.bitmap(QStringLiteral("wide.bmp"), solidImage(800, 400, qRgb(0, 0, 200))));
     s.open([&] {
         shown = s.editorPicture();
-        QCOMPARE(s.e.StatusBar1->panelText(0), QStringLiteral("600/600 Pixels"));
+        QCOMPARE(s.e.statusBar->panelText(0), QStringLiteral("600/600 Pixels"));
     });
     QCOMPARE(shown.size(), QSize(800, 400));
     QVERIFY(white(shown, 400, 200) && white(shown, 0, 0));
@@ -374,7 +375,7 @@ void TextEditorWindowTest::openingACdPicture()
     // Column x shows mask column x * 450 / 800: the hole starts at 294 (mask column 165).
     QCOMPARE(shown.pixel(293, 200), qRgb(0, 0, 200));
     QVERIFY(white(shown, 294, 200));
-    QCOMPARE(s.t.RichEdit1->font().family(), kDefaultFace);
+    QCOMPARE(s.t.bodyBox->font().family(), kDefaultFace);
 }
 
 void TextEditorWindowTest::openingResetsTheListsButKeepsTheText()
@@ -382,7 +383,7 @@ void TextEditorWindowTest::openingResetsTheListsButKeepsTheText()
     Session s;
     s.load(s.bitmap(QStringLiteral("cd.bmp"), patterned(100, 100)));
     s.open([&] {
-        const QStringList fonts = s.e.ComboBox1->items();
+        const QStringList fonts = s.e.fontList->items();
         QCOMPARE(fonts, screenFonts());
         QCOMPARE(fonts.first(), QStringLiteral("Default"));
         QVERIFY(fonts.contains(kSans));
@@ -395,32 +396,32 @@ void TextEditorWindowTest::openingResetsTheListsButKeepsTheText()
         QCOMPARE(rest.removeDuplicates(), 0);
         for (const QString& face : rest)
             QVERIFY2(!face.contains(QLatin1Char('[')), qPrintable(face));
-        QCOMPARE(s.e.ComboBox1->itemIndex(), 0);
-        QCOMPARE(s.e.ComboBox2->selectedItem(), QStringLiteral("8"));
-        QCOMPARE(s.e.ComboBox3->selectedItem(), QStringLiteral("Black"));
-        s.e.RichEdit2->setPlainText(QStringLiteral("Title"));
-        s.t.RichEdit1->setPlainText(QStringLiteral("Body"));
-        clickInto(s.e.RichEdit2);
-        pick(s.e.ComboBox1, kSans);
-        pick(s.e.ComboBox2, QStringLiteral("40"));
-        pick(s.e.ComboBox3, QStringLiteral("Red"));
-        s.e.SpinEdit1->setValue(30);
-        s.e.SpeedButton5->click();
+        QCOMPARE(s.e.fontList->itemIndex(), 0);
+        QCOMPARE(s.e.sizeList->selectedItem(), QStringLiteral("8"));
+        QCOMPARE(s.e.colorList->selectedItem(), QStringLiteral("Black"));
+        s.e.titleBox->setPlainText(QStringLiteral("Title"));
+        s.t.bodyBox->setPlainText(QStringLiteral("Body"));
+        clickInto(s.e.titleBox);
+        pick(s.e.fontList, kSans);
+        pick(s.e.sizeList, QStringLiteral("40"));
+        pick(s.e.colorList, QStringLiteral("Red"));
+        s.e.tabsField->setValue(30);
+        s.e.cancelButton->click();
     });
-    QCOMPARE(s.e.TitleSize, 40);
+    QCOMPARE(s.e.titleSize, 40);
     s.open([&] {
-        QCOMPARE(s.e.ComboBox1->itemIndex(), 0);
-        QCOMPARE(s.e.ComboBox2->selectedItem(), QStringLiteral("8"));
-        QCOMPARE(s.e.ComboBox3->selectedItem(), QStringLiteral("Black"));
-        QCOMPARE(s.e.TitleSize, 8);
-        QCOMPARE(s.e.Label6->text(), QStringLiteral("8"));
+        QCOMPARE(s.e.fontList->itemIndex(), 0);
+        QCOMPARE(s.e.sizeList->selectedItem(), QStringLiteral("8"));
+        QCOMPARE(s.e.colorList->selectedItem(), QStringLiteral("Black"));
+        QCOMPARE(s.e.titleSize, 8);
+        QCOMPARE(s.e.titleSizeLabel->text(), QStringLiteral("8"));
         // What the user wrote and chose otherwise stays.
-        QCOMPARE(s.e.RichEdit2->toPlainText(), QStringLiteral("Title"));
-        QCOMPARE(s.t.RichEdit1->toPlainText(), QStringLiteral("Body"));
-        QCOMPARE(s.e.TitleFontName, kSans);
-        QCOMPARE(s.e.Label4->text(), kSans);
-        QCOMPARE(s.e.TitleColor, QColor(Qt::red));
-        QCOMPARE(s.e.SpinEdit1->value(), 30);
+        QCOMPARE(s.e.titleBox->toPlainText(), QStringLiteral("Title"));
+        QCOMPARE(s.t.bodyBox->toPlainText(), QStringLiteral("Body"));
+        QCOMPARE(s.e.titleFace, kSans);
+        QCOMPARE(s.e.titleFaceLabel->text(), kSans);
+        QCOMPARE(s.e.titleColor, QColor(Qt::red));
+        QCOMPARE(s.e.tabsField->value(), 30);
     });
 }
 
@@ -430,20 +431,20 @@ void TextEditorWindowTest::caseInsertsOpenFromTheirFile()
     const QImage file = patterned(300, 200);
     s.choose(Back, 2);
     s.load(s.bitmap(QStringLiteral("back.bmp"), file));
-    s.e.StatusBar1->setPanelText(0, QStringLiteral("earlier"));
+    s.e.statusBar->setPanelText(0, QStringLiteral("earlier"));
     s.open([&] {
-        QCOMPARE(s.e.Image1->geometry(), QRect(8, 24, 505, 409));
+        QCOMPARE(s.e.pictureView->geometry(), QRect(8, 24, 505, 409));
         QCOMPARE(s.editorPicture(), file);
-        QCOMPARE(s.e.StatusBar1->panelText(0), QStringLiteral("earlier"));
+        QCOMPARE(s.e.statusBar->panelText(0), QStringLiteral("earlier"));
     });
 
     // Text accepted into a case insert is not shown again: the editor reads the file.
     s.choose(Front, 1);
     s.load(s.bitmap(QStringLiteral("front.bmp"), file));
-    s.e.RichEdit2->setPlainText(QStringLiteral("Accepted"));
+    s.e.titleBox->setPlainText(QStringLiteral("Accepted"));
     s.openAndAccept([&] {
-        QCOMPARE(s.e.Image1->geometry(), QRect(40, 2, 450, 450));
-        s.e.SpeedButton3->click();
+        QCOMPARE(s.e.pictureView->geometry(), QRect(40, 2, 450, 450));
+        s.e.applyButton->click();
         QVERIFY(s.editorPicture() != file);
     });
     QVERIFY(s.slot(Front, 1)->picture().image() != file);
@@ -454,19 +455,19 @@ void TextEditorWindowTest::facePickOnAnEmptyTitleSwitchesToTheBody()
 {
     Session s;
     s.load(s.bitmap(QStringLiteral("cd.bmp"), patterned(50, 50)));
-    s.t.RichEdit1->setPlainText(QStringLiteral("Body"));
+    s.t.bodyBox->setPlainText(QStringLiteral("Body"));
     s.open([&] {
-        QCOMPARE(s.e.TextSelected, 0);
-        s.e.TextSize = 3; // taken again from the size list by the switch
-        pick(s.e.ComboBox1, kSans);
-        QCOMPARE(s.e.TextSelected, 1);
-        QCOMPARE(s.e.TextSize, 8);
-        QCOMPARE(s.e.TextFontName, kSans);
-        QCOMPARE(s.e.Label3->text(), kSans);
+        QCOMPARE(s.e.textTarget, 0);
+        s.e.bodySize = 3; // taken again from the size list by the switch
+        pick(s.e.fontList, kSans);
+        QCOMPARE(s.e.textTarget, 1);
+        QCOMPARE(s.e.bodySize, 8);
+        QCOMPARE(s.e.bodyFace, kSans);
+        QCOMPARE(s.e.bodyFaceLabel->text(), kSans);
         QCOMPARE(s.t.windowTitle(), QStringLiteral("Font :") + kSans + QStringLiteral("  Size :8"));
-        QCOMPARE(s.t.RichEdit1->font().family(), kSans);
-        QCOMPARE(s.e.Panel2->font().family(), kSans);
-        QVERIFY(s.e.TitleFontName.isEmpty());
+        QCOMPARE(s.t.bodyBox->font().family(), kSans);
+        QCOMPARE(s.e.samplePanel->font().family(), kSans);
+        QVERIFY(s.e.titleFace.isEmpty());
     });
 }
 
@@ -475,16 +476,16 @@ void TextEditorWindowTest::picksForAnEmptyTitleStoreNothing()
     Session s;
     s.load(s.bitmap(QStringLiteral("cd.bmp"), patterned(50, 50)));
     s.open([&] {
-        clickInto(s.e.RichEdit2);
-        QCOMPARE(s.e.TextSelected, 0);
-        QCOMPARE(s.e.StatusBar1->panelText(1), QStringLiteral("Font :Default    Size :8"));
-        pick(s.e.ComboBox2, QStringLiteral("36"));
-        pick(s.e.ComboBox3, QStringLiteral("Red"));
-        QCOMPARE(s.e.TitleSize, 8);
-        QCOMPARE(s.e.Label6->text(), QStringLiteral("8"));
-        QCOMPARE(s.e.TitleColor, QColor(Qt::black));
+        clickInto(s.e.titleBox);
+        QCOMPARE(s.e.textTarget, 0);
+        QCOMPARE(s.e.statusBar->panelText(1), QStringLiteral("Font :Default    Size :8"));
+        pick(s.e.sizeList, QStringLiteral("36"));
+        pick(s.e.colorList, QStringLiteral("Red"));
+        QCOMPARE(s.e.titleSize, 8);
+        QCOMPARE(s.e.titleSizeLabel->text(), QStringLiteral("8"));
+        QCOMPARE(s.e.titleColor, QColor(Qt::black));
         // Only the preview follows the size, at 28 points at most.
-        QCOMPARE(s.e.Panel2->font().pixelSize(), characterHeight(28));
+        QCOMPARE(s.e.samplePanel->font().pixelSize(), characterHeight(28));
     });
 }
 
@@ -492,31 +493,31 @@ void TextEditorWindowTest::picksForTheTitle()
 {
     Session s;
     s.load(s.bitmap(QStringLiteral("cd.bmp"), patterned(50, 50)));
-    s.t.RichEdit1->setPlainText(QStringLiteral("Body"));
+    s.t.bodyBox->setPlainText(QStringLiteral("Body"));
     s.open([&] {
-        s.e.RichEdit2->setPlainText(QStringLiteral("Title"));
-        s.e.RichEdit2->selectAll();
-        clickInto(s.e.RichEdit2);
-        pick(s.e.ComboBox2, QStringLiteral("36"));
-        QCOMPARE(s.e.TitleSize, 36);
-        QCOMPARE(s.e.Label6->text(), QStringLiteral("36"));
-        QCOMPARE(s.e.StatusBar1->panelText(1), QStringLiteral("Font :Default    Size :36"));
-        QCOMPARE(s.e.Panel2->font().pixelSize(), characterHeight(28));
-        pick(s.e.ComboBox2, QStringLiteral("20"));
-        QCOMPARE(s.e.Panel2->font().pixelSize(), characterHeight(20));
-        pick(s.e.ComboBox3, QStringLiteral("Red"));
-        QCOMPARE(s.e.TitleColor, QColor(255, 0, 0));
-        QCOMPARE(s.e.Panel2->palette().color(QPalette::WindowText), QColor(Qt::black));
-        pick(s.e.ComboBox1, kSans);
-        QCOMPARE(s.e.TitleFontName, kSans);
-        QCOMPARE(s.e.Label4->text(), kSans);
-        QCOMPARE(s.e.StatusBar1->panelText(1),
+        s.e.titleBox->setPlainText(QStringLiteral("Title"));
+        s.e.titleBox->selectAll();
+        clickInto(s.e.titleBox);
+        pick(s.e.sizeList, QStringLiteral("36"));
+        QCOMPARE(s.e.titleSize, 36);
+        QCOMPARE(s.e.titleSizeLabel->text(), QStringLiteral("36"));
+        QCOMPARE(s.e.statusBar->panelText(1), QStringLiteral("Font :Default    Size :36"));
+        QCOMPARE(s.e.samplePanel->font().pixelSize(), characterHeight(28));
+        pick(s.e.sizeList, QStringLiteral("20"));
+        QCOMPARE(s.e.samplePanel->font().pixelSize(), characterHeight(20));
+        pick(s.e.colorList, QStringLiteral("Red"));
+        QCOMPARE(s.e.titleColor, QColor(255, 0, 0));
+        QCOMPARE(s.e.samplePanel->palette().color(QPalette::WindowText), QColor(Qt::black));
+        pick(s.e.fontList, kSans);
+        QCOMPARE(s.e.titleFace, kSans);
+        QCOMPARE(s.e.titleFaceLabel->text(), kSans);
+        QCOMPARE(s.e.statusBar->panelText(1),
                  QStringLiteral("Font :") + kSans + QStringLiteral("    Size :20"));
         // The title box shows the face; the body is left alone.
-        QCOMPARE(s.e.RichEdit2->currentFont().family(), kSans);
-        QCOMPARE(s.e.TextSize, 8);
-        QCOMPARE(s.e.TextColor, QColor(Qt::black));
-        QVERIFY(s.e.TextFontName.isEmpty());
+        QCOMPARE(s.e.titleBox->currentFont().family(), kSans);
+        QCOMPARE(s.e.bodySize, 8);
+        QCOMPARE(s.e.bodyColor, QColor(Qt::black));
+        QVERIFY(s.e.bodyFace.isEmpty());
         QCOMPARE(s.t.windowTitle(), QStringLiteral("Insert Text :"));
     });
 }
@@ -525,29 +526,29 @@ void TextEditorWindowTest::picksForTheBody()
 {
     Session s;
     s.load(s.bitmap(QStringLiteral("cd.bmp"), patterned(50, 50)));
-    s.e.RichEdit2->setPlainText(QStringLiteral("Title"));
-    s.t.RichEdit1->setPlainText(QStringLiteral("Body"));
+    s.e.titleBox->setPlainText(QStringLiteral("Title"));
+    s.t.bodyBox->setPlainText(QStringLiteral("Body"));
     s.open([&] {
-        s.e.SpeedButton7->click();
+        s.e.insertTextButton->click();
         QVERIFY(s.t.isVisible());
-        clickInto(s.t.RichEdit1);
-        QCOMPARE(s.e.TextSelected, 1);
+        clickInto(s.t.bodyBox);
+        QCOMPARE(s.e.textTarget, 1);
         QCOMPARE(s.t.windowTitle(), QStringLiteral("Font :Default Size :8"));
-        pick(s.e.ComboBox2, QStringLiteral("12"));
-        QCOMPARE(s.e.TextSize, 12);
-        QCOMPARE(s.e.Label5->text(), QStringLiteral("12"));
+        pick(s.e.sizeList, QStringLiteral("12"));
+        QCOMPARE(s.e.bodySize, 12);
+        QCOMPARE(s.e.bodySizeLabel->text(), QStringLiteral("12"));
         QCOMPARE(s.t.windowTitle(), QStringLiteral("Font :Default    Size :12"));
-        pick(s.e.ComboBox3, QStringLiteral("Green"));
-        QCOMPARE(s.e.TextColor, QColor(0, 0x80, 0));
-        QCOMPARE(s.e.Panel2->palette().color(QPalette::WindowText), QColor(0, 0x80, 0));
-        pick(s.e.ComboBox1, kSans);
+        pick(s.e.colorList, QStringLiteral("Green"));
+        QCOMPARE(s.e.bodyColor, QColor(0, 0x80, 0));
+        QCOMPARE(s.e.samplePanel->palette().color(QPalette::WindowText), QColor(0, 0x80, 0));
+        pick(s.e.fontList, kSans);
         QCOMPARE(s.t.windowTitle(),
                  QStringLiteral("Font :") + kSans + QStringLiteral("  Size :12"));
-        QCOMPARE(s.e.TitleSize, 8);
-        QCOMPARE(s.e.TitleColor, QColor(Qt::black));
-        QVERIFY(s.e.TitleFontName.isEmpty());
+        QCOMPARE(s.e.titleSize, 8);
+        QCOMPARE(s.e.titleColor, QColor(Qt::black));
+        QVERIFY(s.e.titleFace.isEmpty());
         // Body picks never touch the status bar's title text.
-        QVERIFY(s.e.StatusBar1->panelText(1).isEmpty());
+        QVERIFY(s.e.statusBar->panelText(1).isEmpty());
     });
 }
 
@@ -555,23 +556,23 @@ void TextEditorWindowTest::typedTextInTheListsPicksOnlyAnEntry()
 {
     Session s;
     s.load(s.bitmap(QStringLiteral("cd.bmp"), patterned(50, 50)));
-    s.e.RichEdit2->setPlainText(QStringLiteral("Title"));
+    s.e.titleBox->setPlainText(QStringLiteral("Title"));
     s.open([&] {
-        clickInto(s.e.RichEdit2);
-        QLineEdit* line = s.e.ComboBox2->editLine();
+        clickInto(s.e.titleBox);
+        QLineEdit* line = s.e.sizeList->editLine();
         line->clear();
         QTest::keyClicks(line, QStringLiteral("33"));
-        QCOMPARE(s.e.TitleSize, 8);
-        QCOMPARE(s.e.ComboBox2->selectedItem(), QStringLiteral("8"));
+        QCOMPARE(s.e.titleSize, 8);
+        QCOMPARE(s.e.sizeList->selectedItem(), QStringLiteral("8"));
         line->clear();
         QTest::keyClicks(line, QStringLiteral("24"));
-        QCOMPARE(s.e.TitleSize, 24);
-        QCOMPARE(s.e.ComboBox2->selectedItem(), QStringLiteral("24"));
-        s.e.ComboBox3->editLine()->clear();
-        QTest::keyClicks(s.e.ComboBox3->editLine(), QStringLiteral("purple"));
-        QCOMPARE(s.e.TitleColor, QColor(Qt::black));
-        QTest::keyClicks(s.e.ComboBox1->editLine(), QStringLiteral("No such face"));
-        QVERIFY(s.e.TitleFontName.isEmpty());
+        QCOMPARE(s.e.titleSize, 24);
+        QCOMPARE(s.e.sizeList->selectedItem(), QStringLiteral("24"));
+        s.e.colorList->editLine()->clear();
+        QTest::keyClicks(s.e.colorList->editLine(), QStringLiteral("purple"));
+        QCOMPARE(s.e.titleColor, QColor(Qt::black));
+        QTest::keyClicks(s.e.fontList->editLine(), QStringLiteral("No such face"));
+        QVERIFY(s.e.titleFace.isEmpty());
     });
     QVERIFY(s.h.platform.shown.isEmpty());
 }
@@ -581,17 +582,17 @@ void TextEditorWindowTest::applyDrawsTheTextOnACleanPicture()
     Session s;
     const QImage source = solidImage(450, 450, qRgb(255, 255, 255));
     s.load(s.bitmap(QStringLiteral("cd.bmp"), source));
-    s.e.RichEdit2->setPlainText(QStringLiteral("Title"));
-    s.t.RichEdit1->setPlainText(QStringLiteral("First line\nSecond line"));
+    s.e.titleBox->setPlainText(QStringLiteral("Title"));
+    s.t.bodyBox->setPlainText(QStringLiteral("First line\nSecond line"));
     s.open([&] {
-        clickInto(s.e.RichEdit2);
-        pick(s.e.ComboBox2, QStringLiteral("20"));
-        pick(s.e.ComboBox1, kSans);
-        pick(s.e.ComboBox3, QStringLiteral("Red"));
-        clickInto(s.t.RichEdit1);
-        pick(s.e.ComboBox2, QStringLiteral("10"));
-        s.e.SpinEdit1->setValue(5);
-        s.e.SpeedButton3->click();
+        clickInto(s.e.titleBox);
+        pick(s.e.sizeList, QStringLiteral("20"));
+        pick(s.e.fontList, kSans);
+        pick(s.e.colorList, QStringLiteral("Red"));
+        clickInto(s.t.bodyBox);
+        pick(s.e.sizeList, QStringLiteral("10"));
+        s.e.tabsField->setValue(5);
+        s.e.applyButton->click();
         const QImage first = s.editorPicture();
         // Drawn as the pure drawing would: the body in the title's face, lines 2 apart.
         EditorText text;
@@ -606,16 +607,16 @@ void TextEditorWindowTest::applyDrawsTheTextOnACleanPicture()
         drawEditorText(expected, text);
         QCOMPARE(first, expected);
         // Each Apply starts from a clean picture.
-        s.e.SpeedButton3->click();
+        s.e.applyButton->click();
         QCOMPARE(s.editorPicture(), first);
         // Both boxes empty: the picture is only prepared again.
-        s.e.RichEdit2->clear();
-        s.t.RichEdit1->clear();
-        s.e.SpeedButton3->click();
+        s.e.titleBox->clear();
+        s.t.bodyBox->clear();
+        s.e.applyButton->click();
         QCOMPARE(s.editorPicture(), withCdMask(source, cdMask()));
-        QCOMPARE(s.e.RichEdit2->toPlainText(), QString());
-        QCOMPARE(s.e.Label6->text(), QStringLiteral("20"));
-        s.e.SpeedButton5->click();
+        QCOMPARE(s.e.titleBox->toPlainText(), QString());
+        QCOMPARE(s.e.titleSizeLabel->text(), QStringLiteral("20"));
+        s.e.cancelButton->click();
     });
     QVERIFY(s.h.platform.shown.isEmpty());
 }
@@ -626,16 +627,16 @@ void TextEditorWindowTest::applyWithAnEmptyTitleSwitchesToTheBody()
     const QImage source = solidImage(200, 120, qRgb(255, 255, 255));
     s.choose(Back, 1);
     s.load(s.bitmap(QStringLiteral("back.bmp"), source));
-    s.t.RichEdit1->setPlainText(QStringLiteral("a\nb\nc"));
+    s.t.bodyBox->setPlainText(QStringLiteral("a\nb\nc"));
     s.open([&] {
-        QCOMPARE(s.e.TextSelected, 0);
-        s.e.TextSize = 3;
-        pick(s.e.ComboBox2, QStringLiteral("6")); // neither part is the target: only the preview
-        s.e.SpeedButton3->click();
-        QCOMPARE(s.e.TitleSize, 0);
-        QCOMPARE(s.e.TextSelected, 1);
-        QCOMPARE(s.e.TextSize, 6);
-        QCOMPARE(s.e.Label5->text(), QStringLiteral("8"));
+        QCOMPARE(s.e.textTarget, 0);
+        s.e.bodySize = 3;
+        pick(s.e.sizeList, QStringLiteral("6")); // neither part is the target: only the preview
+        s.e.applyButton->click();
+        QCOMPARE(s.e.titleSize, 0);
+        QCOMPARE(s.e.textTarget, 1);
+        QCOMPARE(s.e.bodySize, 6);
+        QCOMPARE(s.e.bodySizeLabel->text(), QStringLiteral("8"));
         EditorText text;
         text.bodyLineGap = 1;
         text.body = {{"a", "b", "c"}, 6, Qt::black, QString()};
@@ -643,9 +644,9 @@ void TextEditorWindowTest::applyWithAnEmptyTitleSwitchesToTheBody()
         drawEditorText(expected, text);
         QCOMPARE(s.editorPicture(), expected);
         // A title typed now is drawn at size 0 (the default height) until a size is picked.
-        s.e.RichEdit2->setPlainText(QStringLiteral("Late"));
-        s.e.SpeedButton3->click();
-        QCOMPARE(s.e.TitleSize, 0);
+        s.e.titleBox->setPlainText(QStringLiteral("Late"));
+        s.e.applyButton->click();
+        QCOMPARE(s.e.titleSize, 0);
         text.title = {{QStringLiteral("Late")}, 0, Qt::black, QString()};
         expected = source;
         drawEditorText(expected, text);
@@ -663,7 +664,7 @@ void TextEditorWindowTest::secondCdPictureTakesTheBodyFaceFromTheFontList()
     s.load(path);
     s.choose(Cd, 2);
     s.load(path);
-    s.t.RichEdit1->setPlainText(QStringLiteral("Body text"));
+    s.t.bodyBox->setPlainText(QStringLiteral("Body text"));
     const auto expectedWith = [&](const QString& face) {
         EditorText text;
         text.body = {{QStringLiteral("Body text")}, 8, Qt::black, face};
@@ -674,10 +675,10 @@ void TextEditorWindowTest::secondCdPictureTakesTheBodyFaceFromTheFontList()
     for (int picture : {1, 2}) {
         s.choose(Cd, picture);
         s.open([&] {
-            s.e.TextSelected = 1;
-            s.e.TextFontName = serifFace;
-            s.e.ComboBox1->setItemIndex(s.e.ComboBox1->items().indexOf(kSans));
-            s.e.SpeedButton3->click();
+            s.e.textTarget = 1;
+            s.e.bodyFace = serifFace;
+            s.e.fontList->setItemIndex(s.e.fontList->items().indexOf(kSans));
+            s.e.applyButton->click();
             QCOMPARE(s.editorPicture(), expectedWith(picture == 2 ? kSans : serifFace));
         });
     }
@@ -689,10 +690,10 @@ void TextEditorWindowTest::insertWindowApplyRunsTheEditorsApply()
     const QImage source = solidImage(200, 200, qRgb(255, 255, 255));
     s.choose(Front, 2);
     s.load(s.bitmap(QStringLiteral("front.bmp"), source));
-    s.t.RichEdit1->setPlainText(QStringLiteral("Body"));
+    s.t.bodyBox->setPlainText(QStringLiteral("Body"));
     s.open([&] {
-        s.e.SpeedButton7->click();
-        s.t.SpeedButton1->click();
+        s.e.insertTextButton->click();
+        s.t.applyButton->click();
         QVERIFY(s.editorPicture() != source);
         QVERIFY(s.t.isVisible());
     });
@@ -704,26 +705,26 @@ void TextEditorWindowTest::acceptPutsTheMaskedPictureIntoTheSlot()
     const QImage source = patterned(600, 600);
     const QString path = s.bitmap(QStringLiteral("cd.bmp"), source);
     s.load(path);
-    s.openAndAccept([&] { s.e.SpeedButton7->click(); });
+    s.openAndAccept([&] { s.e.insertTextButton->click(); });
     QVERIFY(s.e.isHidden());
     QVERIFY(s.t.isHidden());
     const Picture& accepted = s.slot(Cd, 1)->picture();
     QCOMPARE(accepted.kind(), Picture::Kind::Bitmap);
     QCOMPARE(accepted.image(), withCdMask(source, cdMask()));
-    QCOMPARE(s.f.Edit17->text(), path);
+    QCOMPARE(s.f.label().slot(LabelModel::Cd, 1).fileName, path);
 
     // Accepted text stays in a CD slot and is shown at the next opening.
     // (Inside the disc: the mask laid over again at the next opening whitens the rest.)
-    s.e.RichEdit2->setPlainText(QStringLiteral("Kept"));
+    s.e.titleBox->setPlainText(QStringLiteral("Kept"));
     QImage withText;
     s.openAndAccept([&] {
-        s.e.SpinEdit1->setValue(280);
-        s.e.SpeedButton3->click();
+        s.e.tabsField->setValue(280);
+        s.e.applyButton->click();
         withText = s.editorPicture();
     });
     QVERIFY(withText != withCdMask(source, cdMask()));
     QCOMPARE(s.slot(Cd, 1)->picture().image(), withText);
-    s.e.RichEdit2->clear();
+    s.e.titleBox->clear();
     s.open([&] { QCOMPARE(s.editorPicture(), withText); });
 }
 
@@ -732,18 +733,18 @@ void TextEditorWindowTest::cancelAndCloseBoxWriteNothingBack()
     Session s;
     const QImage source = patterned(120, 120);
     s.load(s.bitmap(QStringLiteral("cd.bmp"), source));
-    s.e.RichEdit2->setPlainText(QStringLiteral("Title"));
+    s.e.titleBox->setPlainText(QStringLiteral("Title"));
     s.open([&] {
-        s.e.SpeedButton7->click();
-        s.e.SpeedButton3->click();
-        s.e.SpeedButton5->click();
+        s.e.insertTextButton->click();
+        s.e.applyButton->click();
+        s.e.cancelButton->click();
         QVERIFY(s.e.isHidden());
         QVERIFY(s.t.isHidden());
     });
     QCOMPARE(s.slot(Cd, 1)->picture().image(), source);
     s.open([&] {
-        s.e.SpeedButton7->click();
-        s.e.SpeedButton3->click();
+        s.e.insertTextButton->click();
+        s.e.applyButton->click();
         s.e.close(); // the title bar's close box
         QVERIFY(s.e.isHidden());
         QVERIFY(s.t.isHidden());
@@ -756,17 +757,17 @@ void TextEditorWindowTest::resetOfACdSlotReloadsTheMainWindow()
     Session s;
     const QImage source = patterned(200, 200);
     s.load(s.bitmap(QStringLiteral("cd.bmp"), source));
-    s.e.RichEdit2->setPlainText(QStringLiteral("Accepted"));
-    s.openAndAccept([&] { s.e.SpeedButton3->click(); });
+    s.e.titleBox->setPlainText(QStringLiteral("Accepted"));
+    s.openAndAccept([&] { s.e.applyButton->click(); });
     QVERIFY(s.slot(Cd, 1)->picture().image() != withCdMask(source, cdMask()));
     s.open([&] {
-        s.e.SpeedButton4->click();
+        s.e.resetButton->click();
         QCOMPARE(s.editorPicture(), withCdMask(source, cdMask()));
-        s.e.SpeedButton5->click();
+        s.e.cancelButton->click();
     });
     // The main window shows the file's picture again, without the mask or the text.
     QCOMPARE(s.slot(Cd, 1)->picture().image(), source);
-    QCOMPARE(s.e.RichEdit2->toPlainText(), QStringLiteral("Accepted"));
+    QCOMPARE(s.e.titleBox->toPlainText(), QStringLiteral("Accepted"));
 }
 
 void TextEditorWindowTest::resetOfACaseInsertKeepsTheText()
@@ -775,15 +776,15 @@ void TextEditorWindowTest::resetOfACaseInsertKeepsTheText()
     const QImage source = patterned(200, 100);
     s.choose(Back, 1);
     s.load(s.bitmap(QStringLiteral("back.bmp"), source));
-    s.e.RichEdit2->setPlainText(QStringLiteral("Title"));
-    s.t.RichEdit1->setPlainText(QStringLiteral("Body"));
+    s.e.titleBox->setPlainText(QStringLiteral("Title"));
+    s.t.bodyBox->setPlainText(QStringLiteral("Body"));
     s.open([&] {
-        s.e.SpeedButton3->click();
+        s.e.applyButton->click();
         QVERIFY(s.editorPicture() != source);
-        s.e.SpeedButton4->click();
+        s.e.resetButton->click();
         QCOMPARE(s.editorPicture(), source);
-        QCOMPARE(s.e.RichEdit2->toPlainText(), QStringLiteral("Title"));
-        QCOMPARE(s.t.RichEdit1->toPlainText(), QStringLiteral("Body"));
+        QCOMPARE(s.e.titleBox->toPlainText(), QStringLiteral("Title"));
+        QCOMPARE(s.t.bodyBox->toPlainText(), QStringLiteral("Body"));
     });
     QCOMPARE(s.slot(Back, 1)->picture().image(), source);
 }
@@ -794,16 +795,16 @@ void TextEditorWindowTest::resetWithAMissingFileKeepsTheEditorOpen()
     const QImage source = patterned(100, 100);
     const QString path = s.bitmap(QStringLiteral("cd.bmp"), source);
     s.load(path);
-    s.e.RichEdit2->setPlainText(QStringLiteral("Title"));
+    s.e.titleBox->setPlainText(QStringLiteral("Title"));
     s.open([&] {
-        s.e.SpeedButton3->click();
+        s.e.applyButton->click();
         const QImage drawn = s.editorPicture();
         QVERIFY(QFile::remove(path));
-        s.e.SpeedButton4->click();
+        s.e.resetButton->click();
         QCOMPARE(s.h.platform.errors.size(), 1);
         QVERIFY(s.e.isVisible());
         QCOMPARE(s.editorPicture(), drawn);
-        s.e.SpeedButton5->click();
+        s.e.cancelButton->click();
     });
     QCOMPARE(s.slot(Cd, 1)->picture().image(), source);
 }
@@ -836,7 +837,7 @@ void TextEditorWindowTest::saveWritesTheViewSizedBitmap()
     const QImage source = solidImage(picture.width(), picture.height(), qRgb(20, 90, 160));
     s.load(s.bitmap(QStringLiteral("in/picture.bmp"), source));
     s.h.platform.fileAnswers.push_back(s.box.path(chosen));
-    s.open([&] { s.e.SpeedButton6->click(); });
+    s.open([&] { s.e.saveButton->click(); });
     QCOMPARE(s.h.platform.fileRequests.size(), size_t(2));
     const FileDialogRequest& request = s.h.platform.fileRequests.back();
     QCOMPARE(request.kind, FileDialogRequest::Kind::Save);
@@ -863,8 +864,8 @@ void TextEditorWindowTest::saveFailureIsReported()
     s.load(s.bitmap(QStringLiteral("cd.bmp"), patterned(50, 50)));
     s.h.platform.fileAnswers.push_back(s.box.path(QStringLiteral("no such folder/out")));
     s.open([&] {
-        s.e.SpeedButton6->click(); // fails
-        s.e.SpeedButton6->click(); // cancelled: nothing happens
+        s.e.saveButton->click(); // fails
+        s.e.saveButton->click(); // cancelled: nothing happens
         QVERIFY(s.e.isVisible());
     });
     QCOMPARE(s.h.platform.errors.size(), 1);
@@ -876,10 +877,10 @@ void TextEditorWindowTest::importReplacesTheText()
 {
     Session s;
     const QString file = s.box.write(QStringLiteral("body.txt"), "one\r\ntwo\r\nthree\r\n");
-    s.t.RichEdit1->setPlainText(QStringLiteral("typed before"));
+    s.t.bodyBox->setPlainText(QStringLiteral("typed before"));
     s.h.platform.fileAnswers.push_back(file);
-    s.t.SpeedButton3->click();
-    QCOMPARE(s.t.RichEdit1->toPlainText(), QStringLiteral("one\ntwo\nthree"));
+    s.t.importButton->click();
+    QCOMPARE(s.t.bodyBox->toPlainText(), QStringLiteral("one\ntwo\nthree"));
     QVERIFY(s.h.platform.fileRequests.back().filters.isEmpty());
 
     // Three body lines at the Tabs value, in the file's order.
@@ -887,8 +888,8 @@ void TextEditorWindowTest::importReplacesTheText()
     s.choose(Front, 1);
     s.load(s.bitmap(QStringLiteral("front.bmp"), source));
     s.open([&] {
-        s.e.SpinEdit1->setValue(40);
-        s.t.SpeedButton1->click();
+        s.e.tabsField->setValue(40);
+        s.t.applyButton->click();
         EditorText text;
         text.tabs = 40;
         text.bodyLineGap = 1;
@@ -900,22 +901,22 @@ void TextEditorWindowTest::importReplacesTheText()
 
     // Text in a one-byte encoding comes in as Latin-1.
     s.h.platform.fileAnswers.push_back(s.box.write(QStringLiteral("latin.txt"), "caf\xe9"));
-    s.t.SpeedButton3->click();
-    QCOMPARE(s.t.RichEdit1->toPlainText(), QStringLiteral("caf\u00e9"));
+    s.t.importButton->click();
+    QCOMPARE(s.t.bodyBox->toPlainText(), QStringLiteral("caf\u00e9"));
 }
 
 void TextEditorWindowTest::importFailureKeepsTheText()
 {
     Session s;
-    s.t.RichEdit1->setPlainText(QStringLiteral("keep me"));
+    s.t.bodyBox->setPlainText(QStringLiteral("keep me"));
     s.h.platform.fileAnswers.push_back(s.box.path(QStringLiteral("missing.txt")));
-    s.t.SpeedButton3->click();
+    s.t.importButton->click();
     QVERIFY(QDir(s.box.path()).mkdir(QStringLiteral("folder")));
     s.h.platform.fileAnswers.push_back(s.box.path(QStringLiteral("folder")));
-    s.t.SpeedButton3->click();
-    s.t.SpeedButton3->click(); // cancelled
+    s.t.importButton->click();
+    s.t.importButton->click(); // cancelled
     QCOMPARE(s.h.platform.errors.size(), 2);
-    QCOMPARE(s.t.RichEdit1->toPlainText(), QStringLiteral("keep me"));
+    QCOMPARE(s.t.bodyBox->toPlainText(), QStringLiteral("keep me"));
 }
 
 void TextEditorWindowTest::quitAndShowAgainKeepTheText()
@@ -923,18 +924,18 @@ void TextEditorWindowTest::quitAndShowAgainKeepTheText()
     Session s;
     s.load(s.bitmap(QStringLiteral("cd.bmp"), patterned(50, 50)));
     s.open([&] {
-        s.e.SpeedButton7->click();
+        s.e.insertTextButton->click();
         QVERIFY(s.t.isVisible());
-        s.t.RichEdit1->setPlainText(QStringLiteral("text"));
-        s.t.SpeedButton2->click();
+        s.t.bodyBox->setPlainText(QStringLiteral("text"));
+        s.t.quitButton->click();
         QVERIFY(s.t.isHidden());
         QVERIFY(s.e.isVisible());
-        s.e.SpeedButton7->click();
-        s.e.SpeedButton7->click();
+        s.e.insertTextButton->click();
+        s.e.insertTextButton->click();
         QVERIFY(s.t.isVisible());
-        QCOMPARE(s.t.RichEdit1->toPlainText(), QStringLiteral("text"));
+        QCOMPARE(s.t.bodyBox->toPlainText(), QStringLiteral("text"));
         QCOMPARE(QApplication::topLevelWidgets().count(&s.t), 1);
-        s.e.SpeedButton2->click();
+        s.e.acceptButton->click();
     });
     QVERIFY(s.t.isHidden());
 }
@@ -954,14 +955,14 @@ void TextEditorWindowTest::insertWindowStaysUsableBesideTheModalEditor()
     };
     bool shown = false, quit = false;
     QTimer::singleShot(0, &s.e, [&] {
-        s.e.SpeedButton7->click();
+        s.e.insertTextButton->click();
         shown = QTest::qWaitForWindowExposed(&s.t);
-        click(s.t.SpeedButton2); // Quit
+        click(s.t.quitButton); // Quit
         quit = s.t.isHidden();
-        click(s.e.SpeedButton5); // Cancel
+        click(s.e.cancelButton); // Cancel
     });
     QTimer::singleShot(10000, &s.e, [&] { s.e.hide(); }); // never hang the test run
-    s.f.SpeedButton11->click();
+    s.f.textEditorButton->click();
     setPlatform(&s.h.platform);
     QVERIFY(shown);
     QVERIFY(quit);
@@ -971,11 +972,11 @@ void TextEditorWindowTest::insertWindowStaysUsableBesideTheModalEditor()
 void TextEditorWindowTest::statusBarShowsTheIcon()
 {
     Harness h;
-    TForm8& e = *Form8;
-    QCOMPARE(e.Image3.size(), QSize(15, 15));
-    const QImage bar = e.StatusBar1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    TextEditorWindow& e = textEditorWindow();
+    QCOMPARE(e.statusIcon.size(), QSize(15, 15));
+    const QImage bar = e.statusBar->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QRgb centre = bar.pixel(5 + 7, 2 + 7);
-    QCOMPARE(centre, QColor(e.Image3.pixel(7, 7)).rgb());
+    QCOMPARE(centre, QColor(e.statusIcon.pixel(7, 7)).rgb());
     QVERIFY(bar.pixel(5 + 2, 2 + 7) != bar.pixel(160, 9));
 }
 

@@ -2,10 +2,11 @@
 // The JPEG to BMP conversion: the file-name rules, the written file against djpeg's for the
 // same JPEG, and failures that must leave no file behind and an existing one intact.
 #include "filesizelimit.h"
+#include "formats/Error.h"
+#include "formats/JpegToBmp.h"
+#include "model/FileNames.h"
 #include "picture_makers.h"
-#include "platform/Error.h"
 #include "testutils.h"
-#include "tools/JpegToBmp.h"
 
 #include <QDir>
 #include <QImageReader>
@@ -32,7 +33,7 @@ TEST(ConverterNames, jpgIsLookedForInTheWholeLowerCasedPath)
         {"/home/a/photo.jp g", false},     {"", false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(hasJpgInPath(QString::fromLatin1(c.path)), c.accepted) << c.path;
+        EXPECT_EQ(isJpegFileName(QString::fromLatin1(c.path)), c.accepted) << c.path;
 }
 
 TEST(ConverterNames, bmpIsAppendedUnlessThePathHoldsIt)
@@ -50,7 +51,7 @@ TEST(ConverterNames, bmpIsAppendedUnlessThePathHoldsIt)
         {"/out/bitmap", "/out/bitmap.bmp"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(bmpTargetPath(QString::fromLatin1(c.chosen)), QString::fromLatin1(c.target));
+        EXPECT_EQ(bmpFileName(QString::fromLatin1(c.chosen)), QString::fromLatin1(c.target));
 }
 
 namespace {

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the gradient: its band table, its picture and the BMP file written from it.
-#include "platform/Error.h"
+#include "formats/BitmapFile.h"
+#include "formats/Error.h"
+#include "model/Gradient.h"
 #include "testutils.h"
-#include "tools/Gradient.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -118,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Gradient, PictureRowsFollowTheirBands)
 {
-    const QImage picture = makeGradient(kBlack, kWhite);
+    const QImage picture = drawGradient(kBlack, kWhite);
     ASSERT_EQ(picture.size(), QSize(450, 450));
     for (int row = 0; row < 450; ++row) {
         const int g = bandOfRow(row);
@@ -137,7 +138,7 @@ TEST(Gradient, BmpFileReadsBackPixelForPixel)
 {
     test::Sandbox box;
     const QString path = box.write(QStringLiteral("cd1.bmp"), "an older file");
-    const QImage picture = makeGradient(qRgb(10, 200, 30), qRgb(240, 5, 160));
+    const QImage picture = drawGradient(qRgb(10, 200, 30), qRgb(240, 5, 160));
     writeBmpFile(path, picture);
     const QByteArray bytes = test::readAll(path);
     ASSERT_GE(bytes.size(), 54);
@@ -158,7 +159,7 @@ TEST(Gradient, BmpWriteFailureNamesThePath)
     test::Sandbox box;
     const QString path = box.path(QStringLiteral("missing/cd1.bmp"));
     try {
-        writeBmpFile(path, makeGradient(kBlack, kWhite));
+        writeBmpFile(path, drawGradient(kBlack, kWhite));
         FAIL() << "no error";
     } catch (const Error& e) {
         EXPECT_TRUE(e.message().contains(path)) << e.message().toStdString();

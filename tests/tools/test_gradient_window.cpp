@@ -1,16 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The gradient window: opening it from the main window, choosing colours, and Apply putting
 // the picture into the current "CD" slot as cd1.bmp or cd2.bmp.
-#include "app/Unit1.h"
 #include "harness.h"
+#include "model/Gradient.h"
 #include "testutils.h"
-#include "tools/Gradient.h"
-#include "tools/Unit9.h"
+#include "ui/GradientWindow.h"
+#include "ui/MainWindow.h"
 
 #include <QDir>
 #include <QTest>
 
 using namespace tessaroo;
+using namespace tessaroo::test;
 using tessaroo::test::Harness;
 using tessaroo::test::Sandbox;
 
@@ -20,17 +21,17 @@ struct Program
 {
     Sandbox box;
     Harness h;
-    TForm1& f = *Form1;
-    Program() { f.ProgramDir = box.path(); }
+    MainWindow& f = mainWindow();
+    Program() { f.label().setProgramDir(box.path()); }
 
     // Opens the gradient window and acts on it.
-    void inGradientWindow(const std::function<void(Tdegrader&)>& act)
+    void inGradientWindow(const std::function<void(GradientWindow&)>& act)
     {
         h.platform.onModal = [&](QWidget& w) {
-            QCOMPARE(&w, static_cast<QWidget*>(degrader));
-            act(*degrader);
+            QCOMPARE(&w, static_cast<QWidget*>(&gradientWindow()));
+            act(gradientWindow());
         };
-        f.SpeedButton14->click();
+        f.gradientButton->click();
         h.platform.onModal = nullptr;
     }
 };
@@ -65,24 +66,24 @@ private slots:
 void GradientWindowTest::windowAsBuilt()
 {
     Program p;
-    Tdegrader& d = *degrader;
+    GradientWindow& d = gradientWindow();
     QCOMPARE(d.windowTitle(), QStringLiteral("Vorivadad V1.1"));
     QCOMPARE(d.size(), QSize(463, 519));
     QCOMPARE(d.palette().color(QPalette::Window), QColor(Qt::white));
-    QCOMPARE(d.Panel2->height(), 38);
-    QCOMPARE(d.Image1->geometry(), QRect(7, 44, 450, 450));
-    QCOMPARE(d.SpeedButton1->text(), QStringLiteral("First Color"));
-    QCOMPARE(d.SpeedButton2->text(), QStringLiteral("Last Color"));
-    QCOMPARE(d.SpeedButton1->hint(), QStringLiteral("Choose color"));
-    QCOMPARE(d.SpeedButton2->hint(), QStringLiteral("Choose color"));
-    QCOMPARE(d.SpeedButton4->hint(), QStringLiteral("Apply now ..."));
-    QCOMPARE(d.SpeedButton5->hint(), QStringLiteral("Close"));
-    QCOMPARE(d.StatusBar1->panelCount(), 2);
-    QCOMPARE(d.StatusBar1->panelText(0), QStringLiteral("Picture size : 450*450"));
-    QCOMPARE(d.StatusBar1->panelText(1), QStringLiteral("Linear Gradient"));
-    QCOMPARE(d.FirstColor, QColor(Qt::white));
-    QCOMPARE(d.LastColor, QColor(Qt::white));
-    QVERIFY(d.Image1->picture().isEmpty());
+    QCOMPARE(d.toolbar->height(), 38);
+    QCOMPARE(d.gradientView->geometry(), QRect(7, 44, 450, 450));
+    QCOMPARE(d.firstColorButton->text(), QStringLiteral("First Color"));
+    QCOMPARE(d.lastColorButton->text(), QStringLiteral("Last Color"));
+    QCOMPARE(d.firstColorButton->hint(), QStringLiteral("Choose color"));
+    QCOMPARE(d.lastColorButton->hint(), QStringLiteral("Choose color"));
+    QCOMPARE(d.applyButton->hint(), QStringLiteral("Apply now ..."));
+    QCOMPARE(d.closeButton->hint(), QStringLiteral("Close"));
+    QCOMPARE(d.statusBar->panelCount(), 2);
+    QCOMPARE(d.statusBar->panelText(0), QStringLiteral("Picture size : 450*450"));
+    QCOMPARE(d.statusBar->panelText(1), QStringLiteral("Linear Gradient"));
+    QCOMPARE(d.firstColor, QColor(Qt::white));
+    QCOMPARE(d.lastColor, QColor(Qt::white));
+    QVERIFY(d.gradientView->picture().isEmpty());
 }
 
 void GradientWindowTest::otherModelsAreRefused_data()
@@ -96,9 +97,9 @@ void GradientWindowTest::otherModelsAreRefused()
 {
     QFETCH(int, model);
     Program p;
-    p.f.ComboBox2->setCurrentIndex(model);
-    p.f.ComboBox2Click();
-    p.f.SpeedButton14->click();
+    p.f.modelList->setCurrentIndex(model);
+    p.f.modelChosen();
+    p.f.gradientButton->click();
     QCOMPARE(p.h.platform.messages,
              QStringList{QStringLiteral("Choose [CD] to start [Vorivadad]")});
     QVERIFY(p.h.platform.modalWindows.isEmpty());
@@ -109,20 +110,20 @@ void GradientWindowTest::colorDialogOpensOnTheLastColorChosen()
     Program p;
     const QColor red(255, 0, 0), blue(0, 0, 255);
     p.h.platform.colorAnswers = {red, std::nullopt, blue};
-    p.inGradientWindow([&](Tdegrader& d) {
-        click(d.SpeedButton1);
-        QCOMPARE(d.FirstColor, red);
-        QCOMPARE(d.Panel3->palette().color(QPalette::Window), red);
-        QVERIFY(
-            samePixels(d.Image1->picture().image(), makeGradient(red.rgb(), qRgb(255, 255, 255))));
-        click(d.SpeedButton2); // cancelled: nothing changes
-        QCOMPARE(d.LastColor, QColor(Qt::white));
-        QVERIFY(!d.Panel4->autoFillBackground());
-        click(d.SpeedButton2);
-        QCOMPARE(d.LastColor, blue);
-        QCOMPARE(d.Panel4->palette().color(QPalette::Window), blue);
-        QVERIFY(samePixels(d.Image1->picture().image(), makeGradient(red.rgb(), blue.rgb())));
-        click(d.SpeedButton1);
+    p.inGradientWindow([&](GradientWindow& d) {
+        click(d.firstColorButton);
+        QCOMPARE(d.firstColor, red);
+        QCOMPARE(d.firstColorSwatch->palette().color(QPalette::Window), red);
+        QVERIFY(samePixels(d.gradientView->picture().image(),
+                           drawGradient(red.rgb(), qRgb(255, 255, 255))));
+        click(d.lastColorButton); // cancelled: nothing changes
+        QCOMPARE(d.lastColor, QColor(Qt::white));
+        QVERIFY(!d.lastColorSwatch->autoFillBackground());
+        click(d.lastColorButton);
+        QCOMPARE(d.lastColor, blue);
+        QCOMPARE(d.lastColorSwatch->palette().color(QPalette::Window), blue);
+        QVERIFY(samePixels(d.gradientView->picture().image(), drawGradient(red.rgb(), blue.rgb())));
+        click(d.firstColorButton);
     });
     QCOMPARE(p.h.platform.colorRequests, (std::vector<QColor>{Qt::black, red, red, blue}));
 }
@@ -138,30 +139,30 @@ void GradientWindowTest::applyFillsTheCurrentSlot()
 {
     QFETCH(bool, secondPicture);
     Program p;
-    const QString own = secondPicture ? QStringLiteral("cd2.bmp") : QStringLiteral("cd1.bmp");
+    const QString ownFile = secondPicture ? QStringLiteral("cd2.bmp") : QStringLiteral("cd1.bmp");
     const QString other = secondPicture ? QStringLiteral("cd1.bmp") : QStringLiteral("cd2.bmp");
     const QString otherPath = p.box.write(other, "the other slot's file");
-    TImage* slot = secondPicture ? p.f.Image6 : p.f.Image1;
-    TEdit* name = secondPicture ? p.f.Edit18 : p.f.Edit17;
-    TImage* otherSlot = secondPicture ? p.f.Image1 : p.f.Image6;
-    TEdit* otherName = secondPicture ? p.f.Edit17 : p.f.Edit18;
+    PictureView* slot = secondPicture ? p.f.cd2View : p.f.cd1View;
+    const int own = secondPicture ? 2 : 1;
+    PictureView* otherSlot = secondPicture ? p.f.cd1View : p.f.cd2View;
+
     if (secondPicture)
-        p.f.SpeedButton10Click();
+        p.f.showPicture2();
     p.h.platform.colorAnswers = {QColor(0, 0, 0), QColor(100, 0, 0)};
-    const QImage expected = makeGradient(qRgb(0, 0, 0), qRgb(100, 0, 0));
-    p.inGradientWindow([&](Tdegrader& d) {
-        click(d.SpeedButton1);
-        click(d.SpeedButton2);
-        click(d.SpeedButton4);
+    const QImage expected = drawGradient(qRgb(0, 0, 0), qRgb(100, 0, 0));
+    p.inGradientWindow([&](GradientWindow& d) {
+        click(d.firstColorButton);
+        click(d.lastColorButton);
+        click(d.applyButton);
         QVERIFY(!d.isVisible());
     });
-    const QString path = p.box.path(own);
-    QCOMPARE(name->text(), path);
+    const QString path = p.box.path(ownFile);
+    QCOMPARE(p.f.label().slot(LabelModel::Cd, own).fileName, path);
     QVERIFY(samePixels(QImage(path), expected));
     QVERIFY(samePixels(slot->picture().image(), expected));
     QCOMPARE(slot->picture().kind(), Picture::Kind::Bitmap);
     QCOMPARE(test::readAll(otherPath), QByteArray("the other slot's file"));
-    QVERIFY(otherName->text().isEmpty());
+    QVERIFY(p.f.label().slot(LabelModel::Cd, 3 - own).fileName.isEmpty());
     QVERIFY(otherSlot->picture().isEmpty());
     QVERIFY(p.h.platform.shown.isEmpty());
 }
@@ -170,54 +171,54 @@ void GradientWindowTest::applyBeforeAnyColorKeepsTheSlot()
 {
     Program p;
     const QImage loaded = test::solidImage(8, 8, qRgb(1, 2, 3));
-    p.f.Image1->setPicture(Picture::fromImage(loaded));
-    p.f.Edit17->setText(QStringLiteral("/pictures/mine.bmp"));
-    p.inGradientWindow([&](Tdegrader& d) {
-        click(d.SpeedButton4);
+    p.f.label().setSlotPicture(LabelModel::Cd, 1, Picture::fromImage(loaded));
+    p.f.label().setSlotFileName(LabelModel::Cd, 1, QStringLiteral("/pictures/mine.bmp"));
+    p.inGradientWindow([&](GradientWindow& d) {
+        click(d.applyButton);
         QVERIFY(d.isVisible());
         QCOMPARE(p.h.platform.messages.size(), 1);
         QVERIFY(p.h.platform.messages.first().contains(QStringLiteral("colors")));
     });
-    QCOMPARE(p.f.Edit17->text(), QStringLiteral("/pictures/mine.bmp"));
-    QVERIFY(samePixels(p.f.Image1->picture().image(), loaded));
+    QCOMPARE(p.f.label().slot(LabelModel::Cd, 1).fileName, QStringLiteral("/pictures/mine.bmp"));
+    QVERIFY(samePixels(p.f.cd1View->picture().image(), loaded));
     QCOMPARE(QDir(p.box.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 void GradientWindowTest::failedWriteKeepsSlotAndWindow()
 {
     Program p;
-    p.f.ProgramDir = p.box.path(QStringLiteral("missing/"));
+    p.f.label().setProgramDir(p.box.path(QStringLiteral("missing/")));
     p.h.platform.colorAnswers = {QColor(0, 0, 0)};
-    p.inGradientWindow([&](Tdegrader& d) {
-        click(d.SpeedButton1);
-        click(d.SpeedButton4);
+    p.inGradientWindow([&](GradientWindow& d) {
+        click(d.firstColorButton);
+        click(d.applyButton);
         QVERIFY(d.isVisible());
     });
     QCOMPARE(p.h.platform.errors,
              QStringList{QStringLiteral("Cannot create file \"%1\". No such file or directory.")
                              .arg(p.box.path(QStringLiteral("missing/cd1.bmp")))});
-    QVERIFY(p.f.Edit17->text().isEmpty());
-    QVERIFY(p.f.Image1->picture().isEmpty());
+    QVERIFY(p.f.label().slot(LabelModel::Cd, 1).fileName.isEmpty());
+    QVERIFY(p.f.cd1View->picture().isEmpty());
 }
 
 void GradientWindowTest::closeKeepsColorsAndPicture()
 {
     Program p;
     p.h.platform.colorAnswers = {QColor(10, 20, 30)};
-    p.inGradientWindow([&](Tdegrader& d) {
-        click(d.SpeedButton1);
-        click(d.SpeedButton5);
+    p.inGradientWindow([&](GradientWindow& d) {
+        click(d.firstColorButton);
+        click(d.closeButton);
         QVERIFY(!d.isVisible());
     });
-    p.inGradientWindow([&](Tdegrader& d) {
-        QCOMPARE(d.FirstColor, QColor(10, 20, 30));
-        QVERIFY(samePixels(d.Image1->picture().image(),
-                           makeGradient(qRgb(10, 20, 30), qRgb(255, 255, 255))));
-        click(d.SpeedButton5);
+    p.inGradientWindow([&](GradientWindow& d) {
+        QCOMPARE(d.firstColor, QColor(10, 20, 30));
+        QVERIFY(samePixels(d.gradientView->picture().image(),
+                           drawGradient(qRgb(10, 20, 30), qRgb(255, 255, 255))));
+        click(d.closeButton);
     });
-    QVERIFY(p.f.Edit17->text().isEmpty());
+    QVERIFY(p.f.label().slot(LabelModel::Cd, 1).fileName.isEmpty());
     QCOMPARE(p.h.platform.modalWindows,
-             (QStringList{QStringLiteral("Tdegrader"), QStringLiteral("Tdegrader")}));
+             (QStringList{QStringLiteral("GradientWindow"), QStringLiteral("GradientWindow")}));
 }
 
 QTEST_MAIN(GradientWindowTest)

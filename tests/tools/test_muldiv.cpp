@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of MulDiv: signs, halves, 64-bit products, a zero divisor and results past 32 bits.
-#include "tools/MulDiv.h"
+#include "model/MulDiv.h"
 
 #include <climits>
 #include <gtest/gtest.h>

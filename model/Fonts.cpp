@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Font faces the windows were designed with, mapped to faces installed on this system.
-#include "platform/Fonts.h"
+#include "model/Fonts.h"
 
 #include <QFont>
 

@@ -1,0 +1,26 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The layer guard. Each library below the windows sees only its own folder and the folders
+# below it: its include root is a folder in the build tree holding links to just those
+# folders, never the whole source tree. The libraries that must not use widgets also find a
+# stand-in for Qt's qtwidgetsglobal.h ahead of Qt's include folders, so that any Qt Widgets
+# header included there fails to compile.
+
+# tessaroo_layer(<target> [NO_WIDGETS] FOLDERS <folder>...)
+function(tessaroo_layer target)
+    cmake_parse_arguments(LAYER "NO_WIDGETS" "" "FOLDERS" ${ARGN})
+    set(root ${CMAKE_BINARY_DIR}/layer-roots/${target})
+    file(REMOVE_RECURSE ${root})
+    file(MAKE_DIRECTORY ${root})
+    foreach(folder ${LAYER_FOLDERS})
+        file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${folder} ${root}/${folder} SYMBOLIC)
+    endforeach()
+    target_include_directories(${target} PUBLIC ${root})
+    if(LAYER_NO_WIDGETS)
+        tessaroo_no_widgets(${target})
+    endif()
+endfunction()
+
+# Puts the widget stand-in ahead of Qt's include folders for one target.
+function(tessaroo_no_widgets target)
+    target_include_directories(${target} BEFORE PRIVATE ${CMAKE_SOURCE_DIR}/cmake/no-widgets)
+endfunction()

@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What a printed page holds, as plain data in device pixels: the label print and the
+// calibration print are both composed here, and drawn by the print job.
+#pragma once
+
+#include "formats/Picture.h"
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <vector>
+
+namespace tessaroo {
+
+class Label;
+
+struct PageItem
+{
+    enum class Kind { Picture, Frame };
+    Kind kind;
+    // Device pixels from the top-left corner of the printable area; the picture is stretched
+    // to exactly this rectangle.
+    QRect rect;
+    Picture picture; // the slot's picture, or the calibration frame
+};
+
+struct PageComposition
+{
+    QPoint printableOffset; // the printable area's corner on the sheet, in device pixels
+    std::vector<PageItem> items;
+    // A slot of the model was left out because its file is a JPEG picture.
+    bool skippedJpeg = false;
+};
+
+enum class PageContent {
+    Pictures,         // the model's pictures: empty slots and JPEG files are left out
+    CalibrationFrames // an empty frame wherever a picture would go
+};
+
+// The printed size of the pictures, from the label's size texts. Throws Error when a text is
+// no whole number.
+QSize printedSize(const Label& label);
+
+// The page for the label's current model: picture 1 and picture 2, each of the printed size at
+// its position in printer pixels. Throws Error when a position text is no whole number.
+PageComposition composePage(const Label& label, QSize printedSize, PageContent content);
+
+} // namespace tessaroo

@@ -1,0 +1,128 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The main window's commands that print, save and open parameters, and open the picture tools.
+#include "ui/MainWindow.h"
+
+#include "formats/JpegToBmp.h"
+#include "model/FileNames.h"
+#include "model/PageComposition.h"
+#include "printing/PrintJob.h"
+#include "printing/Printer.h"
+#include "ui/CalibrateDialog.h"
+#include "ui/GradientWindow.h"
+#include "ui/OpenParametersDialog.h"
+#include "ui/Platform.h"
+#include "ui/PrintWaitWindow.h"
+#include "ui/SaveParametersDialog.h"
+#include "ui/TextEditorWindow.h"
+#include "ui/Windows.h"
+
+namespace tessaroo {
+
+namespace {
+const QString kJobTitle = QStringLiteral("Tessaroo");
+} // namespace
+
+void MainWindow::print()
+{
+    PrintWaitWindow& wait = m_windows.printWaitWindow();
+    wait.centerOnScreen();
+    wait.show();
+    wait.repaint();
+    Printer& printer = platform().printer();
+    try {
+        const QSize size = printedSize(m_label);
+        printer.setTitle(kJobTitle);
+        platform().processMessages();
+        bool skippedJpeg = false;
+        printPage(printer, [&] {
+            PageComposition page = composePage(m_label, size, PageContent::Pictures);
+            skippedJpeg = page.skippedJpeg;
+            return page;
+        });
+        if (skippedJpeg)
+            platform().showMessage(
+                QStringLiteral("Print only [BITMAP] files ... Convert pictures"));
+    } catch (...) {
+        // The wait window goes at once: its timer would hide it only behind the error report.
+        wait.hide();
+        throw;
+    }
+}
+
+void MainWindow::printCalibration()
+{
+    const QSize size = printedSize(m_label);
+    CalibrateDialog& dialog = m_windows.calibrateDialog();
+    dialog.showModal();
+    Printer& printer = platform().printer();
+    printer.setTitle(kJobTitle);
+    platform().processMessages();
+    if (!dialog.confirmed)
+        return;
+    printPage(printer, [&] { return composePage(m_label, size, PageContent::CalibrationFrames); });
+}
+
+void MainWindow::saveParameters()
+{
+    SaveParametersDialog& dialog = m_windows.saveParametersDialog();
+    dialog.folderLabel->setText(m_label.programDir());
+    // The record goes into the buffer before the dialog shows, so a cancelled save still
+    // leaves it there for the next confirmed one.
+    m_label.recordBuffer() << m_label.modelText() << m_label.text(Label::Text::PrintedWidth)
+                           << m_label.text(Label::Text::PrintedHeight)
+                           << m_label.text(Label::Text::X1Cm) << m_label.text(Label::Text::Y1Cm)
+                           << m_label.text(Label::Text::X2Cm) << m_label.text(Label::Text::Y2Cm);
+    dialog.setWindowTitle(QStringLiteral("Save : ") + m_label.modelText());
+    dialog.showModal();
+}
+
+void MainWindow::openParameters()
+{
+    OpenParametersDialog& dialog = m_windows.openParametersDialog();
+    dialog.fileList->refresh();
+    dialog.fileList->setDirectory(m_label.programDir());
+    dialog.showModal();
+}
+
+void MainWindow::openTextEditor()
+{
+    m_windows.textEditorWindow().openCurrentPicture();
+}
+
+void MainWindow::convertJpegToBmp()
+{
+    JpegToBmp converter;
+
+    FileDialogRequest openPicture;
+    openPicture.kind = FileDialogRequest::Kind::OpenPicture;
+    openPicture.filters = {QStringLiteral("Jpg (*.jpg)")};
+    const std::optional<QString> jpegPath = platform().fileDialog(openPicture);
+    if (!jpegPath)
+        return;
+    if (!isJpegFileName(*jpegPath)) {
+        platform().showMessage(QStringLiteral("You must choose a JPG file"));
+        return;
+    }
+    // The header is read now: a file that is no JPEG fails before the save dialog.
+    converter.load(*jpegPath);
+
+    // The save dialog's one file type names no pattern of its own; it shows the BMP files.
+    FileDialogRequest save;
+    save.kind = FileDialogRequest::Kind::Save;
+    save.filters = {QStringLiteral("BMP file (*.bmp)")};
+    const std::optional<QString> bmpPath = platform().fileDialog(save);
+    if (!bmpPath)
+        return;
+    converter.save(bmpFileName(*bmpPath));
+}
+
+void MainWindow::openGradient()
+{
+    if (m_label.model() != LabelModel::Cd) {
+        platform().showMessage(QStringLiteral("Choose [CD] to start [Vorivadad]"));
+        return;
+    }
+    m_windows.gradientWindow().showModal();
+}
+
+} // namespace tessaroo

@@ -1,0 +1,402 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The main window's controls, area by area: the toolbar and window buttons, the settings with
+// the size and position fields, and the picture area with the six slot panels.
+#include "ui/MainWindow.h"
+
+#include <QLabel>
+#include <QPainter>
+
+namespace tessaroo {
+
+namespace {
+
+const QColor kYellow(Qt::yellow), kAqua(0, 255, 255), kWhite(Qt::white);
+
+void setTextColors(QWidget* w, const QColor& text)
+{
+    if (qobject_cast<QComboBox*>(w)) {
+        // A style sheet reaches the drop-down button and the list as well as the edit part.
+        w->setStyleSheet(QStringLiteral("QComboBox { background: black; color: %1; }"
+                                        "QComboBox QAbstractItemView { background: black; "
+                                        "color: %1; selection-background-color: #000080; }")
+                             .arg(text.name()));
+        return;
+    }
+    if (qobject_cast<QLineEdit*>(w)) {
+        // Thin frames leave room for four-digit pixel values in the narrow fields.
+        w->setStyleSheet(QStringLiteral("QLineEdit { background: black; color: %1; "
+                                        "border: 1px solid #505050; padding: 0px; }")
+                             .arg(text.name()));
+    }
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Base, Qt::black);
+    pal.setColor(QPalette::Window, Qt::black);
+    pal.setColor(QPalette::Text, text);
+    pal.setColor(QPalette::ButtonText, text);
+    pal.setColor(QPalette::WindowText, text);
+    w->setPalette(pal);
+}
+
+QImage drawIcon(QSize size, const std::function<void(QPainter&)>& paint)
+{
+    QImage img(size, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    paint(p);
+    return img;
+}
+
+// The ruler strip: 21 centimetres of an A4 page, marked 0 to 21.
+QImage rulerPicture()
+{
+    QImage img(539, 17, QImage::Format_RGB32);
+    img.fill(QColor(255, 255, 225));
+    QPainter p(&img);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(8);
+    p.setFont(font);
+    const double step = 500.0 / 21;
+    for (int half = 0; half <= 42; ++half) {
+        const int x = 8 + int(half * step / 2 + 0.5);
+        const bool whole = half % 2 == 0;
+        p.setPen(Qt::black);
+        p.drawLine(x, 16, x, whole ? 10 : 13);
+        if (whole)
+            p.drawText(QRect(x - 10, 0, 20, 10), Qt::AlignCenter, QString::number(half / 2));
+    }
+    p.drawLine(0, 16, 538, 16);
+    return img;
+}
+
+BevelPanel* makePanel(QWidget* parent, const char* name, QRect place, const QString& caption = {})
+{
+    auto* p = new BevelPanel(parent);
+    p->setGeometry(place);
+    p->setObjectName(QLatin1String(name));
+    p->setCaption(caption);
+    return p;
+}
+
+FlatButton* makeButton(QWidget* parent, const char* name, QRect place, const char* hint,
+                       const char* glyph)
+{
+    auto* b = new FlatButton(parent);
+    b->setGeometry(place);
+    b->setObjectName(QLatin1String(name));
+    b->setHint(QString::fromUtf8(hint));
+    b->setGlyph(QStringLiteral(":/glyphs/%1.svg").arg(QLatin1String(glyph)));
+    const int side = std::min(place.width(), place.height());
+    const int margin = side < 30 ? 6 : 14;
+    b->setIconSize(QSize(side - margin, side - margin));
+    return b;
+}
+
+ReportingLineEdit* makeField(QWidget* parent, const char* name, QRect place, const QColor& color,
+                             bool readOnly, const char* hint)
+{
+    auto* e = new ReportingLineEdit(parent);
+    e->setGeometry(place);
+    e->setObjectName(QLatin1String(name));
+    e->setReadOnly(readOnly);
+    e->setToolTip(QString::fromUtf8(hint));
+    setTextColors(e, color);
+    // The narrow fields hold up to four digits: a face with narrow figures fits them.
+    QFont figures(QStringLiteral("Liberation Sans"));
+    figures.setPixelSize(11);
+    e->setFont(figures);
+    return e;
+}
+
+QComboBox* makeList(QWidget* parent, const char* name, QRect place)
+{
+    auto* list = new QComboBox(parent);
+    list->setGeometry(place);
+    list->setObjectName(QLatin1String(name));
+    return list;
+}
+
+} // namespace
+
+void MainWindow::buildLayout()
+{
+    buildToolbar();
+    buildSettings();
+    buildPictureArea();
+    paletteIcon = drawIcon(QSize(15, 14), [](QPainter& p) {
+        const QColor colors[] = {Qt::red, Qt::yellow, Qt::green, Qt::blue};
+        p.setPen(Qt::black);
+        p.setBrush(QColor(230, 200, 150));
+        p.drawEllipse(QRectF(0.5, 0.5, 14, 13));
+        for (int i = 0; i < 4; ++i) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(colors[i]);
+            p.drawEllipse(QRectF(2.5 + (i % 2) * 5, 2.5 + (i / 2) * 4.5, 3.5, 3.5));
+        }
+    });
+    infoIcon = drawIcon(QSize(14, 13), [](QPainter& p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(30, 80, 200));
+        p.drawEllipse(QRectF(0, 0, 13, 13));
+        p.setPen(Qt::white);
+        p.setFont(QFont(QStringLiteral("DejaVu Sans"), 7, QFont::Bold));
+        p.drawText(QRectF(0, 0, 13, 13), Qt::AlignCenter, QStringLiteral("i"));
+    });
+}
+
+void MainWindow::buildToolbar()
+{
+    struct Button
+    {
+        FlatButton** button;
+        const char* name;
+        QRect place;
+        const char* hint;
+        const char* glyph;
+    };
+    toolbar = makePanel(this, "toolbar", QRect(0, 0, 65, 496));
+    const Button tools[] = {
+        {&openParametersButton, "openParametersButton", {7, 18, 51, 50}, "Open as ...", "open"},
+        {&saveParametersButton, "saveParametersButton", {7, 68, 51, 49}, "Save as ...", "save"},
+        {&choosePrinterButton,
+         "choosePrinterButton",
+         {7, 129, 51, 50},
+         "Resolution / DPI",
+         "resolution"},
+        {&printButton, "printButton", {7, 179, 51, 50}, "Print now", "print"},
+        {&calibrateButton,
+         "calibrateButton",
+         {6, 241, 52, 49},
+         "Calibrate pictures on your printer ( print form only not pictures ...)",
+         "calibrate"},
+        {&converterButton,
+         "converterButton",
+         {8, 302, 50, 50},
+         "Converter : JPG to BMP ...",
+         "converter"},
+        {&gradientButton, "gradientButton", {6, 365, 52, 48}, "Gradient ...", "gradient"},
+        {&splashButton, "splashButton", {7, 426, 51, 50}, "", "info"},
+    };
+    for (const Button& b : tools)
+        *b.button = makeButton(toolbar, b.name, b.place, b.hint, b.glyph);
+
+    windowButtons = makePanel(this, "windowButtons", QRect(582, 1, 32, 96));
+    const Button window[] = {
+        {&minimizeButton, "minimizeButton", {3, 3, 25, 25}, "Reduce", "reduce"},
+        {&helpButton, "helpButton", {3, 35, 25, 25}, "Help", "help"},
+        {&closeButton, "closeButton", {3, 67, 25, 25}, "Close", "close"},
+    };
+    for (const Button& b : window)
+        *b.button = makeButton(windowButtons, b.name, b.place, b.hint, b.glyph);
+}
+
+void MainWindow::buildSettings()
+{
+    workArea = makePanel(this, "workArea", QRect(63, -1, 519, 498));
+    settingsPanel = makePanel(workArea, "settingsPanel", QRect(1, 1, 517, 135));
+    textEditorCaption = makePanel(settingsPanel, "textEditorCaption", QRect(8, 5, 113, 17),
+                                  QStringLiteral("Put text on picture"));
+    textEditorButton = makeButton(settingsPanel, "textEditorButton", QRect(38, 25, 52, 50),
+                                  "Text Editor", "texteditor");
+    stretchCaption = makePanel(settingsPanel, "stretchCaption", QRect(8, 81, 113, 17),
+                               QStringLiteral("Stretch pictures"));
+
+    struct Field
+    {
+        ReportingLineEdit** field;
+        const char* name;
+        QRect place;
+        bool input; // yellow and typed into, else aqua and read-only
+        const char* hint;
+    };
+    const Field sizes[] = {
+        {&printedWidthField,
+         "printedWidthField",
+         {20, 102, 37, 21},
+         true,
+         "Stretch pictures / X / Pixels"},
+        {&printedHeightField,
+         "printedHeightField",
+         {72, 102, 37, 21},
+         true,
+         "Stretch pictures / Y / Pixels"},
+    };
+    const auto makeFields = [this](const auto& table) {
+        for (const Field& f : table)
+            *f.field = makeField(settingsPanel, f.name, f.place, f.input ? kYellow : kAqua,
+                                 !f.input, f.hint);
+    };
+    makeFields(sizes);
+
+    positionsCaption = makePanel(settingsPanel, "positionsCaption", QRect(128, 5, 262, 17),
+                                 QStringLiteral("Picture N°1") + QString(22, QLatin1Char(' ')) +
+                                     QStringLiteral("Picture N°2 "));
+    const Field positions[] = {
+        {&x1CmField, "x1CmField", {161, 52, 31, 21}, true, "Cm"},
+        {&x1PixelsField, "x1PixelsField", {213, 52, 31, 21}, false, ""},
+        {&y1CmField, "y1CmField", {161, 96, 31, 21}, true, "Cm"},
+        {&y1PixelsField, "y1PixelsField", {213, 96, 31, 21}, false, ""},
+        {&x2CmField, "x2CmField", {298, 52, 30, 21}, true, "Cm"},
+        {&x2PixelsField, "x2PixelsField", {351, 52, 30, 21}, false, ""},
+        {&y2CmField, "y2CmField", {298, 96, 30, 21}, true, "Cm"},
+        {&y2PixelsField, "y2PixelsField", {351, 96, 30, 21}, false, ""},
+    };
+    makeFields(positions);
+    const struct
+    {
+        const char* name;
+        int x, y;
+        const char* text;
+    } units[] = {{"x1CmUnit", 163, 36, "Cm"},         {"y1CmUnit", 163, 80, "Cm"},
+                 {"x2CmUnit", 300, 36, "Cm"},         {"y2CmUnit", 300, 80, "Cm"},
+                 {"x1PixelsUnit", 213, 36, "Pixels"}, {"y1PixelsUnit", 213, 80, "Pixels"},
+                 {"x2PixelsUnit", 351, 36, "Pixels"}, {"y2PixelsUnit", 351, 80, "Pixels"}};
+    for (const auto& u : units) {
+        auto* l = new QLabel(QLatin1String(u.text), settingsPanel);
+        l->setGeometry(u.x, u.y, 40, 14);
+        l->setObjectName(QLatin1String(u.name));
+    }
+    const struct
+    {
+        const char* name;
+        int x, y;
+        const char* letter;
+    } axes[] = {{"x1Axis", 140, 54, "X"},
+                {"y1Axis", 140, 98, "Y"},
+                {"x2Axis", 277, 54, "X"},
+                {"y2Axis", 277, 98, "Y"}};
+    for (const auto& a : axes) {
+        auto* l = new QLabel(QLatin1String(a.letter), settingsPanel);
+        l->setGeometry(a.x, a.y, 16, 16);
+        l->setObjectName(QLatin1String(a.name));
+        l->setAlignment(Qt::AlignCenter);
+        l->setStyleSheet(QStringLiteral("background:#202060;color:white;font-weight:bold;"));
+    }
+
+    paperList = makeList(settingsPanel, "paperList", QRect(399, 8, 105, 21));
+    paperList->addItem(QStringLiteral("Format A4"));
+    paperList->setEnabled(false);
+    setTextColors(paperList, kWhite);
+    const Field capabilities[] = {
+        {&printableWidthMmField, "printableWidthMmField", {399, 32, 49, 21}, false, "A4"},
+        {&printableHeightMmField, "printableHeightMmField", {455, 32, 49, 21}, false, "A4"},
+        {&resolutionYField, "resolutionYField", {399, 56, 49, 21}, false, "DPI"},
+        {&resolutionXField, "resolutionXField", {455, 56, 49, 21}, false, "DPI"},
+        {&printableWidthPixelsField,
+         "printableWidthPixelsField",
+         {0, 0, 10, 10},
+         false,
+         "pixel / X"},
+        {&printableHeightPixelsField,
+         "printableHeightPixelsField",
+         {0, 0, 10, 10},
+         false,
+         "pixel / Y"},
+    };
+    makeFields(capabilities);
+    printableWidthPixelsField->hide();
+    printableHeightPixelsField->hide();
+    modelList = makeList(settingsPanel, "modelList", QRect(399, 80, 105, 21));
+    modelList->addItems({kModelCd, kModelBoxBack, kModelBoxFront});
+    setTextColors(modelList, kWhite);
+    printerList = makeList(settingsPanel, "printerList", QRect(400, 106, 105, 21));
+    setTextColors(printerList, kWhite);
+}
+
+void MainWindow::buildPictureArea()
+{
+    rulerPanel = makePanel(workArea, "rulerPanel", QRect(1, 136, 517, 20));
+    rulerView = new PictureView(rulerPanel);
+    rulerView->setGeometry(1, 1, 539, 17);
+    rulerView->setObjectName(QStringLiteral("rulerView"));
+    rulerView->setCursor(Qt::ArrowCursor);
+    rulerView->setPicture(Picture::fromImage(rulerPicture()));
+
+    pictureArea = makePanel(workArea, "pictureArea", QRect(1, 156, 515, 340));
+    pictureArea->setColor(Qt::white);
+    pictureArea->setBevels(BevelPanel::Bevel::None, BevelPanel::Bevel::None);
+    const struct
+    {
+        BevelPanel** panel;
+        const char* panelName;
+        QRect place;
+        const char* caption;
+        PictureView** view;
+        const char* viewName;
+        QRect viewPlace;
+    } slotPanels[] = {
+        {&cd1Panel,
+         "cd1Panel",
+         {125, 28, 265, 265},
+         "CD 1 - click here to load a picture !",
+         &cd1View,
+         "cd1View",
+         {2, 2, 261, 261}},
+        {&cd2Panel,
+         "cd2Panel",
+         {125, 28, 265, 265},
+         "CD 2 - click here to load a picture !",
+         &cd2View,
+         "cd2View",
+         {2, 2, 261, 261}},
+        {&boxBack1Panel,
+         "boxBack1Panel",
+         {56, 8, 392, 305},
+         "CD BOX - BACK 1 - click here to load a picture !",
+         &boxBack1View,
+         "boxBack1View",
+         {2, 2, 388, 301}},
+        {&boxBack2Panel,
+         "boxBack2Panel",
+         {56, 8, 392, 305},
+         "CD BOX - BACK 2 - click here to load a picture !",
+         &boxBack2View,
+         "boxBack2View",
+         {2, 2, 388, 301}},
+        {&boxFront1Panel,
+         "boxFront1Panel",
+         {123, 24, 267, 264},
+         "CD BOX - FRONT 1 - click here to load a picture !",
+         &boxFront1View,
+         "boxFront1View",
+         {2, 2, 263, 260}},
+        {&boxFront2Panel,
+         "boxFront2Panel",
+         {123, 24, 267, 264},
+         "CD BOX - FRONT 2 - click here to load a picture !",
+         &boxFront2View,
+         "boxFront2View",
+         {10, 26, 263, 260}},
+    };
+    for (const auto& s : slotPanels) {
+        *s.panel = makePanel(pictureArea, s.panelName, s.place, QString::fromUtf8(s.caption));
+        (*s.panel)->setBevels(BevelPanel::Bevel::Lowered, BevelPanel::Bevel::Raised);
+        *s.view = new PictureView(*s.panel);
+        (*s.view)->setGeometry(s.viewPlace);
+        (*s.view)->setObjectName(QLatin1String(s.viewName));
+    }
+    picture1Button = makeButton(pictureArea, "picture1Button", QRect(495, 1, 20, 158), "", "up");
+    picture2Button =
+        makeButton(pictureArea, "picture2Button", QRect(495, 158, 20, 161), "", "down");
+    picture1Button->setIconSize(QSize(16, 16));
+    picture2Button->setIconSize(QSize(16, 16));
+    statusBar = new StatusBar(pictureArea);
+    statusBar->setGeometry(1, 318, 513, 21);
+    statusBar->setObjectName(QStringLiteral("statusBar"));
+    statusBar->setPanels({100, 100});
+    statusBar->setPanelText(1, QStringLiteral("Tessaroo Version 4.0 B"));
+    // The icons are drawn with every paint of the status bar, so they need no timer.
+    statusBar->onPaint = [this](QPainter& p) {
+        p.drawImage(QPoint(10, 4), paletteIcon);
+        p.drawImage(QPoint(225, 5), infoIcon);
+    };
+    helpPanel = makePanel(pictureArea, "helpPanel", QRect(1, 1, 494, 320));
+    helpText = new QTextEdit(helpPanel);
+    helpText->setObjectName(QStringLiteral("helpText"));
+    helpText->setGeometry(helpPanel->rect());
+    helpText->setReadOnly(true);
+    helpText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    helpPanel->hide();
+}
+
+} // namespace tessaroo
