@@ -3,6 +3,7 @@
 #include "app/RtfReader.h"
 
 #include "app/RtfCharacters.h"
+#include "app/RtfFormats.h"
 #include "app/RtfLists.h"
 #include "app/RtfTokenizer.h"
 
@@ -30,10 +31,6 @@ using namespace rtf;
 constexpr std::size_t kMaxDepth = 200;
 constexpr std::size_t kMaxTableEntries = 4096;
 constexpr std::size_t kMaxFontName = 200;
-constexpr std::size_t kMaxTabs = 64;
-
-// One twip is 1/1440 inch; the document lays out at 96 pixels per inch.
-constexpr double kPixelsPerTwip = 96.0 / 1440.0;
 
 // Optional: after \*, until the next word tells whether we know the destination.
 // LevelText and PnText: the texts of list labels.
@@ -48,28 +45,6 @@ enum class Destination {
     LevelText,
     Pn,
     PnText
-};
-
-// Character formatting, reset by \plain.
-struct CharacterFormat
-{
-    bool bold = false, italic = false, underline = false, strike = false;
-    int script = 0; // 1 superscript, -1 subscript
-    int font = -1;  // -1: the document's default font
-    int halfPoints = 24;
-    int color = 0; // 0: the automatic colour
-    bool hidden = false;
-};
-
-// Paragraph formatting, reset by \pard. Indents and spacing are in twips.
-struct ParagraphFormat
-{
-    Qt::Alignment alignment = Qt::AlignLeft;
-    int leftIndent = 0, rightIndent = 0, firstIndent = 0, spaceBefore = 0, spaceAfter = 0;
-    bool inTable = false;
-    int list = 0, listLevel = 0;        // \lsN (0: none) and \ilvlN
-    std::vector<QTextOption::Tab> tabs; // in twips
-    QTextOption::TabType nextTabType = QTextOption::LeftTab;
 };
 
 // Everything a group inherits from its parent and loses when it closes.
@@ -286,51 +261,14 @@ private:
                         : w == "pc"    ? 437
                         : w == "pca"   ? 850
                                        : 1252);
-        } else if (!paragraphWord(w, has, value) && !tableWord(w, value)) {
-            characterWord(w, has, value);
-        }
-    }
-
-    // Paragraph formatting; false for other words.
-    bool paragraphWord(std::string_view w, bool has, int value)
-    {
-        ParagraphFormat& p = state().paragraph;
-        if (w == "ql" || w == "qc" || w == "qr" || w == "qj")
-            p.alignment = w == "qc"   ? Qt::AlignHCenter
-                          : w == "qr" ? Qt::AlignRight
-                          : w == "qj" ? Qt::AlignJustify
-                                      : Qt::AlignLeft;
-        else if (w == "pard") {
+        } else if (w == "pard" && !s.listText) {
             p = {};
-            if (!state().listText)
-                m_pn = {};
-        } else if (w == "li")
-            p.leftIndent = std::clamp(value, 0, 14400);
-        else if (w == "ri")
-            p.rightIndent = std::clamp(value, 0, 14400);
-        else if (w == "fi")
-            p.firstIndent = std::clamp(value, -14400, 14400);
-        else if (w == "sb")
-            p.spaceBefore = std::clamp(value, 0, 2880);
-        else if (w == "sa")
-            p.spaceAfter = std::clamp(value, 0, 2880);
-        else if (w == "intbl")
-            p.inTable = !has || value != 0;
-        else if (w == "ls")
-            p.list = value;
-        else if (w == "ilvl")
-            p.listLevel = std::clamp(value, 0, kListLevels - 1);
-        else if (w == "tqr" || w == "tqc" || w == "tqdec")
-            p.nextTabType = w == "tqr"   ? QTextOption::RightTab
-                            : w == "tqc" ? QTextOption::CenterTab
-                                         : QTextOption::DelimiterTab;
-        else if (w == "tx") {
-            if (p.tabs.size() < kMaxTabs)
-                p.tabs.emplace_back(std::clamp(value, 0, 31680), p.nextTabType, QLatin1Char('.'));
-            p.nextTabType = QTextOption::LeftTab;
-        } else
-            return false;
-        return true;
+            m_pn = {};
+        } else if (!setParagraphWord(p, w, has, value) && !tableWord(w, value)) {
+            // The text read so far keeps the format it had.
+            flush();
+            setCharacterWord(state().character, w, has, value);
+        }
     }
 
     // The columns of table rows; false for other words.
@@ -357,40 +295,6 @@ private:
     {
         flush(); // bytes read so far belong to the old code page
         m_codePage = page;
-    }
-
-    // Character formatting. The text read so far keeps the format it had; a word we do not
-    // know changes nothing.
-    void characterWord(std::string_view w, bool has, int value)
-    {
-        flush();
-        CharacterFormat& c = state().character;
-        const bool on = !has || value != 0;
-        if (w == "ul" || w == "uld" || w == "uldb" || w == "ulw" || w == "uldash" ||
-            w == "ulwave" || w == "ulth")
-            c.underline = on;
-        else if (w == "ulnone")
-            c.underline = false;
-        else if (w == "b")
-            c.bold = on;
-        else if (w == "i")
-            c.italic = on;
-        else if (w == "strike")
-            c.strike = on;
-        else if (w == "v")
-            c.hidden = on;
-        else if (w == "super" || w == "sub" || w == "nosupersub")
-            c.script = w == "super" ? 1 : w == "sub" ? -1 : 0;
-        else if (w == "up" || w == "dn") // raised or lowered by N half-points, 3 points if none
-            c.script = !on ? 0 : w == "up" ? 1 : -1;
-        else if (w == "f")
-            c.font = value;
-        else if (w == "fs") // from 2 points: super- and subscripts are drawn at 2/3 of the size
-            c.halfPoints = has ? std::clamp(value, 4, 1000) : 24;
-        else if (w == "cf")
-            c.color = value;
-        else if (w == "plain")
-            c = {};
     }
 
     void fontTableWord(std::string_view w, int value)
@@ -736,61 +640,18 @@ private:
     QTextCharFormat charFormat()
     {
         const CharacterFormat& c = state().character;
-        QTextCharFormat f;
-        f.setFontWeight(c.bold ? QFont::Bold : QFont::Normal);
-        f.setFontItalic(c.italic);
-        f.setFontUnderline(c.underline);
-        f.setFontStrikeOut(c.strike);
-        f.setFontPointSize(c.halfPoints / 2.0);
-        if (c.script != 0)
-            f.setVerticalAlignment(c.script > 0 ? QTextCharFormat::AlignSuperScript
-                                                : QTextCharFormat::AlignSubScript);
-        if (const Font* font = currentFont(); font && !font->name.isEmpty())
-            f.setFontFamilies(QStringList{font->name});
-        if (c.color > 0 && c.color < static_cast<int>(m_colors.size()) &&
-            m_colors[c.color].isValid())
-            f.setForeground(m_colors[c.color]);
-        return f;
+        const Font* font = currentFont();
+        const bool coloured = c.color > 0 && c.color < static_cast<int>(m_colors.size());
+        return textCharFormat(c, font ? font->name : QString(),
+                              coloured ? m_colors[c.color] : QColor());
     }
 
     QTextBlockFormat blockFormat()
     {
-        const ParagraphFormat& p = state().paragraph;
-        QTextBlockFormat f;
-        f.setAlignment(p.alignment);
-        f.setLeftMargin(p.leftIndent * kPixelsPerTwip);
-        f.setRightMargin(p.rightIndent * kPixelsPerTwip);
-        f.setTextIndent(p.firstIndent * kPixelsPerTwip);
-        f.setTopMargin(p.spaceBefore * kPixelsPerTwip);
-        f.setBottomMargin(p.spaceAfter * kPixelsPerTwip);
-        f.setTabPositions(tabStops(p));
-        return f;
-    }
-
-    // Tab stops: the paragraph's own, the hanging indent (where a list's text starts) unless a
-    // stop comes before it, and the columns of a table row. They are set from the left margin;
-    // the layout measures them in pixels from where the first line starts.
-    QList<QTextOption::Tab> tabStops(const ParagraphFormat& p)
-    {
-        std::vector<QTextOption::Tab> stops = p.tabs;
-        const int first = p.leftIndent + p.firstIndent;
-        if (p.firstIndent < 0 &&
-            std::none_of(stops.begin(), stops.end(), [&](const QTextOption::Tab& t) {
-                return t.position > first && t.position < p.leftIndent;
-            }))
-            stops.emplace_back(p.leftIndent, QTextOption::LeftTab);
-        if (p.inTable)
-            for (std::size_t i = 0; i + 1 < m_cellEdges.size(); ++i)
-                stops.emplace_back(m_cellEdges[i] + m_cellGap, QTextOption::LeftTab);
-        std::sort(stops.begin(), stops.end(),
-                  [](const auto& a, const auto& b) { return a.position < b.position; });
-        QList<QTextOption::Tab> tabs;
-        for (QTextOption::Tab t : stops) {
-            t.position = (t.position - first) * kPixelsPerTwip;
-            if (t.position > 0)
-                tabs.append(t);
-        }
-        return tabs;
+        std::vector<int> cellStarts; // the text of a cell starts after the gap
+        for (std::size_t i = 0; i + 1 < m_cellEdges.size(); ++i)
+            cellStarts.push_back(m_cellEdges[i] + m_cellGap);
+        return textBlockFormat(state().paragraph, cellStarts);
     }
 
     Tokenizer m_tokens;
