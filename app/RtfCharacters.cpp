@@ -58,8 +58,11 @@ SymbolFont symbolFont(int charset, const QString& name)
 char16_t symbolCharacter(SymbolFont font, char16_t code)
 {
     // Word writes a symbol font's bytes as the private-use characters U+F020 to U+F0FF.
-    if (code >= 0xF020 && code <= 0xF0FF)
+    if (code >= 0xF020 && code <= 0xF0FF) {
         code -= 0xF000;
+        if (font == SymbolFont::None)
+            font = SymbolFont::Symbol;
+    }
     if (code < 0x20 || code > 0xFF)
         return 0;
     if (font == SymbolFont::Symbol) {
@@ -94,6 +97,24 @@ char16_t symbolCharacter(SymbolFont font, char16_t code)
                 return ch;
     }
     return 0;
+}
+
+QString CodePages::decode(std::string_view bytes, int page)
+{
+    if (page == 1252)
+        return decode1252(bytes);
+    const QByteArray name = codePageName(page);
+    if (name.isEmpty())
+        return decode1252(bytes);
+    auto decoder = m_decoders.find(page);
+    if (decoder == m_decoders.end())
+        decoder =
+            m_decoders
+                .emplace(page, QStringDecoder(name.constData(), QStringDecoder::Flag::Stateless))
+                .first;
+    if (!decoder->second.isValid())
+        return decode1252(bytes);
+    return decoder->second.decode(QByteArrayView(bytes.data(), bytes.size()));
 }
 
 char16_t namedCharacter(std::string_view w)

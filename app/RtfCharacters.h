@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QString>
+#include <QStringDecoder>
+#include <map>
 #include <string_view>
 
 namespace tessaroo::rtf {
@@ -22,8 +24,20 @@ enum class SymbolFont { None, Symbol, Wingdings };
 SymbolFont symbolFont(int charset, const QString& name);
 
 // The character a symbol font draws for a byte, or for the private-use code U+F0xx that
-// stands for that byte; 0 when the font is none or draws nothing we know.
+// stands for that byte; 0 when it draws nothing we know. In other fonts U+F0xx is still the
+// Symbol font's: writers put it in list labels without naming the font.
 char16_t symbolCharacter(SymbolFont font, char16_t code);
+
+// Decodes bytes in Windows code pages, with one decoder kept for each page; a page we cannot
+// decode is read as 1252.
+class CodePages
+{
+public:
+    QString decode(std::string_view bytes, int page);
+
+private:
+    std::map<int, QStringDecoder> m_decoders;
+};
 
 // Characters named by a control word of their own; 0 for other words.
 char16_t namedCharacter(std::string_view word);

@@ -11,6 +11,10 @@ namespace tessaroo::rtf {
 
 namespace {
 
+// A damaged file cannot make the table or the names grow without end.
+constexpr std::size_t kMaxFonts = 4096;
+constexpr std::size_t kMaxFontName = 200;
+
 // One twip is 1/1440 inch; the document lays out at 96 pixels per inch.
 constexpr double kPixelsPerTwip = 96.0 / 1440.0;
 
@@ -139,6 +143,65 @@ QTextBlockFormat textBlockFormat(const ParagraphFormat& p, const std::vector<int
     f.setBottomMargin(p.spaceAfter * kPixelsPerTwip);
     f.setTabPositions(tabStops(p, cellStarts));
     return f;
+}
+
+void FontTable::begin()
+{
+    m_bytes.clear();
+    m_name.clear();
+}
+
+void FontTable::word(std::string_view w, int value, CodePages& pages, int documentPage)
+{
+    if (w == "f") {
+        if (!m_bytes.empty() || !m_name.isEmpty())
+            commit(pages, documentPage);
+        m_number = value;
+        m_charset = -1;
+    } else if (w == "fcharset") {
+        m_charset = value;
+    } else if (w == "u") {
+        decodeName(pages, documentPage);
+        if (m_name.size() < qsizetype(kMaxFontName))
+            m_name += QChar(static_cast<char16_t>(value < 0 ? value + 65536 : value));
+    }
+}
+
+void FontTable::byte(unsigned char c, bool escaped, CodePages& pages, int documentPage)
+{
+    if (c == ';' && !escaped)
+        commit(pages, documentPage);
+    else if (m_bytes.size() < kMaxFontName)
+        m_bytes += static_cast<char>(c);
+}
+
+void FontTable::end(CodePages& pages, int documentPage)
+{
+    if (!m_bytes.empty() || !m_name.isEmpty())
+        commit(pages, documentPage);
+}
+
+const Font* FontTable::find(int number) const
+{
+    const auto it = m_fonts.find(number);
+    return it != m_fonts.end() ? &it->second : nullptr;
+}
+
+void FontTable::decodeName(CodePages& pages, int documentPage)
+{
+    const int page = charsetCodePage(m_charset);
+    m_name += pages.decode(m_bytes, page > 0 ? page : documentPage);
+    m_bytes.clear();
+}
+
+void FontTable::commit(CodePages& pages, int documentPage)
+{
+    decodeName(pages, documentPage);
+    if (m_fonts.size() < kMaxFonts || m_fonts.count(m_number)) {
+        const QString name = m_name.trimmed();
+        m_fonts[m_number] = {name, m_charset, symbolFont(m_charset, name)};
+    }
+    m_name.clear();
 }
 
 } // namespace tessaroo::rtf

@@ -3,11 +3,15 @@
 // text document formats they become.
 #pragma once
 
+#include "app/RtfCharacters.h"
+
 #include <QColor>
 #include <QString>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextOption>
+#include <map>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -49,5 +53,35 @@ QTextCharFormat textCharFormat(const CharacterFormat& c, const QString& family,
 
 // cellStarts: where the cells of a table row after the first begin, in twips.
 QTextBlockFormat textBlockFormat(const ParagraphFormat& p, const std::vector<int>& cellStarts);
+
+struct Font
+{
+    QString name;
+    int charset = -1;
+    SymbolFont symbol = SymbolFont::None;
+};
+
+// The fonts of a document, read from its font table. A font's name is in the code page of its
+// character set.
+class FontTable
+{
+public:
+    // A new table: entries read so far are kept, the one being read is dropped.
+    void begin();
+    void word(std::string_view w, int value, CodePages& pages, int documentPage);
+    void byte(unsigned char c, bool escaped, CodePages& pages, int documentPage);
+    // The end of a group: the last entry of a table may lack its semicolon.
+    void end(CodePages& pages, int documentPage);
+    const Font* find(int number) const;
+
+private:
+    void decodeName(CodePages& pages, int documentPage);
+    void commit(CodePages& pages, int documentPage);
+
+    std::map<int, Font> m_fonts;
+    int m_number = 0, m_charset = -1;
+    std::string m_bytes; // of the name, not decoded yet
+    QString m_name;
+};
 
 } // namespace tessaroo::rtf

@@ -11,34 +11,89 @@ namespace {
 constexpr std::size_t kMaxLists = 1024;
 } // namespace
 
-void ListNumbering::beginList()
+ListNumbering::Group ListNumbering::listTableWord(std::string_view w, int value)
 {
-    if (m_lists.size() < kMaxLists)
-        m_lists.emplace_back();
+    m_label = nullptr;
+    if (w == "list") {
+        if (m_lists.size() < kMaxLists)
+            m_lists.emplace_back();
+        return Group::Same;
+    }
+    if (w == "listname" || w == "levelnumbers")
+        return Group::Hidden;
+    if (m_lists.empty())
+        return Group::Same;
+    List& list = m_lists.back();
+    if (w == "listid")
+        list.id = value;
+    else if (w == "listlevel" && list.levels.size() < kListLevels)
+        list.levels.emplace_back();
+    ListLevel* level = this->level();
+    if (!level)
+        return Group::Same;
+    if (w == "levelnfc" || w == "levelnfcn")
+        level->style = levelNumberStyle(value);
+    else if (w == "levelstartat")
+        level->start = std::clamp(value, 0, 1'000'000);
+    else if (w == "f")
+        level->font = value;
+    else if (w == "leveltext") {
+        level->text.clear();
+        m_label = &level->text;
+        return Group::Label;
+    }
+    return Group::Same;
 }
 
-void ListNumbering::setListId(int id)
+void ListNumbering::overrideWord(std::string_view w, int value)
 {
-    if (!m_lists.empty())
-        m_lists.back().id = id;
+    if (w == "listid")
+        m_overrideListId = value;
+    else if (w == "ls" && (m_overrides.size() < kMaxLists || m_overrides.count(value)))
+        m_overrides[value] = m_overrideListId;
 }
 
-void ListNumbering::beginLevel()
+void ListNumbering::beginOldNumbering()
 {
-    if (!m_lists.empty() && m_lists.back().levels.size() < kListLevels)
-        m_lists.back().levels.emplace_back();
+    m_old = {};
+    m_old.active = true;
+}
+
+ListNumbering::Group ListNumbering::oldNumberingWord(std::string_view w, int value)
+{
+    static constexpr std::pair<std::string_view, NumberStyle> kStyles[] = {
+        {"pndec", NumberStyle::Decimal},       {"pnucrm", NumberStyle::UpperRoman},
+        {"pnlcrm", NumberStyle::LowerRoman},   {"pnucltr", NumberStyle::UpperLetter},
+        {"pnlcltr", NumberStyle::LowerLetter}, {"pnord", NumberStyle::Decimal}};
+    for (const auto& [name, style] : kStyles)
+        if (w == name)
+            m_old.style = style;
+    m_label = nullptr;
+    if (w == "pnlvlblt")
+        m_old.bullet = true;
+    else if (w == "pnlvl")
+        m_old.level = std::clamp(value, 0, kListLevels);
+    else if (w == "pnstart")
+        m_old.start = std::clamp(value, 0, 1'000'000);
+    else if (w == "pnf")
+        m_old.font = value;
+    else if (w == "pntxtb" || w == "pntxta") {
+        m_label = w == "pntxta" ? &m_old.after : &m_old.before;
+        return Group::Label;
+    }
+    return Group::Same;
+}
+
+void ListNumbering::collect(char16_t c)
+{
+    if (m_label && m_label->size() < 64)
+        *m_label += QChar(c);
 }
 
 ListLevel* ListNumbering::level()
 {
     return m_lists.empty() || m_lists.back().levels.empty() ? nullptr
                                                             : &m_lists.back().levels.back();
-}
-
-void ListNumbering::setOverride(int listId, int override)
-{
-    if (m_overrides.size() < kMaxLists || m_overrides.count(override))
-        m_overrides[override] = listId;
 }
 
 QString ListNumbering::next(int override, int levelNumber, const LabelDecoder& decode)
@@ -82,8 +137,9 @@ QString ListNumbering::next(int override, int levelNumber, const LabelDecoder& d
     return label + decode(literal, level.font);
 }
 
-QString ListNumbering::next(const OldNumbering& numbering, const LabelDecoder& decode)
+QString ListNumbering::nextOld(const LabelDecoder& decode)
 {
+    const OldNumbering& numbering = m_old;
     if (numbering.bullet)
         return decode(numbering.before, numbering.font);
     const int level = std::clamp(numbering.level, 0, kListLevels);

@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <string_view>
 #include <vector>
 
 namespace tessaroo::rtf {
@@ -45,16 +46,27 @@ using LabelDecoder = std::function<QString(const QString& raw, int font)>;
 class ListNumbering
 {
 public:
-    void beginList();
-    void setListId(int id);
-    void beginLevel();
-    ListLevel* level(); // the level being read from the list table, if any
-    void setOverride(int listId, int override);
+    // What the group a control word opens holds: more of the same, the text of a label, or
+    // nothing we need.
+    enum class Group { Same, Label, Hidden };
+
+    // The words of the list table, of the list overrides (which give lists their \lsN
+    // numbers) and of a paragraph's old numbering.
+    Group listTableWord(std::string_view w, int value);
+    void overrideWord(std::string_view w, int value);
+    void beginOldNumbering();
+    Group oldNumberingWord(std::string_view w, int value);
+    // A character of the label text the last Group::Label holds.
+    void collect(char16_t c);
+
+    // The old numbering of the paragraph being read; \pard ends it.
+    const OldNumbering& oldNumbering() const { return m_old; }
+    void clearOldNumbering() { m_old = {}; }
 
     // The label of the next paragraph of a list (\lsN) at a level, counted; empty when the
     // list or level is unknown.
     QString next(int override, int level, const LabelDecoder& decode);
-    QString next(const OldNumbering& numbering, const LabelDecoder& decode);
+    QString nextOld(const LabelDecoder& decode);
     // A paragraph without old numbering: the next numbered one starts again.
     void endOldNumbering() { m_oldCounts.fill(0); }
 
@@ -64,7 +76,12 @@ private:
         int id = 0;
         std::vector<ListLevel> levels;
     };
+    ListLevel* level(); // the level being read from the list table, if any
+
     std::vector<List> m_lists;
+    int m_overrideListId = 0;
+    OldNumbering m_old;
+    QString* m_label = nullptr;     // where collected characters go
     std::map<int, int> m_overrides; // \ls number to list id
     std::map<int, std::array<int, kListLevels>> m_counts;
     std::array<int, kListLevels + 1> m_oldCounts{};

@@ -7,12 +7,10 @@
 #include "app/RtfLists.h"
 #include "app/RtfTokenizer.h"
 
-#include <QStringDecoder>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextOption>
 #include <algorithm>
-#include <array>
 #include <map>
 #include <string>
 #include <string_view>
@@ -30,10 +28,9 @@ using namespace rtf;
 // the deepest one; the tables and the values taken from control words are clamped.
 constexpr std::size_t kMaxDepth = 200;
 constexpr std::size_t kMaxTableEntries = 4096;
-constexpr std::size_t kMaxFontName = 200;
 
 // Optional: after \*, until the next word tells whether we know the destination.
-// LevelText and PnText: the texts of list labels.
+// Label: the text of a list label, in the list table or a paragraph's old numbering.
 enum class Destination {
     Text,
     FontTable,
@@ -42,9 +39,8 @@ enum class Destination {
     Optional,
     ListTable,
     ListOverrides,
-    LevelText,
     Pn,
-    PnText
+    Label
 };
 
 // Everything a group inherits from its parent and loses when it closes.
@@ -57,12 +53,10 @@ struct GroupState
     bool listText = false; // the label a writer put before a list paragraph
 };
 
-struct Font
+SymbolFont symbolOf(const Font* font)
 {
-    QString name;
-    int charset = -1;
-    SymbolFont symbol = SymbolFont::None;
-};
+    return font ? font->symbol : SymbolFont::None;
+}
 
 // Destinations whose content is not shown: document properties, styles, pictures, page
 // decorations, field instructions, index and contents entries, and the tables of revisions.
@@ -135,8 +129,8 @@ private:
     {
         m_skip = 0;
         flush();
-        if (state().destination == Destination::FontTable && !m_fontBytes.empty())
-            commitFont(); // the last entry of a table may lack its semicolon
+        if (state().destination == Destination::FontTable)
+            m_fonts.end(m_codePages, m_codePage);
         if (m_overflow > 0) {
             --m_overflow;
             return false;
@@ -168,8 +162,7 @@ private:
         if (w == "fonttbl" || w == "colortbl") {
             flush(); // the new entries apply to the text that follows
             s.destination = w == "fonttbl" ? Destination::FontTable : Destination::ColorTable;
-            m_fontBytes.clear();
-            m_fontText.clear();
+            m_fonts.begin();
             m_colorSet = false;
             m_red = m_green = m_blue = 0;
             return;
@@ -180,31 +173,28 @@ private:
         }
         if (w == "pn") {
             s.destination = Destination::Pn;
-            m_pn = {};
-            m_pn.active = true;
+            m_lists.beginOldNumbering();
             return;
         }
         switch (s.destination) {
         case Destination::FontTable:
-            return fontTableWord(w, value);
+            m_fonts.word(w, value, m_codePages, m_codePage);
+            if (w == "u")
+                m_skip = s.unicodeSkip;
+            return;
         case Destination::ColorTable:
             return colorTableWord(w, value);
         case Destination::ListTable:
-            return listTableWord(w, has, value);
+            return listGroup(m_lists.listTableWord(w, value));
         case Destination::ListOverrides:
-            if (w == "listid")
-                m_overrideListId = value;
-            else if (w == "ls")
-                m_lists.setOverride(m_overrideListId, value);
-            return;
+            return m_lists.overrideWord(w, value);
         case Destination::Pn:
-            return pnWord(w, value);
-        case Destination::LevelText:
-        case Destination::PnText:
+            return listGroup(m_lists.oldNumberingWord(w, value));
+        case Destination::Label:
             if (m_skip > 0)
                 --m_skip;
             else if (w == "u")
-                collect(static_cast<char16_t>(value < 0 ? value + 65536 : value));
+                m_lists.collect(static_cast<char16_t>(value < 0 ? value + 65536 : value));
             if (w == "u")
                 m_skip = s.unicodeSkip;
             return;
@@ -234,7 +224,8 @@ private:
         if (w == "u") {
             // Code points above 32767 are written as negative numbers.
             const int code = value < 0 ? value + 65536 : value;
-            const char16_t symbol = symbolCode(static_cast<char16_t>(code), currentFont());
+            const char16_t symbol =
+                symbolCharacter(symbolOf(currentFont()), static_cast<char16_t>(code));
             append(symbol                        ? symbol
                    : code >= 0 && code <= 0xFFFF ? static_cast<char16_t>(code)
                                                  : u'\uFFFD');
@@ -263,7 +254,7 @@ private:
                                        : 1252);
         } else if (w == "pard" && !s.listText) {
             p = {};
-            m_pn = {};
+            m_lists.clearOldNumbering();
         } else if (!setParagraphWord(p, w, has, value) && !tableWord(w, value)) {
             // The text read so far keeps the format it had.
             flush();
@@ -297,31 +288,6 @@ private:
         m_codePage = page;
     }
 
-    void fontTableWord(std::string_view w, int value)
-    {
-        if (w == "f") {
-            if (!m_fontBytes.empty() || !m_fontText.isEmpty())
-                commitFont();
-            m_fontNumber = value;
-            m_fontCharset = -1;
-        } else if (w == "fcharset") {
-            m_fontCharset = value;
-        } else if (w == "u") {
-            fontBytesToText();
-            if (m_fontText.size() < qsizetype(kMaxFontName))
-                m_fontText += QChar(static_cast<char16_t>(value < 0 ? value + 65536 : value));
-            m_skip = state().unicodeSkip;
-        }
-    }
-
-    // A font's name is in the code page of its character set.
-    void fontBytesToText()
-    {
-        const int page = charsetCodePage(m_fontCharset);
-        m_fontText += decode(m_fontBytes, page > 0 ? page : m_codePage);
-        m_fontBytes.clear();
-    }
-
     void colorTableWord(std::string_view w, int value)
     {
         int* component = w == "red"     ? &m_red
@@ -334,81 +300,20 @@ private:
         }
     }
 
-    void listTableWord(std::string_view w, bool has, int value)
+    void listGroup(ListNumbering::Group group)
     {
-        ListLevel* level = m_lists.level();
-        if (w == "list")
-            m_lists.beginList();
-        else if (w == "listid")
-            m_lists.setListId(value);
-        else if (w == "listlevel")
-            m_lists.beginLevel();
-        else if (w == "listname" || w == "levelnumbers")
-            state().destination = Destination::Skip;
-        else if (!level)
-            return;
-        else if (w == "levelnfc" || w == "levelnfcn")
-            level->style = levelNumberStyle(value);
-        else if (w == "levelstartat")
-            level->start = std::clamp(value, 0, 1'000'000);
-        else if (w == "f")
-            level->font = value;
-        else if (w == "leveltext") {
-            state().destination = Destination::LevelText;
-            level->text.clear();
-        }
-        (void)has;
-    }
-
-    void pnWord(std::string_view w, int value)
-    {
-        static constexpr std::pair<std::string_view, NumberStyle> kStyles[] = {
-            {"pndec", NumberStyle::Decimal},       {"pnucrm", NumberStyle::UpperRoman},
-            {"pnlcrm", NumberStyle::LowerRoman},   {"pnucltr", NumberStyle::UpperLetter},
-            {"pnlcltr", NumberStyle::LowerLetter}, {"pnord", NumberStyle::Decimal}};
-        for (const auto& [name, style] : kStyles)
-            if (w == name)
-                m_pn.style = style;
-        if (w == "pnlvlblt")
-            m_pn.bullet = true;
-        else if (w == "pnlvl")
-            m_pn.level = std::clamp(value, 0, kListLevels);
-        else if (w == "pnstart")
-            m_pn.start = std::clamp(value, 0, 1'000'000);
-        else if (w == "pnf")
-            m_pn.font = value;
-        else if (w == "pntxtb" || w == "pntxta") {
-            state().destination = Destination::PnText;
-            m_pnAfter = w == "pntxta";
-        }
-    }
-
-    // A character of a list label's text, decoded when the label is made.
-    void collect(char16_t c)
-    {
-        QString* text = state().destination == Destination::PnText
-                            ? (m_pnAfter ? &m_pn.after : &m_pn.before)
-                            : (m_lists.level() ? &m_lists.level()->text : nullptr);
-        if (text && text->size() < 64)
-            *text += QChar(c);
-    }
-
-    // What a symbol font draws for a \uN, or for U+F0xx in any font: Word's code for the
-    // Symbol font's bytes, which writers put in list labels without naming the font.
-    static char16_t symbolCode(char16_t code, const Font* font)
-    {
-        if (font && font->symbol != SymbolFont::None)
-            return symbolCharacter(font->symbol, code);
-        return code >= 0xF020 && code <= 0xF0FF ? symbolCharacter(SymbolFont::Symbol, code) : 0;
+        if (group != ListNumbering::Group::Same)
+            state().destination =
+                group == ListNumbering::Group::Label ? Destination::Label : Destination::Skip;
     }
 
     QString decodeLabel(const QString& raw, int fontNumber)
     {
-        const auto font = m_fonts.find(fontNumber);
+        const Font* font = m_fonts.find(fontNumber);
         QString text;
         for (const QChar c : raw) {
             const char16_t u = c.unicode();
-            const char16_t drawn = symbolCode(u, font != m_fonts.end() ? &font->second : nullptr);
+            const char16_t drawn = symbolCharacter(symbolOf(font), u);
             const char b = static_cast<char>(u); // bytes of the label's text are 1252
             if (drawn)
                 text += QChar(drawn);
@@ -434,24 +339,14 @@ private:
         QString label;
         if (p.list > 0)
             label = m_lists.next(p.list, p.listLevel, decoder);
-        else if (m_pn.active)
-            label = m_lists.next(m_pn, decoder);
+        else if (m_lists.oldNumbering().active)
+            label = m_lists.nextOld(decoder);
         if (!m_labelShown && !label.isEmpty()) {
             m_labelShown = true;
             m_heldLabel.clear();
             m_cursor.insertText(cleaned(label) + QLatin1Char('\t'), charFormat());
             m_blockHasText = true;
         }
-    }
-
-    void commitFont()
-    {
-        fontBytesToText();
-        if (m_fonts.size() < kMaxTableEntries || m_fonts.count(m_fontNumber)) {
-            const QString name = m_fontText.trimmed();
-            m_fonts[m_fontNumber] = {name, m_fontCharset, symbolFont(m_fontCharset, name)};
-        }
-        m_fontText.clear();
     }
 
     void symbol(unsigned char c)
@@ -489,10 +384,8 @@ private:
         case Destination::FontTable:
             if (m_skip > 0)
                 --m_skip;
-            else if (c == ';' && !escaped)
-                commitFont();
-            else if (m_fontBytes.size() < kMaxFontName)
-                m_fontBytes += static_cast<char>(c);
+            else
+                m_fonts.byte(c, escaped, m_codePages, m_codePage);
             return;
         case Destination::ColorTable:
             if (c == ';' && !escaped) {
@@ -502,12 +395,11 @@ private:
                 m_red = m_green = m_blue = 0;
             }
             return;
-        case Destination::LevelText:
-        case Destination::PnText:
+        case Destination::Label:
             if (m_skip > 0)
                 --m_skip;
             else if (escaped || c != ';')
-                collect(c);
+                m_lists.collect(c);
             return;
         case Destination::Text:
             if (m_skip > 0) {
@@ -542,9 +434,10 @@ private:
     void paragraph()
     {
         flush();
-        if (!m_labelDone && (state().paragraph.list > 0 || m_pn.active))
+        const bool oldNumbering = m_lists.oldNumbering().active;
+        if (!m_labelDone && (state().paragraph.list > 0 || oldNumbering))
             listLabel(); // an empty item still counts
-        if (!m_pn.active)
+        if (!oldNumbering)
             m_lists.endOldNumbering();
         m_cursor.setBlockFormat(blockFormat());
         m_cursor.insertBlock(blockFormat(), charFormat());
@@ -575,7 +468,7 @@ private:
             }
         } else {
             const int fontPage = font ? charsetCodePage(font->charset) : -1;
-            m_text += decode(m_bytes, fontPage > 0 ? fontPage : m_codePage);
+            m_text += m_codePages.decode(m_bytes, fontPage > 0 ? fontPage : m_codePage);
         }
         m_bytes.clear();
     }
@@ -615,26 +508,7 @@ private:
     const Font* currentFont()
     {
         const int number = state().character.font >= 0 ? state().character.font : m_defaultFont;
-        const auto it = m_fonts.find(number);
-        return it != m_fonts.end() ? &it->second : nullptr;
-    }
-
-    QString decode(std::string_view bytes, int page)
-    {
-        if (page == 1252)
-            return decode1252(bytes);
-        const QByteArray name = codePageName(page);
-        if (name.isEmpty())
-            return decode1252(bytes);
-        auto decoder = m_decoders.find(page);
-        if (decoder == m_decoders.end())
-            decoder = m_decoders
-                          .emplace(page, QStringDecoder(name.constData(),
-                                                        QStringDecoder::Flag::Stateless))
-                          .first;
-        if (!decoder->second.isValid())
-            return decode1252(bytes);
-        return decoder->second.decode(QByteArrayView(bytes.data(), bytes.size()));
+        return m_fonts.find(number);
     }
 
     QTextCharFormat charFormat()
@@ -661,12 +535,9 @@ private:
     int m_skip = 0;             // fallback characters of a \uN still to drop
     int m_codePage = 1252;
     int m_defaultFont = 0;
-    std::map<int, Font> m_fonts;
+    FontTable m_fonts;
     std::vector<QColor> m_colors;
-    std::map<int, QStringDecoder> m_decoders;
-    int m_fontNumber = 0, m_fontCharset = -1;
-    std::string m_fontBytes; // bytes of a font name not yet decoded
-    QString m_fontText;
+    CodePages m_codePages;
     bool m_colorSet = false;
     int m_red = 0, m_green = 0, m_blue = 0;
     std::string m_bytes; // text bytes not yet decoded
@@ -677,9 +548,6 @@ private:
     // Lists: the tables, the old numbering of the current paragraph, and whether its label
     // was counted and shown.
     ListNumbering m_lists;
-    int m_overrideListId = 0;
-    OldNumbering m_pn;
-    bool m_pnAfter = false;
     bool m_labelDone = false, m_labelShown = false;
     QString m_heldLabel; // a blank label the writer gave
     // Tables: cells end with a tab when the next one has text; a row is one line.
