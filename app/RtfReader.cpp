@@ -148,7 +148,9 @@ private:
             m_tokens.skip(has ? value : 0);
             return;
         }
-        if (s.destination == Destination::Optional) // of these, only a field's result is shown
+        // Of the optional destinations, a field's result is shown and the lists are read; the
+        // rest is skipped.
+        if (s.destination == Destination::Optional)
             s.destination =
                 w == "fldrslt" || w == "pn" || w == "listtable" || w == "listoverridetable"
                     ? Destination::Text
@@ -352,7 +354,7 @@ private:
     void symbol(unsigned char c)
     {
         GroupState& s = state();
-        if (c == '*') { // an optional destination: shown only when we know it
+        if (c == '*') { // an optional destination: read only when we know it
             s.destination = Destination::Optional;
             return;
         }
