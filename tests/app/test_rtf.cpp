@@ -378,8 +378,8 @@ TEST(RtfParagraph, TabStopsInTwips)
     QStringList stops;
     for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
         stops << tabStops(b);
-    // The hanging indent is a stop unless one comes before it; a row's cells start after
-    // the gap.
+    // In pixels from where the first line starts. The hanging indent is a stop unless one
+    // comes before it; a row's cells start after the gap.
     EXPECT_EQ(stops, QStringList({"48 96C 192R", "48 96C 192R", "", "24", "9.33333", "24 42.6667",
                                   "104 200", "104 200"}));
 }
