@@ -106,15 +106,18 @@ QString ListNumbering::next(int override, int levelNumber, const LabelDecoder& d
     if (list == m_lists.end() || levelNumber >= static_cast<int>(list->levels.size()))
         return {};
     const std::vector<ListLevel>& levels = list->levels;
-    std::array<int, kListLevels>& counts =
-        m_counts.try_emplace(override, std::array<int, kListLevels>{}).first->second;
+    auto [entry, added] = m_counts.try_emplace(override);
+    std::array<int, kListLevels>& counts = entry->second;
+    if (added)
+        counts.fill(kNotCounted);
     // Levels above that have not counted yet show their first number; those below start again.
     for (int l = 0; l < levelNumber; ++l)
-        if (counts[l] == 0)
+        if (counts[l] == kNotCounted)
             counts[l] = levels[l].start;
-    counts[levelNumber] = counts[levelNumber] == 0 ? levels[levelNumber].start
-                                                   : std::min(counts[levelNumber] + 1, 1'000'000);
-    std::fill(counts.begin() + levelNumber + 1, counts.end(), 0);
+    counts[levelNumber] = counts[levelNumber] == kNotCounted
+                              ? levels[levelNumber].start
+                              : std::min(counts[levelNumber] + 1, 1'000'000);
+    std::fill(counts.begin() + levelNumber + 1, counts.end(), kNotCounted);
 
     const ListLevel& level = levels[levelNumber];
     // The first character of the text is its length.
@@ -128,8 +131,8 @@ QString ListNumbering::next(int override, int levelNumber, const LabelDecoder& d
             literal.clear();
             const int l = c.unicode();
             if (l < static_cast<int>(levels.size()))
-                label +=
-                    formatNumber(counts[l] == 0 ? levels[l].start : counts[l], levels[l].style);
+                label += formatNumber(counts[l] == kNotCounted ? levels[l].start : counts[l],
+                                      levels[l].style);
         } else {
             literal += c;
         }
@@ -144,7 +147,7 @@ QString ListNumbering::nextOld(const LabelDecoder& decode)
         return decode(numbering.before, numbering.font);
     const int level = std::clamp(numbering.level, 0, kListLevels);
     int& count = m_oldCounts[level];
-    count = count == 0 ? numbering.start : std::min(count + 1, 1'000'000);
+    count = count == kNotCounted ? numbering.start : std::min(count + 1, 1'000'000);
     return decode(numbering.before, numbering.font) + formatNumber(count, numbering.style) +
            decode(numbering.after, numbering.font);
 }

@@ -68,7 +68,7 @@ public:
     QString next(int override, int level, const LabelDecoder& decode);
     QString nextOld(const LabelDecoder& decode);
     // A paragraph without old numbering: the next numbered one starts again.
-    void endOldNumbering() { m_oldCounts.fill(0); }
+    void endOldNumbering() { m_oldCounts.fill(kNotCounted); }
 
 private:
     struct List
@@ -84,7 +84,12 @@ private:
     QString* m_label = nullptr;     // where collected characters go
     std::map<int, int> m_overrides; // \ls number to list id
     std::map<int, std::array<int, kListLevels>> m_counts;
-    std::array<int, kListLevels + 1> m_oldCounts{};
+    static constexpr int kNotCounted = -1; // lists start at 0 or above
+    std::array<int, kListLevels + 1> m_oldCounts = [] {
+        std::array<int, kListLevels + 1> counts;
+        counts.fill(kNotCounted);
+        return counts;
+    }();
 };
 
 } // namespace tessaroo::rtf

@@ -235,6 +235,12 @@ INSTANTIATE_TEST_SUITE_P(
                  "{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}}"
                  "\\pard\\ls1{\\listtext 1.\\tab}a\\par{\\listtext\\pard\\plain 2.\\tab}b\\par c}",
                  "1.\ta\n2.\tb\n3.\tc"},
+        TextCase{
+            "ListsCanStartAtZero",
+            "{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelstartat0{\\leveltext\\'01\\'00;}}"
+            "\\listid1}}{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}}\\pard\\ls1 a\\par b"
+            "\\par\\pard{\\*\\pn\\pnlvlbody\\pndec\\pnstart0}c\\par d}",
+            "0\ta\n1\tb\n0\tc\n1\td"},
         TextCase{"OldParagraphNumbering",
                  "{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}}"
                  "{\\*\\pn\\pnlvlbody\\pnucrm\\pnstart3{\\pntxta .}}a\\par"
