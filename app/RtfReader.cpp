@@ -518,7 +518,10 @@ private:
         const CharacterFormat& c = state().character;
         const Font* font = currentFont();
         const bool coloured = c.color > 0 && c.color < static_cast<int>(m_colors.size());
-        return textCharFormat(c, font ? font->name : QString(),
+        // The characters of a symbol font are read as the Unicode ones it draws, which the
+        // symbol fonts found here may lack: any font with them draws them.
+        const bool named = font && font->symbol == SymbolFont::None;
+        return textCharFormat(c, named ? font->name : QString(),
                               coloured ? m_colors[c.color] : QColor());
     }
 

@@ -304,6 +304,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "{\\rtf1\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\froman\\fcharset0 Times "
                    "New Roman;}}a\\f1 b\\plain c\\f7 d}",
                    kFamily, "Arial,Times New Roman,Arial,-"},
+        FormatCase{"SymbolFontsLeftToFontsWithTheCharacters",
+                   "{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}{\\f2 Wingdings;}}"
+                   "a\\f1 b\\f2 c}",
+                   kFamily, "Arial,-,-"},
         FormatCase{"FontTableWithoutGroups",
                    "{\\rtf1{\\fonttbl\\f0\\fnil Foo;\\f1\\fnil Bar;}\\f1 x}", kFamily, "Bar"},
         FormatCase{"FontEntryWithoutSemicolon", "{\\rtf1{\\fonttbl{\\f3 Courier New}}\\f3 x}",
