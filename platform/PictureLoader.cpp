@@ -6,11 +6,12 @@
 #include "platform/EmfPicture.h"
 #include "platform/Error.h"
 #include "platform/JpegDecoder.h"
+#include "platform/PictureFile.h"
 #include "platform/PictureLimits.h"
 #include "platform/WmfPicture.h"
 
-#include <QFile>
 #include <QFileInfo>
+#include <optional>
 
 namespace tessaroo {
 
@@ -68,25 +69,21 @@ Picture loadPicture(const QString& path)
                                          "\".%2\" is none of .bmp, .jpg, .jpeg, .ico, .emf, .wmf.")
                               .arg(path, suffix));
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("Cannot open \"%1\": %2").arg(path, file.errorString()));
+    // Files are opened and read through PictureFile only: regular files, within the size
+    // limit. A failure to open is told as it is; the other failures name the picture.
+    std::optional<PictureFile> file;
+    file.emplace(path);
     try {
         if (*format == PictureFormat::Jpeg) {
             // Decoded straight from the file: a large photo is never held twice.
-            file.close();
+            file.reset();
             JpegDecoder decoder;
             decoder.openFile(path);
             return Picture::fromImage(decoder.decodeImage(), Picture::Kind::Jpeg);
         }
-        // The other kinds are read whole; a file larger than the biggest picture allowed
-        // (4 bytes a pixel and a header) is refused before it is read.
-        if (file.size() > maxPicturePixels() * 4 + 65536)
-            throw Error(
-                QStringLiteral("The file is too large for a picture (%1 bytes).").arg(file.size()));
-        const QByteArray data = file.readAll();
-        if (file.error() != QFileDevice::NoError)
-            throw Error(QStringLiteral("Cannot read \"%1\": %2").arg(path, file.errorString()));
+        // The other kinds are read whole.
+        const QByteArray data = file->readAll();
+        file.reset();
         return decodePicture(*format, data);
     } catch (const Error& error) {
         throw Error(

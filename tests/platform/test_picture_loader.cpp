@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Loading a picture file: the decoder chosen by the extension in any letter case, and the
 // messages for files that cannot be opened, hold another kind or have an unknown extension.
+#include "hostile_files.h"
 #include "picture_makers.h"
 #include "platform/Error.h"
 #include "platform/Picture.h"
+#include "platform/PictureFile.h"
+#include "platform/PictureLimits.h"
 #include "testutils.h"
 
 #include <QDir>
@@ -111,6 +114,42 @@ TEST(LoadPicture, fileThatCannotBeOpenedSaysSo)
     const QString folder = box.path(QStringLiteral("folder.bmp"));
     QDir().mkpath(folder);
     EXPECT_FALSE(loadError(folder).isEmpty());
+}
+
+TEST(LoadPicture, devicesAndPipesAreRefusedWithoutReadingOrWaiting)
+{
+    // A link to /dev/zero once grew memory until the program died; a FIFO held it forever.
+    Sandbox box;
+    for (const char* suffix : {"bmp", "jpg", "ico", "wmf", "emf"}) {
+        const QString zero = box.path(QStringLiteral("z.") + QLatin1String(suffix));
+        ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+        const FifoWithWatchdog fifo(box.path(QStringLiteral("f.") + QLatin1String(suffix)));
+        ASSERT_TRUE(fifo.made());
+        for (const QString& path : {zero, box.path(QStringLiteral("f.") + QLatin1String(suffix))}) {
+            const QString message = loadError(path);
+            EXPECT_TRUE(message.contains(path)) << qPrintable(message);
+            EXPECT_TRUE(message.contains(QLatin1String("not a regular file")))
+                << qPrintable(message);
+        }
+    }
+}
+
+TEST(LoadPicture, fileLargerThanAnyPictureIsRefusedUnread)
+{
+    // Sparse files just past the most bytes a picture may have: refused from their size.
+    Sandbox box;
+    const qint64 saved = maxPicturePixels();
+    setMaxPicturePixels(1000);
+    for (const char* name : {"big.bmp", "big.jpg", "big.wmf"}) {
+        const QString path = box.write(QString::fromLatin1(name), smallBmp());
+        QFile(path).resize(maxPictureFileBytes() + 1);
+        const QString message = loadError(path);
+        EXPECT_TRUE(message.contains(QLatin1String("too large for a picture")))
+            << qPrintable(message);
+        QFile(path).resize(maxPictureFileBytes());
+        EXPECT_FALSE(loadError(path).contains(QLatin1String("too large for a picture")));
+    }
+    setMaxPicturePixels(saved);
 }
 
 TEST(LoadPicture, contentOfAnotherKindIsRefused)
