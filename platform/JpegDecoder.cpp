@@ -346,6 +346,22 @@ void JpegDecoder::start(RowFormat format, QSize fill)
             (qint64(c.height_in_blocks) + c.v_samp_factor - 1) / c.v_samp_factor * c.v_samp_factor;
         paddedBlocks += across * down;
     }
+    // Huffman coding spends at least one bit on every block (on its DC difference, in a
+    // sequential scan and in a progressive file's first DC scan alike): data shorter than that
+    // is a fragment of the picture its header claims, mostly grey if shown, and a cheap way to
+    // make the decoder take and go over the memory of a huge picture. Arithmetic coding can
+    // hold a flat picture in less.
+    const qint64 sourceBytes = m_file ? m_file->size() : qint64(m_data.size());
+    if (!cinfo.arith_code && sourceBytes * 8 < blocks) {
+        const QString message =
+            QStringLiteral("The file is damaged: %1 bytes cannot hold a picture of %2 x %3 "
+                           "pixels.")
+                .arg(sourceBytes)
+                .arg(width())
+                .arg(height());
+        close();
+        throw JpegError(message, 0);
+    }
     cinfo.mem->max_memory_to_use = long(paddedBlocks * qint64(sizeof(JBLOCK))) + kWorkingMemory;
     ctx.lastScan = 0;
     ctx.blocksScanned = 0;

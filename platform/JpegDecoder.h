@@ -60,6 +60,9 @@ public:
     // is). Throws Error, before any pixel memory is taken, when the header claims a picture
     // beyond the limits of PictureLimits.h, and JpegError.
     //
+    // A Huffman-coded file too short to hold one bit for each block of its picture is refused
+    // as damaged (JpegError) before decoding starts.
+    //
     // The work is bounded: a file whose scans together would go over the picture's blocks far
     // more often than any real file does (a progressive photo has about 10 scans) is stopped
     // with a JpegError, and libjpeg's own memory is capped to what the picture's size needs.

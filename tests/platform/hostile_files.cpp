@@ -54,6 +54,19 @@ QByteArray withEmptyScans(const QByteArray& progressive, int scans)
     return out;
 }
 
+QByteArray paddedTo(const QByteArray& jpeg, qint64 bytes)
+{
+    QByteArray comments;
+    while (jpeg.size() + comments.size() < bytes) {
+        const int length = 65535; // the segment's length counts its two length bytes
+        comments += QByteArray("\xFF\xFE", 2);
+        comments += char(length >> 8);
+        comments += char(length & 0xFF);
+        comments += QByteArray(length - 2, ' ');
+    }
+    return jpeg.left(2) + comments + jpeg.mid(2);
+}
+
 double threadCpuSeconds()
 {
     timespec now{};

@@ -23,6 +23,10 @@ QByteArray withEmptyScans(const QByteArray& progressive, int scans);
 // bound on work that a busy machine does not stretch the way it stretches wall time.
 double threadCpuSeconds();
 
+// The file with comment segments added after its start marker until it has at least `bytes`
+// bytes: long enough, for the decoder's check of the data's length, for any picture.
+QByteArray paddedTo(const QByteArray& jpeg, qint64 bytes);
+
 // A FIFO at path, made on construction. Should a reader still wait on it after a few
 // seconds (a program that opens it blindly waits forever for a writer), the FIFO is opened
 // for writing and closed, so that the reader sees an empty file and the test goes on to fail

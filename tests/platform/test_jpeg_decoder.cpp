@@ -237,6 +237,30 @@ TEST(JpegDecoder, hugeProgressiveHeaderIsRefusedBeforeAnyScanIsRead)
     }
 }
 
+TEST(JpegDecoder, dataTooShortForItsPictureIsRefusedBeforeDecoding)
+{
+    // 10 KB claiming 10000 x 12000 pixels: far less than a bit for each of its 2.8 million
+    // blocks. Once it took 360 MB of coefficients and seconds of work.
+    const QByteArray jpeg = withEmptyScans(progressiveClaiming(10000, 12000), 999);
+    for (const QByteArray& data : {jpeg, progressiveClaiming(4000, 3000, true)}) {
+        JpegDecoder decoder;
+        decoder.openData(data);
+        try {
+            decoder.decodeImage();
+            FAIL();
+        } catch (const JpegError& error) {
+            EXPECT_TRUE(error.message().contains(QLatin1String("cannot hold")))
+                << qPrintable(error.message());
+        }
+        EXPECT_EQ(decoder.blocksScanned(), 0);
+    }
+    // A photo cut short keeps what it has (see dataEndingEarlyKeepsWhatWasDecoded) as long as
+    // it could hold its picture: half of a small one still does.
+    JpegDecoder decoder;
+    decoder.openData(truncated(makeJpeg(testPattern(300, 200)), 0.5));
+    EXPECT_EQ(decoder.decodeImage().size(), QSize(300, 200));
+}
+
 TEST(JpegDecoder, scansAreBoundedByTheWorkTheyMake)
 {
     // Empty scans cost the decoder a pass over their blocks each. 999 of them over
@@ -252,10 +276,12 @@ TEST(JpegDecoder, scansAreBoundedByTheWorkTheyMake)
         {64, 48, 500, false},
     };
     for (const auto& c : cases) {
-        const QByteArray jpeg = withEmptyScans(progressiveClaiming(c.width, c.height), c.scans);
         // The luma blocks of 4:2:0, and the chroma's a quarter of them each.
         const qint64 luma = qint64((c.width + 15) / 16 * 2) * ((c.height + 15) / 16 * 2);
         const qint64 blocks = luma + 2 * (luma / 4);
+        // Long enough to pass the check of the data's length (a bit for each block).
+        const QByteArray jpeg = paddedTo(
+            withEmptyScans(progressiveClaiming(c.width, c.height), c.scans), blocks / 8 + 1);
         JpegDecoder decoder;
         decoder.openData(jpeg);
         try {

@@ -225,8 +225,11 @@ TEST(Converter, hostileJpegsAreRefusedAtOnceAndWriteNothing)
         // 344 bytes claiming 32767 x 32767: once 7.8 s and 2.1 GB before "too large".
         {"huge.jpg", progressiveClaiming(32767, 32767), "too large"},
         {"huge-grey.jpg", progressiveClaiming(32767, 32767, true), "too large"},
-        // A thousand empty scans over 10000 x 12000 pixels: once 14 to 22 s.
-        {"scans.jpg", withEmptyScans(progressiveClaiming(10000, 12000), 999), "scans"},
+        // A thousand empty scans over 10000 x 12000 pixels: once 14 to 22 s. In 10 KB, far
+        // too short for the picture; padded to 360 KB, stopped by the work of its scans.
+        {"scans.jpg", withEmptyScans(progressiveClaiming(10000, 12000), 999), "cannot hold"},
+        {"padded.jpg", paddedTo(withEmptyScans(progressiveClaiming(10000, 12000), 999), 360000),
+         "scans"},
     };
     for (const auto& c : cases) {
         const QString path = box.write(QString::fromLatin1(c.name), c.jpeg);
@@ -247,7 +250,7 @@ TEST(Converter, hostileJpegsAreRefusedAtOnceAndWriteNothing)
         EXPECT_LT(threadCpuSeconds() - before, 6.0) << c.name;
         EXPECT_FALSE(QFile::exists(target));
     }
-    EXPECT_EQ(QDir(box.path()).entryList(QDir::Files | QDir::Hidden).size(), 3); // no leftovers
+    EXPECT_EQ(QDir(box.path()).entryList(QDir::Files | QDir::Hidden).size(), 4); // no leftovers
 }
 
 TEST(Converter, devicesAndPipesAreRefusedWithoutWaiting)
