@@ -71,9 +71,8 @@ public:
     int outputWidth() const;
     int outputHeight() const;
     // Decodes the next rows into rows[0..count), each at least outputWidth() * bytesPerPixel
-    // bytes;
-    // returns how many were decoded (0 once all are). Throws JpegError. Data that ends early is
-    // only a warning: the rows past the end come out grey, as the decoder makes them.
+    // bytes; returns how many were decoded (0 once all are). Throws JpegError. Data that ends
+    // early is only a warning: the rows past the end come out grey, as the decoder makes them.
     int readRows(unsigned char* const* rows, int count);
     int nextRow() const;
     // Reads to the end of the data (errors past the last row no longer matter).

@@ -15,7 +15,8 @@ qint64 maxPictureFileBytes();
 
 // A picture file opened for reading. Devices, FIFOs, sockets and folders are refused when
 // opened, without blocking (a FIFO with no writer would hold the program forever), and reads
-// stop at maxPictureFileBytes() even when the file grows while it is read.
+// stop one byte past maxPictureFileBytes() even when the file grows while it is read (the one
+// byte tells a file that is too large from one that ends at the limit).
 class PictureFile
 {
 public:
