@@ -203,19 +203,18 @@ QImage BmpDecoder::decode() const
         throw Error(QStringLiteral("There is not enough memory for a picture of %1 x %2 pixels.")
                         .arg(m_width)
                         .arg(m_height));
-    // Every pixel the file does not set keeps this: index 0, or black.
-    if (direct) {
-        image.fill(qRgb(0, 0, 0));
-    } else {
-        image.fill(0);
+    // Every pixel the file does not set is index 0, or black: RLE pictures start out so,
+    // the row readers fill what the data does not reach.
+    if (!direct)
         image.setColorTable(m_colors);
-    }
-    if (m_compression == Compression::Rle8 || m_compression == Compression::Rle4)
+    if (m_compression == Compression::Rle8 || m_compression == Compression::Rle4) {
+        image.fill(0);
         decodeRle(image);
-    else if (direct)
+    } else if (direct) {
         decodeDirectRows(image);
-    else
+    } else {
         decodeIndexedRows(image);
+    }
     return image;
 }
 
@@ -262,31 +261,34 @@ void BmpDecoder::decodeRle(QImage& image) const
     }
 }
 
-// Rows cut off by the end of the file keep their fill; of a row cut in its middle, the
-// pixels whose bytes are all there are read.
+// The pixels of a row whose bytes are all in the file: none for rows cut off by its end, some
+// for a row cut in its middle.
+int BmpDecoder::pixelsPresent(int row, qint64 stride, int bitsPerPixel) const
+{
+    const qint64 start = m_pixels + row * stride;
+    const qint64 present = std::clamp<qint64>(m_data.size() - start, 0, stride);
+    return int(std::min<qint64>(m_width, present * 8 / bitsPerPixel));
+}
+
 void BmpDecoder::decodeIndexedRows(QImage& image) const
 {
     const qint64 stride = (qint64(m_width) * m_bits + 31) / 32 * 4;
     const auto* data = reinterpret_cast<const uchar*>(m_data.constData());
-    const qint64 size = m_data.size();
     const int perByte = 8 / m_bits;
     const uchar lowBits = uchar(0xFF >> (8 - m_bits));
     for (int row = 0; row < m_height; ++row) {
-        const qint64 start = m_pixels + row * stride;
-        if (start >= size)
-            break;
-        const qint64 present = std::min(stride, size - start);
-        const int n = int(std::min<qint64>(m_width, present * perByte));
-        const uchar* in = data + start;
+        const int n = pixelsPresent(row, stride, m_bits);
+        const uchar* in = data + m_pixels + row * stride;
         uchar* out = image.scanLine(imageRow(row));
         if (m_bits == 8) {
             std::copy_n(in, n, out);
-            continue;
+        } else {
+            for (int x = 0; x < n; ++x) {
+                const int shift = 8 - m_bits * (x % perByte + 1);
+                out[x] = uchar(in[x / perByte] >> shift) & lowBits;
+            }
         }
-        for (int x = 0; x < n; ++x) {
-            const int shift = 8 - m_bits * (x % perByte + 1);
-            out[x] = uchar(in[x / perByte] >> shift) & lowBits;
-        }
+        std::fill(out + n, out + m_width, uchar(0));
     }
 }
 
@@ -294,12 +296,18 @@ void BmpDecoder::decodeDirectRows(QImage& image) const
 {
     const qint64 stride = (qint64(m_width) * m_bits + 31) / 32 * 4;
     const auto* data = reinterpret_cast<const uchar*>(m_data.constData());
-    const qint64 size = m_data.size();
     const int bytesPerPixel = m_bits / 8;
     auto color = [this](quint32 v) {
         return qRgb(m_channels[0].value(v), m_channels[1].value(v), m_channels[2].value(v));
     };
-    // Sixteen-bit pixels have few enough values to look each one up.
+    // Channels of whole bytes (the standard 24 and 32-bit layouts and most bit fields) are
+    // read as bytes; sixteen-bit pixels have few enough values to look each one up.
+    const bool byteChannels =
+        m_bits >= 24 && std::all_of(m_channels, m_channels + 3, [this](const Channel& c) {
+            return c.max == 255 && c.shift % 8 == 0 && c.shift / 8 < m_bits / 8;
+        });
+    const int red = m_channels[0].shift / 8, green = m_channels[1].shift / 8,
+              blue = m_channels[2].shift / 8;
     std::vector<QRgb> table;
     if (m_bits == 16) {
         table.resize(65536);
@@ -307,26 +315,23 @@ void BmpDecoder::decodeDirectRows(QImage& image) const
             table[v] = color(v);
     }
     for (int row = 0; row < m_height; ++row) {
-        const qint64 start = m_pixels + row * stride;
-        if (start >= size)
-            break;
-        const qint64 present = std::min(stride, size - start);
-        const int n = int(std::min<qint64>(m_width, present / bytesPerPixel));
-        const uchar* in = data + start;
+        const int n = pixelsPresent(row, stride, m_bits);
+        const uchar* in = data + m_pixels + row * stride;
         auto* out = reinterpret_cast<QRgb*>(image.scanLine(imageRow(row)));
-        for (int x = 0; x < n; ++x, in += bytesPerPixel) {
-            switch (m_bits) {
-            case 16:
+        if (byteChannels) {
+            for (int x = 0; x < n; ++x, in += bytesPerPixel)
+                out[x] = qRgb(in[red], in[green], in[blue]);
+        } else if (m_bits == 16) {
+            for (int x = 0; x < n; ++x, in += 2)
                 out[x] = table[le16(in)];
-                break;
-            case 24:
+        } else if (m_bits == 24) {
+            for (int x = 0; x < n; ++x, in += 3)
                 out[x] = color(quint32(in[0]) | quint32(in[1]) << 8 | quint32(in[2]) << 16);
-                break;
-            default:
+        } else {
+            for (int x = 0; x < n; ++x, in += 4)
                 out[x] = color(le32(in));
-                break;
-            }
         }
+        std::fill(out + n, out + m_width, qRgb(0, 0, 0));
     }
 }
 

@@ -45,6 +45,7 @@ private:
 
     void readColorTable(qsizetype at, int entryBytes, quint32 count);
     void decodeRle(QImage& image) const;
+    int pixelsPresent(int row, qint64 stride, int bitsPerPixel) const;
     void decodeIndexedRows(QImage& image) const;
     void decodeDirectRows(QImage& image) const;
     int imageRow(int fileRow) const { return m_topDown ? fileRow : m_height - 1 - fileRow; }
