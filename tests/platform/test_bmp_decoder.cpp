@@ -70,6 +70,11 @@ std::vector<Fixture> headerFixtures()
                         i &= 1;
             f.palette =
                 bits == 1 ? std::vector<QRgb>(kPalette.begin(), kPalette.begin() + 2) : kPalette;
+            // OS/2 1.x tables have all 2^bits entries; the other headers say how many.
+            if (size == 12)
+                f.palette.resize(size_t(1) << bits, kBlack);
+            else
+                f.colorsUsed = quint32(f.palette.size());
             out.push_back({"Header" + std::to_string(size) + "Bpp" + std::to_string(bits),
                            bmpFile(f, bmpRows(bits, indices)), colorsOf(indices)});
         }
@@ -86,12 +91,13 @@ std::vector<Fixture> headerFixtures()
     // Rows top-down, as a negative height says.
     BmpFields topDown = fields(40, 5, -3, 8);
     topDown.palette = kPalette;
+    topDown.colorsUsed = 4;
     Values flipped(kIndices.rbegin(), kIndices.rend());
     out.push_back({"TopDown", bmpFile(topDown, bmpRows(8, flipped)), colorsOf(kIndices)});
-    // Fewer colours named than the depth holds: the pixels still find theirs.
+    // A table shorter than the depth holds though the header names no count: the pixels'
+    // offset tells where it ends.
     BmpFields shortTable = fields(40, 5, 3, 8);
     shortTable.palette = kPalette;
-    shortTable.colorsUsed = 4;
     out.push_back({"ShortTable", bmpFile(shortTable, bmpRows(8, kIndices)), colorsOf(kIndices)});
     return out;
 }
@@ -253,6 +259,7 @@ std::vector<Fixture> rleFixtures()
     auto rle = [](int bits, const QByteArray& stream) {
         BmpFields f = fields(40, 6, 4, bits, bits == 8 ? 1 : 2);
         f.palette = kPalette;
+        f.colorsUsed = 4;
         return bmpFile(f, stream);
     };
     std::vector<Fixture> out;
@@ -339,6 +346,7 @@ std::vector<Fixture> truncatedFixtures()
         } else {
             f.palette =
                 c.bits == 1 ? std::vector<QRgb>(kPalette.begin(), kPalette.begin() + 2) : kPalette;
+            f.colorsUsed = quint32(f.palette.size());
             expected = colorsOf(rows);
         }
         const QByteArray pixels = bmpRows(c.bits, rows);
