@@ -7,9 +7,18 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 
 export QT_QPA_PLATFORM=offscreen
-export TESSAROO_TEST_PDF_DIR="$PWD/build/cups-pdf-out"
-export TESSAROO_TEST_PRINTER=$(bash scripts/cups-test-printer.sh start "$TESSAROO_TEST_PDF_DIR")
-trap 'bash scripts/cups-test-printer.sh stop' EXIT
+# The queue tests run here without fail: without their printer they fail, they do not skip.
+export TESSAROO_REQUIRE_TEST_PRINTER=1
+
+# The test printer's scheduler is private to this run; stop it however the run ends.
+printer_dir="$PWD/build/cups-test"
+trap 'bash scripts/cups-test-printer.sh stop "$printer_dir"' EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+mkdir -p build
+bash scripts/cups-test-printer.sh start "$printer_dir"
+# shellcheck source=/dev/null
+. "$printer_dir/env"
 
 cmake --preset debug >/dev/null
 cmake --build --preset debug

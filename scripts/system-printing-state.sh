@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Records the system's own printing, which the test command must leave as it found it, or
+# compares it with an earlier record:
+#   system-printing-state.sh            prints the record
+#   system-printing-state.sh compare F  fails, showing the difference, unless it equals F
+# The record holds /etc/cups (every entry's type, mode, owner, link target and contents, and
+# one checksum over them all), the system scheduler's default printer and queues, and the
+# schedulers running with the system's configuration (their pids).
+set -euo pipefail
+# The system's scheduler, not a private one named by the caller's environment.
+unset CUPS_SERVER
+
+record() {
+    local listing
+    if [ -d /etc/cups ]; then
+        listing=$(
+            cd /etc/cups
+            find . -printf '%y %m %u:%g %p -> %l\n' | LC_ALL=C sort
+            find . -type f -print0 | LC_ALL=C sort -z | xargs -0r sha256sum
+        )
+    else
+        listing="no /etc/cups"
+    fi
+    echo "/etc/cups checksum: $(printf '%s\n' "$listing" | sha256sum | cut -d' ' -f1)"
+    echo "lpstat -d: $(lpstat -d 2>&1 || true)"
+    echo "lpstat -v:"
+    lpstat -v 2>&1 | sed 's/^/  /' || true
+    # A private scheduler names its own configuration with -s; the system's does not.
+    echo "system schedulers (pid, command):"
+    # shellcheck disable=SC2009 # pgrep cannot show the arguments alone
+    ps -C cupsd -o pid=,args= 2>/dev/null | grep -v -- ' -s ' | sed 's/^ */  /' || true
+    echo "mounts on /etc/cups: $(grep -c ' /etc/cups ' /proc/self/mountinfo || true)"
+    echo "/etc/cups entries:"
+    printf '%s\n' "$listing" | sed 's/^/  /'
+}
+
+case "${1:-}" in
+"") record ;;
+compare)
+    [ $# -eq 2 ] || {
+        echo "usage: $0 [compare RECORD]" >&2
+        exit 2
+    }
+    now=$(record)
+    if ! diff -u --label before --label after "$2" <(printf '%s\n' "$now") >&2; then
+        echo "The system's printing changed: /etc/cups, its default printer, its queues or" \
+            "its running schedulers are not as they were (see above)." >&2
+        exit 1
+    fi
+    ;;
+*)
+    echo "usage: $0 [compare RECORD]" >&2
+    exit 2
+    ;;
+esac
