@@ -5,7 +5,8 @@
 #   system-printing-state.sh compare F  fails, showing the difference, unless it equals F
 # The record holds /etc/cups (every entry's type, mode, owner, link target and contents, and
 # one checksum over them all), the system scheduler's default printer and queues, and the
-# schedulers running with the system's configuration (their pids).
+# schedulers running with the system's configuration (their pids; one started on demand by
+# systemd is left out).
 set -euo pipefail
 # The system's scheduler, not a private one named by the caller's environment.
 unset CUPS_SERVER
@@ -25,10 +26,12 @@ record() {
     echo "lpstat -d: $(lpstat -d 2>&1 || true)"
     echo "lpstat -v:"
     lpstat -v 2>&1 | sed 's/^/  /' || true
-    # A private scheduler names its own configuration with -s; the system's does not.
+    # A private scheduler names its own configuration with -s; the system's does not. One that
+    # systemd starts on demand (-l) ends by itself when idle and comes back on the next
+    # request, so its pid says nothing.
     echo "system schedulers (pid, command):"
     # shellcheck disable=SC2009 # pgrep cannot show the arguments alone
-    ps -C cupsd -o pid=,args= 2>/dev/null | grep -v -- ' -s ' | sed 's/^ */  /' || true
+    ps -C cupsd -o pid=,args= 2>/dev/null | grep -v -e ' -s ' -e ' -l' | sed 's/^ */  /' || true
     echo "mounts on /etc/cups: $(grep -c ' /etc/cups ' /proc/self/mountinfo || true)"
     echo "/etc/cups entries:"
     printf '%s\n' "$listing" | sed 's/^/  /'
