@@ -28,10 +28,10 @@ record() {
     lpstat -v 2>&1 | sed 's/^/  /' || true
     # A private scheduler names its own configuration with -s; the system's does not. One that
     # systemd starts on demand (-l) ends by itself when idle and comes back on the next
-    # request, so its pid says nothing.
+    # request, so its pid says nothing. An exited one waiting to be reaped no longer runs.
     echo "system schedulers (pid, command):"
-    # shellcheck disable=SC2009 # pgrep cannot show the arguments alone
-    ps -C cupsd -o pid=,args= 2>/dev/null | grep -v -e ' -s ' -e ' -l' | sed 's/^ */  /' || true
+    ps -C cupsd -o pid=,stat=,args= 2>/dev/null | awk '$2 !~ /^Z/ && !/ -s / && !/ -l/ {
+        $2 = ""; print "  " $0 }' || true
     echo "mounts on /etc/cups: $(grep -c ' /etc/cups ' /proc/self/mountinfo || true)"
     echo "/etc/cups entries:"
     printf '%s\n' "$listing" | sed 's/^/  /'
