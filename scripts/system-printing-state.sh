@@ -26,12 +26,16 @@ record() {
     echo "lpstat -d: $(lpstat -d 2>&1 || true)"
     echo "lpstat -v:"
     lpstat -v 2>&1 | sed 's/^/  /' || true
-    # A private scheduler names its own configuration with -s; the system's does not. One that
-    # systemd starts on demand (-l) ends by itself when idle and comes back on the next
-    # request, so its pid says nothing. An exited one waiting to be reaped no longer runs.
+    # A private scheduler names a configuration of its own with -s; the system's names none
+    # or /etc/cups's (as it does once it runs in the background). One that systemd starts on
+    # demand (-l) ends by itself when idle and comes back on the next request, so its pid
+    # says nothing. An exited one waiting to be reaped no longer runs.
     echo "system schedulers (pid, command):"
-    ps -C cupsd -o pid=,stat=,args= 2>/dev/null | awk '$2 !~ /^Z/ && !/ -s / && !/ -l/ {
-        $2 = ""; print "  " $0 }' || true
+    ps -C cupsd -o pid=,stat=,args= 2>/dev/null | awk '
+        $2 ~ /^Z/ { next }
+        / -l( |$)/ { next }
+        / -s / && !/ -s \/etc\/cups\/cups-files\.conf( |$)/ { next }
+        { $2 = ""; print "  " $0 }' || true
     echo "mounts on /etc/cups: $(grep -c ' /etc/cups ' /proc/self/mountinfo || true)"
     echo "/etc/cups entries:"
     printf '%s\n' "$listing" | sed 's/^/  /'
