@@ -71,6 +71,26 @@ QString testQueue()
     return qEnvironmentVariable("TESSAROO_TEST_PRINTER");
 }
 
+// Why the queue tests cannot run, or nothing when they can. The test command promises a
+// queue (TESSAROO_REQUIRE_TEST_PRINTER); run on their own they need one named in the
+// environment.
+QString queueMissing()
+{
+    if (testQueue().isEmpty() || qEnvironmentVariable("TESSAROO_TEST_PDF_DIR").isEmpty())
+        return QStringLiteral("no test queue: TESSAROO_TEST_PRINTER / TESSAROO_TEST_PDF_DIR "
+                              "not set (scripts/cups-test-printer.sh starts one)");
+    const QString problem = cupsQueueProblem(testQueue());
+    if (!problem.isEmpty())
+        return QStringLiteral("the test queue \"%1\" is not usable at CUPS_SERVER=\"%2\": %3")
+            .arg(testQueue(), qEnvironmentVariable("CUPS_SERVER"), problem);
+    return {};
+}
+
+bool queueRequired()
+{
+    return qEnvironmentVariable("TESSAROO_REQUIRE_TEST_PRINTER") == QLatin1String("1");
+}
+
 // What the queue's driver description says about its default sheet and resolution.
 struct QueueSheet
 {
@@ -288,6 +308,17 @@ QByteArray halvesBitmap(const BitmapKind& kind, QRgb left, QRgb right)
 
 } // namespace
 
+// A queue test without its queue fails in the test command, which promised one, and skips
+// elsewhere; either way it says why.
+#define REQUIRE_TEST_QUEUE()                                                                       \
+    do {                                                                                           \
+        if (!m_queueMissing.isEmpty()) {                                                           \
+            if (queueRequired())                                                                   \
+                QFAIL(qPrintable(m_queueMissing));                                                 \
+            QSKIP(qPrintable(m_queueMissing));                                                     \
+        }                                                                                          \
+    } while (false)
+
 class PrintingCupsTest : public QObject
 {
     Q_OBJECT
@@ -310,19 +341,17 @@ private slots:
     void printToPdfDroppedJobLeavesTheOldFile();
 
 private:
-    bool m_haveQueue = false;
+    QString m_queueMissing;
 };
 
 void PrintingCupsTest::init()
 {
-    m_haveQueue =
-        !testQueue().isEmpty() && !qEnvironmentVariable("TESSAROO_TEST_PDF_DIR").isEmpty();
+    m_queueMissing = queueMissing();
 }
 
 void PrintingCupsTest::mainWindowFiguresFollowTheQueue()
 {
-    if (!m_haveQueue)
-        QSKIP("TESSAROO_TEST_PRINTER / TESSAROO_TEST_PDF_DIR not set");
+    REQUIRE_TEST_QUEUE();
     RealPrinterRun run;
     QVERIFY(run.choosePrinter(testQueue()));
     QVERIFY(run.platform.shown.isEmpty());
@@ -360,8 +389,7 @@ void PrintingCupsTest::picturesLandOnTheirPixelsThroughTheQueue_data()
 
 void PrintingCupsTest::picturesLandOnTheirPixelsThroughTheQueue()
 {
-    if (!m_haveQueue)
-        QSKIP("TESSAROO_TEST_PRINTER / TESSAROO_TEST_PDF_DIR not set");
+    REQUIRE_TEST_QUEUE();
     QFETCH(QString, model);
     RealPrinterRun run;
     QVERIFY(run.choosePrinter(testQueue(), model));
@@ -497,8 +525,7 @@ void PrintingCupsTest::calibrationFramesLandOnTheirPixelsThroughTheQueue_data()
 
 void PrintingCupsTest::calibrationFramesLandOnTheirPixelsThroughTheQueue()
 {
-    if (!m_haveQueue)
-        QSKIP("TESSAROO_TEST_PRINTER / TESSAROO_TEST_PDF_DIR not set");
+    REQUIRE_TEST_QUEUE();
     QFETCH(QString, model);
     RealPrinterRun run;
     QVERIFY(run.choosePrinter(testQueue(), model));
@@ -532,15 +559,13 @@ void PrintingCupsTest::queueProblems()
 {
     QVERIFY(cupsQueueProblem(QStringLiteral("NoSuchTessarooQueue"))
                 .contains(QStringLiteral("\"NoSuchTessarooQueue\" is not available")));
-    if (!m_haveQueue)
-        QSKIP("TESSAROO_TEST_PRINTER / TESSAROO_TEST_PDF_DIR not set");
+    REQUIRE_TEST_QUEUE();
     QCOMPARE(cupsQueueProblem(testQueue()), QString());
 }
 
 void PrintingCupsTest::paperChosenInThePrintDialogIsKept()
 {
-    if (!m_haveQueue)
-        QSKIP("TESSAROO_TEST_PRINTER / TESSAROO_TEST_PDF_DIR not set");
+    REQUIRE_TEST_QUEUE();
     QtPrinter printer;
     QVERIFY(printer.printers().contains(testQueue()));
     printer.setPrinterIndex(int(printer.printers().indexOf(testQueue())));
