@@ -452,8 +452,8 @@ void PrintingCupsTest::everyBitmapKindPrintsByColourAndPlace()
 {
     QFETCH(bool, queue);
     QFETCH(int, first);
-    if (queue && !m_haveQueue)
-        QSKIP("TESSAROO_TEST_PRINTER / TESSAROO_TEST_PDF_DIR not set");
+    if (queue)
+        REQUIRE_TEST_QUEUE();
     const int count = int(std::size(kBitmapKinds));
     const BitmapKind& kind1 = kBitmapKinds[first];
     const BitmapKind& kind2 = kBitmapKinds[std::min(first + 1, count - 1)];
