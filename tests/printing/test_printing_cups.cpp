@@ -224,10 +224,14 @@ struct BitmapKind
     quint32 compression;
     std::array<quint32, 4> masks;
     bool topDown = false;
+    // The slot holds the picture as a 1-bit image with its colour table, as the page writer
+    // gets 1-bit pictures that do not come from a BMP file.
+    bool monoImage = false;
 };
 
 const BitmapKind kBitmapKinds[] = {
     {"1-bit", 40, 1, 0, {}},
+    {"1-bit held as 1-bit", 40, 1, 0, {}, false, true},
     {"4-bit OS2 2", 64, 4, 0, {}},
     {"8-bit OS2 1", 12, 8, 0, {}},
     {"8-bit", 40, 8, 0, {}},
@@ -472,6 +476,15 @@ void PrintingCupsTest::everyBitmapKindPrintsByColourAndPlace()
              box.write(QStringLiteral("one.bmp"), halvesBitmap(kind1, colors[0], colors[1])));
     loadSlot(QStringLiteral("CD"), 2,
              box.write(QStringLiteral("two.bmp"), halvesBitmap(kind2, colors[2], colors[3])));
+    for (int slot : {1, 2}) {
+        if (!(slot == 1 ? kind1 : kind2).monoImage)
+            continue;
+        TImage* image = Form1->slotImage(QStringLiteral("CD"), slot);
+        const QImage loaded = image->picture().image();
+        image->setPicture(
+            Picture::fromImage(loaded.convertToFormat(QImage::Format_Mono, loaded.colorTable())));
+        QCOMPARE(image->picture().image().format(), QImage::Format_Mono);
+    }
 
     const QString pdf = box.path(QStringLiteral("halves.pdf"));
     if (!queue)
