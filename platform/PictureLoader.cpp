@@ -2,6 +2,7 @@
 // Chooses the decoder of a picture file by its extension.
 #include "platform/Picture.h"
 
+#include "platform/BmpDecoder.h"
 #include "platform/BmpIconDecoder.h"
 #include "platform/EmfPicture.h"
 #include "platform/Error.h"

@@ -14,7 +14,10 @@ for target in "$build"/fuzz_*; do
     corpus="$here/corpus/${name#fuzz_}"
     [ -d "$corpus" ] || continue
     count=$(find "$corpus" -type f | wc -l)
+    # Every UBSan finding stops the run: the targets are built without recovery, and
+    # halt_on_error makes sure a report is never just printed and passed over.
     if QT_QPA_PLATFORM=offscreen LSAN_OPTIONS=suppressions="$here/../lsan.supp" \
+        UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
         "$target" -runs=0 -max_len=1048576 -timeout=2 "$corpus" >"$build/$name.log" 2>&1; then
         echo "$name: $count inputs passed"
         passed=$((passed + 1))

@@ -316,6 +316,72 @@ QByteArray makeBmp(BmpVariant variant, const std::vector<std::vector<int>>& indi
     return file + header + pixels;
 }
 
+QByteArray bmpFile(const BmpFields& fields, const QByteArray& pixels)
+{
+    QByteArray header;
+    if (fields.headerSize == 12) {
+        append32(header, 12);
+        append16(header, quint16(fields.width));
+        append16(header, quint16(fields.height));
+        append16(header, 1);
+        append16(header, quint16(fields.bits));
+    } else {
+        // The 40-byte layout; the longer headers continue it, OS/2 2.x ones may cut it short.
+        QByteArray info;
+        append32(info, fields.headerSize);
+        append32(info, quint32(fields.width));
+        append32(info, quint32(fields.height));
+        append16(info, 1);
+        append16(info, quint16(fields.bits));
+        append32(info, fields.compression);
+        append32(info, quint32(pixels.size()));
+        append32(info, 2835);
+        append32(info, 2835);
+        append32(info, fields.colorsUsed);
+        append32(info, 0);
+        if (fields.headerSize >= 52)
+            for (int i = 0; i < (fields.headerSize >= 56 ? 4 : 3); ++i)
+                append32(info, fields.masks[i]);
+        info = info.leftJustified(qsizetype(fields.headerSize), '\0', true);
+        header = info;
+        if (fields.headerSize == 40 && (fields.compression == 3 || fields.compression == 6))
+            for (int i = 0; i < (fields.compression == 6 ? 4 : 3); ++i)
+                append32(header, fields.masks[i]);
+    }
+    for (const QRgb c : fields.palette) {
+        header.append(char(qBlue(c))).append(char(qGreen(c))).append(char(qRed(c)));
+        if (fields.headerSize != 12)
+            header.append(char(0));
+    }
+    QByteArray file("BM");
+    append32(file, quint32(14 + header.size() + pixels.size()));
+    append32(file, 0);
+    append32(file, quint32(14 + header.size()));
+    return file + header + pixels;
+}
+
+QByteArray bmpRows(int bits, const std::vector<std::vector<quint32>>& rows)
+{
+    QByteArray out;
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
+        const int stride = (int(row->size()) * bits + 31) / 32 * 4;
+        QByteArray line(stride, '\0');
+        auto* bytes = reinterpret_cast<uchar*>(line.data());
+        for (size_t x = 0; x < row->size(); ++x) {
+            const quint32 v = (*row)[x];
+            if (bits < 8) {
+                const size_t bit = x * size_t(bits);
+                bytes[bit / 8] |= uchar(v << (8 - bits - bit % 8));
+            } else {
+                for (int b = 0; b < bits / 8; ++b)
+                    bytes[x * size_t(bits / 8) + size_t(b)] = uchar(v >> (8 * b));
+            }
+        }
+        out += line;
+    }
+    return out;
+}
+
 QByteArray makeIcon(const std::vector<QImage>& images)
 {
     // Each image as a one-image icon; then one directory naming all of them.
