@@ -1,0 +1,107 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Metafiles written by other programs (Inkscape 1.2 and LibreOffice 7.4 exports of the drawings
+// in tests/data/metafiles/sources), each loaded at its own size and drawn within a small
+// distance of Inkscape's rendering of the same file.
+#include "platform/Error.h"
+#include "platform/Picture.h"
+#include "testutils.h"
+
+#include <QPainter>
+#include <gtest/gtest.h>
+
+using namespace tessaroo;
+using namespace tessaroo::test;
+
+namespace {
+
+struct CorpusFile
+{
+    const char* name;
+    QSize size; // as the program shows it: the file's own frame at 96 pixels an inch
+    // The share of pixels that may be off. LibreOffice writes a dotted line as a hundred
+    // one-pixel squares with hairline outlines, which Inkscape places up to two pixels away.
+    double allowed = 0.03;
+};
+
+std::ostream& operator<<(std::ostream& os, const CorpusFile& file)
+{
+    return os << file.name;
+}
+
+class MetafileCorpus : public testing::TestWithParam<CorpusFile>
+{
+};
+
+bool near(QRgb a, QRgb b)
+{
+    return std::abs(qRed(a) - qRed(b)) <= 25 && std::abs(qGreen(a) - qGreen(b)) <= 25 &&
+           std::abs(qBlue(a) - qBlue(b)) <= 25;
+}
+
+// The share of pixels whose colour is off by more than a tenth in a channel from the
+// reference's pixel there and from each of its neighbours: two renderers place an
+// antialiased edge up to a pixel apart, which is no fault of either.
+double shareOff(const QImage& drawn, const QImage& reference)
+{
+    qint64 off = 0;
+    for (int y = 0; y < reference.height(); ++y) {
+        for (int x = 0; x < reference.width(); ++x) {
+            bool matched = false;
+            for (int dy = -1; dy <= 1 && !matched; ++dy) {
+                for (int dx = -1; dx <= 1 && !matched; ++dx) {
+                    const QPoint at(x + dx, y + dy);
+                    matched = reference.rect().contains(at) &&
+                              near(drawn.pixel(x, y), reference.pixel(at));
+                }
+            }
+            off += !matched;
+        }
+    }
+    return double(off) / (qint64(reference.width()) * reference.height());
+}
+
+} // namespace
+
+TEST_P(MetafileCorpus, loadsAtItsSizeAndDrawsLikeItsReference)
+{
+    const QString path = dataPath(QStringLiteral("metafiles/") + QLatin1String(GetParam().name));
+    Picture picture;
+    ASSERT_NO_THROW(picture = loadPicture(path)) << GetParam().name;
+    EXPECT_NEAR(picture.size().width(), GetParam().size.width(), 2);
+    EXPECT_NEAR(picture.size().height(), GetParam().size.height(), 2);
+
+    const QImage reference =
+        QImage(path + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(reference.isNull());
+    QImage drawn(reference.size(), QImage::Format_RGB32);
+    drawn.fill(Qt::white);
+    QPainter painter(&drawn);
+    picture.draw(painter, QRectF(QPointF(0, 0), QSizeF(reference.size())));
+    painter.end();
+    const double off = shareOff(drawn, reference);
+    if (off > GetParam().allowed)
+        drawn.save(QStringLiteral("/tmp/corpus-") + QLatin1String(GetParam().name) +
+                   QStringLiteral(".png"));
+    EXPECT_LE(off, GetParam().allowed) << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Wmf, MetafileCorpus,
+                         testing::Values(CorpusFile{"inkscape-bezier.wmf", {200, 160}},
+                                         CorpusFile{"inkscape-clip.wmf", {200, 150}},
+                                         CorpusFile{"inkscape-evenodd.wmf", {220, 120}},
+                                         CorpusFile{"inkscape-icon.wmf", {200, 150}},
+                                         CorpusFile{"inkscape-strokes.wmf", {220, 160}},
+                                         CorpusFile{"inkscape-text.wmf", {240, 160}},
+                                         CorpusFile{"libreoffice-bezier.wmf", {186, 146}},
+                                         CorpusFile{"libreoffice-clip.wmf", {187, 137}},
+                                         CorpusFile{"libreoffice-evenodd.wmf", {207, 107}},
+                                         CorpusFile{"libreoffice-icon.wmf", {187, 137}},
+                                         CorpusFile{"libreoffice-strokes.wmf", {206, 146}, 0.04},
+                                         CorpusFile{"libreoffice-text.wmf", {225, 145}}),
+                         [](const testing::TestParamInfo<CorpusFile>& info) {
+                             std::string name = info.param.name;
+                             for (char& c : name)
+                                 if (c == '-' || c == '.')
+                                     c = '_';
+                             return name;
+                         });
