@@ -30,16 +30,11 @@ bool dibSize(const uchar* dib, qint64 length, qint64& width, qint64& height)
     return true;
 }
 
-QImage decodeDib(const uchar* dib, qint64 length)
+namespace {
+
+// The pixels' offset within the DIB: its header, then its colours.
+qint64 pixelsOffset(const uchar* dib)
 {
-    qint64 width = 0, height = 0;
-    if (!dib || !dibSize(dib, length, width, height) || length > 0x7fffffff - 14)
-        return {};
-    try {
-        checkPictureSize(width, height);
-    } catch (const Error&) {
-        return {};
-    }
     const quint32 headerSize = qFromLittleEndian<quint32>(dib);
     qint64 paletteBytes = 0;
     if (headerSize == 12) {
@@ -54,19 +49,53 @@ QImage decodeDib(const uchar* dib, qint64 length)
         if (headerSize == 40 && compression == 3)
             paletteBytes += 12; // the three bit-field masks follow a short header
     }
+    return headerSize + paletteBytes;
+}
+
+// The one place embedded bitmaps are decoded: a BMP file put together in memory, read by Qt's
+// reader within the program's own limit (checked from the header first).
+QImage decodeBmpFile(const uchar* info, qint64 infoLength, qint64 pixelsAt, const uchar* bits,
+                     qint64 bitsLength)
+{
+    qint64 width = 0, height = 0;
+    if (!info || !dibSize(info, infoLength, width, height) || infoLength + bitsLength > 0x7fff0000)
+        return {};
+    try {
+        checkPictureSize(width, height);
+    } catch (const Error&) {
+        return {};
+    }
     QByteArray file(14, '\0');
     file[0] = 'B';
     file[1] = 'M';
-    qToLittleEndian<quint32>(quint32(14 + length), file.data() + 2);
-    qToLittleEndian<quint32>(quint32(14 + headerSize + paletteBytes), file.data() + 10);
-    file.append(reinterpret_cast<const char*>(dib), qsizetype(length));
+    qToLittleEndian<quint32>(quint32(14 + infoLength + bitsLength), file.data() + 2);
+    qToLittleEndian<quint32>(quint32(14 + pixelsAt), file.data() + 10);
+    file.append(reinterpret_cast<const char*>(info), qsizetype(infoLength));
+    if (bits)
+        file.append(reinterpret_cast<const char*>(bits), qsizetype(bitsLength));
     QBuffer buffer(&file);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "bmp");
     reader.setAutoDetectImageFormat(false);
-    // The program's own limit, checked above, rather than Qt's.
     reader.setAllocationLimit(int(width * height * 8 / (1024 * 1024)) + 1);
     return reader.read();
+}
+
+} // namespace
+
+QImage decodeDib(const uchar* dib, qint64 length)
+{
+    qint64 width = 0, height = 0;
+    if (!dib || !dibSize(dib, length, width, height))
+        return {};
+    return decodeBmpFile(dib, length, pixelsOffset(dib), nullptr, 0);
+}
+
+QImage decodeDib(const uchar* info, qint64 infoLength, const uchar* bits, qint64 bitsLength)
+{
+    if (!info || infoLength < 12)
+        return {};
+    return decodeBmpFile(info, infoLength, infoLength, bits, bitsLength);
 }
 
 } // namespace tessaroo

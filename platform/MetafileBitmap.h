@@ -14,4 +14,7 @@ bool dibSize(const uchar* dib, qint64 length, qint64& width, qint64& height);
 // from its header before any pixel memory is taken).
 QImage decodeDib(const uchar* dib, qint64 length);
 
+// The same, its info (header and colours) and its pixels held apart, as EMF records hold them.
+QImage decodeDib(const uchar* info, qint64 infoLength, const uchar* bits, qint64 bitsLength);
+
 } // namespace tessaroo

@@ -17,7 +17,8 @@ namespace {
 struct CorpusFile
 {
     const char* name;
-    QSize size; // as the program shows it: the file's own frame at 96 pixels an inch
+    QSize size; // as the program shows it: the file's own frame at 96 pixels an inch (Inkscape
+                // rounds an EMF's frame up to whole millimetres)
     // The share of pixels that may be off. LibreOffice writes a dotted line as a hundred
     // one-pixel squares with hairline outlines, which Inkscape places up to two pixels away.
     double allowed = 0.03;
@@ -60,6 +61,15 @@ double shareOff(const QImage& drawn, const QImage& reference)
     return double(off) / (qint64(reference.width()) * reference.height());
 }
 
+std::string NameOf(const testing::TestParamInfo<CorpusFile>& info)
+{
+    std::string name = info.param.name;
+    for (char& c : name)
+        if (c == '-' || c == '.')
+            c = '_';
+    return name;
+}
+
 } // namespace
 
 TEST_P(MetafileCorpus, loadsAtItsSizeAndDrawsLikeItsReference)
@@ -98,10 +108,19 @@ INSTANTIATE_TEST_SUITE_P(Wmf, MetafileCorpus,
                                          CorpusFile{"libreoffice-icon.wmf", {187, 137}},
                                          CorpusFile{"libreoffice-strokes.wmf", {206, 146}, 0.04},
                                          CorpusFile{"libreoffice-text.wmf", {225, 145}}),
-                         [](const testing::TestParamInfo<CorpusFile>& info) {
-                             std::string name = info.param.name;
-                             for (char& c : name)
-                                 if (c == '-' || c == '.')
-                                     c = '_';
-                             return name;
-                         });
+                         NameOf);
+
+INSTANTIATE_TEST_SUITE_P(Emf, MetafileCorpus,
+                         testing::Values(CorpusFile{"inkscape-bezier.emf", {200, 162}},
+                                         CorpusFile{"inkscape-clip.emf", {200, 151}},
+                                         CorpusFile{"inkscape-evenodd.emf", {223, 121}},
+                                         CorpusFile{"inkscape-icon.emf", {200, 151}},
+                                         CorpusFile{"inkscape-strokes.emf", {223, 162}},
+                                         CorpusFile{"inkscape-text.emf", {242, 162}},
+                                         CorpusFile{"libreoffice-bezier.emf", {186, 146}},
+                                         CorpusFile{"libreoffice-clip.emf", {187, 137}},
+                                         CorpusFile{"libreoffice-evenodd.emf", {207, 107}},
+                                         CorpusFile{"libreoffice-icon.emf", {187, 137}},
+                                         CorpusFile{"libreoffice-strokes.emf", {205, 146}},
+                                         CorpusFile{"libreoffice-text.emf", {225, 145}}),
+                         NameOf);
