@@ -96,18 +96,30 @@ TEST(WmfRecords, objectDeletedWhileASavedStateHoldsItStaysThatObject)
 
 TEST(WmfRecords, textAlignmentAndBackgroundModeSurviveRestoreDc)
 {
-    WmfWriter wmf(200, 100, 96);
-    wmf.select(wmf.createFont(-30, "DejaVu Sans"));
-    wmf.setTextAlign(kTaBaseline);
-    wmf.setBackgroundMode(kTransparent);
-    setColor(wmf, 0x0201, qRgb(255, 255, 0)); // a yellow background, never to be seen
-    wmf.saveDc();
-    wmf.restoreDc();
-    wmf.textOut(QPoint(20, 60), "HH");
-    const QImage image = rendered(wmf.finish());
-    EXPECT_GT(count(image, QRect(20, 30, 50, 28), dark), 60); // standing on its baseline
-    EXPECT_EQ(count(image, QRect(0, 62, 200, 38), dark), 0);
-    EXPECT_EQ(count(image, image.rect(), [](QRgb p) { return closeTo(p, Qt::yellow); }), 0);
+    for (bool asLibreOffice : {false, true}) {
+        WmfWriter wmf(200, 100, 96);
+        const int first = wmf.createFont(-30, "DejaVu Sans");
+        wmf.select(first);
+        wmf.setTextAlign(kTaBaseline);
+        wmf.setBackgroundMode(kTransparent);
+        setColor(wmf, 0x0201, qRgb(255, 255, 0)); // a yellow background, never to be seen
+        wmf.saveDc();
+        if (asLibreOffice) {
+            // Two states saved, one restored, then a new font made and the saved one deleted.
+            wmf.saveDc();
+            wmf.restoreDc();
+            wmf.select(wmf.createFont(-30, "DejaVu Sans"));
+            wmf.deleteObject(first);
+        } else {
+            wmf.restoreDc();
+        }
+        wmf.textOut(QPoint(20, 60), "HH");
+        const QImage image = rendered(wmf.finish());
+        EXPECT_GT(count(image, QRect(20, 30, 50, 28), dark), 60)
+            << asLibreOffice; // on its baseline
+        EXPECT_EQ(count(image, QRect(0, 62, 200, 38), dark), 0) << asLibreOffice;
+        EXPECT_EQ(count(image, image.rect(), [](QRgb p) { return closeTo(p, Qt::yellow); }), 0);
+    }
 }
 
 TEST(WmfRecords, opaqueRotatedTextFillsItsTurnedCellOnly)
