@@ -75,7 +75,7 @@ EmfDrawing::EmfDrawing(QPainter& painter, const EmfHeader& header, QSizeF size)
                  header.frame.width() / 100.0 * m_pixelsPerMm.width(),
                  header.frame.height() / 100.0 * m_pixelsPerMm.height());
     if (!(frame.width() > 0 && frame.height() > 0))
-        frame = QRectF(header.bounds);
+        frame = header.bounds;
     if (frame.width() > 0 && frame.height() > 0) {
         m_deviceToPicture =
             QTransform::fromTranslate(-frame.left(), -frame.top()) *

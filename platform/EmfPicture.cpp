@@ -8,6 +8,7 @@
 #include "platform/PictureLimits.h"
 
 #include <QPainter>
+#include <algorithm>
 
 namespace tessaroo {
 
@@ -17,11 +18,14 @@ std::shared_ptr<const EmfPicture> EmfPicture::fromData(const QByteArray& data)
     // The frame is in hundredths of a millimetre; a file without one is its bounds in
     // reference-device pixels.
     const EmfHeader& header = checked.header;
-    QSize size(qRound(header.frame.width() * 96 / 2540.0),
-               qRound(header.frame.height() * 96 / 2540.0));
-    if (header.frame.width() <= 0 || header.frame.height() <= 0)
-        size = header.bounds.size();
-    checkPictureSize(size);
+    QSizeF extent = header.frame.size() * (96 / 2540.0);
+    if (!(extent.width() > 0 && extent.height() > 0))
+        extent = header.bounds.size();
+    if (!(extent.width() > 0 && extent.height() > 0))
+        throw Error(QStringLiteral("The file is not a readable EMF picture."));
+    // Rounded only once known to fit an int.
+    checkPictureSize(qint64(std::min(extent.width(), 1e9)), qint64(std::min(extent.height(), 1e9)));
+    const QSize size(std::max(1, qRound(extent.width())), std::max(1, qRound(extent.height())));
 
     std::shared_ptr<EmfPicture> picture(new EmfPicture);
     picture->m_size = size;

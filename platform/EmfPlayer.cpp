@@ -128,8 +128,10 @@ CheckedEmf checkEmf(const QByteArray& data)
     if (head.size() < 88 || head.size() > quint64(data.size()))
         throw notEmf();
     EmfHeader& h = checked.header;
-    h.bounds = QRect(QPoint(head.i32(8), head.i32(12)), QPoint(head.i32(16), head.i32(20)));
-    h.frame = QRect(QPoint(head.i32(24), head.i32(28)), QPoint(head.i32(32), head.i32(36)));
+    // In doubles: a damaged header's corners may lie 2^32 apart.
+    h.bounds =
+        QRectF(QPointF(head.i32(8), head.i32(12)), QPointF(head.i32(16) + 1.0, head.i32(20) + 1.0));
+    h.frame = QRectF(QPointF(head.i32(24), head.i32(28)), QPointF(head.i32(32), head.i32(36)));
     h.handles = head.u16(52);
     h.devicePixels = QSize(head.i32(72), head.i32(76));
     h.deviceMillimetres = QSize(head.i32(80), head.i32(84));

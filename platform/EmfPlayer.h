@@ -17,8 +17,8 @@ constexpr int kMaxEmfSavedStates = 1000;
 
 struct EmfHeader
 {
-    QRect frame;        // in 0.01 mm
-    QRect bounds;       // in reference-device pixels
+    QRectF frame;       // in 0.01 mm
+    QRectF bounds;      // in reference-device pixels, the last row and column included
     QSize devicePixels; // the reference device
     QSize deviceMillimetres;
     int handles = 0;
