@@ -19,9 +19,6 @@ struct CorpusFile
     const char* name;
     QSize size; // as the program shows it: the file's own frame at 96 pixels an inch (Inkscape
                 // rounds an EMF's frame up to whole millimetres)
-    // The share of pixels that may be off. LibreOffice writes a dotted line as a hundred
-    // one-pixel squares with hairline outlines, which Inkscape places up to two pixels away.
-    double allowed = 0.03;
 };
 
 std::ostream& operator<<(std::ostream& os, const CorpusFile& file)
@@ -33,29 +30,35 @@ class MetafileCorpus : public testing::TestWithParam<CorpusFile>
 {
 };
 
-bool near(QRgb a, QRgb b)
-{
-    return std::abs(qRed(a) - qRed(b)) <= 25 && std::abs(qGreen(a) - qGreen(b)) <= 25 &&
-           std::abs(qBlue(a) - qBlue(b)) <= 25;
-}
-
-// The share of pixels whose colour is off by more than a tenth in a channel from the
-// reference's pixel there and from each of its neighbours: two renderers place an
-// antialiased edge up to a pixel apart, which is no fault of either.
+// The share of pixels whose colour is off by more than a tenth in a channel from the range
+// the reference spans at that pixel and its neighbours: two renderers place an antialiased
+// edge a fraction of a pixel apart, which is no fault of either.
 double shareOff(const QImage& drawn, const QImage& reference)
 {
     qint64 off = 0;
     for (int y = 0; y < reference.height(); ++y) {
         for (int x = 0; x < reference.width(); ++x) {
-            bool matched = false;
-            for (int dy = -1; dy <= 1 && !matched; ++dy) {
-                for (int dx = -1; dx <= 1 && !matched; ++dx) {
-                    const QPoint at(x + dx, y + dy);
-                    matched = reference.rect().contains(at) &&
-                              near(drawn.pixel(x, y), reference.pixel(at));
+            int low[3] = {255, 255, 255}, high[3] = {0, 0, 0};
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    if (!reference.rect().contains(x + dx, y + dy))
+                        continue;
+                    const QRgb r = reference.pixel(x + dx, y + dy);
+                    const int channels[3] = {qRed(r), qGreen(r), qBlue(r)};
+                    for (int c = 0; c < 3; ++c) {
+                        low[c] = std::min(low[c], channels[c]);
+                        high[c] = std::max(high[c], channels[c]);
+                    }
                 }
             }
-            off += !matched;
+            const QRgb d = drawn.pixel(x, y);
+            const int mine[3] = {qRed(d), qGreen(d), qBlue(d)};
+            for (int c = 0; c < 3; ++c) {
+                if (mine[c] < low[c] - 25 || mine[c] > high[c] + 25) {
+                    ++off;
+                    break;
+                }
+            }
         }
     }
     return double(off) / (qint64(reference.width()) * reference.height());
@@ -89,10 +92,10 @@ TEST_P(MetafileCorpus, loadsAtItsSizeAndDrawsLikeItsReference)
     picture.draw(painter, QRectF(QPointF(0, 0), QSizeF(reference.size())));
     painter.end();
     const double off = shareOff(drawn, reference);
-    if (off > GetParam().allowed)
+    if (off > 0.03)
         drawn.save(QStringLiteral("/tmp/corpus-") + QLatin1String(GetParam().name) +
                    QStringLiteral(".png"));
-    EXPECT_LE(off, GetParam().allowed) << GetParam().name;
+    EXPECT_LE(off, 0.03) << GetParam().name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Wmf, MetafileCorpus,
@@ -106,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(Wmf, MetafileCorpus,
                                          CorpusFile{"libreoffice-clip.wmf", {187, 137}},
                                          CorpusFile{"libreoffice-evenodd.wmf", {207, 107}},
                                          CorpusFile{"libreoffice-icon.wmf", {187, 137}},
-                                         CorpusFile{"libreoffice-strokes.wmf", {206, 146}, 0.04},
+                                         CorpusFile{"libreoffice-strokes.wmf", {206, 146}},
                                          CorpusFile{"libreoffice-text.wmf", {225, 145}}),
                          NameOf);
 
