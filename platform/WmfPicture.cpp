@@ -40,7 +40,14 @@ struct Player
     // The bitmaps made by bmpRead and not yet freed: a brush naming any other is not trusted.
     std::unordered_set<const void*> bitmaps;
 
-    double meanScale() const { return (std::abs(kx) + std::abs(ky)) / 2; }
+    Player() = default;
+    Player(const Player&) = delete;
+    Player& operator=(const Player&) = delete;
+    ~Player()
+    {
+        for (const void* image : bitmaps) // those libwmf never gave back
+            delete static_cast<const QImage*>(image);
+    }
 
     QPointF map(wmfD_Coord c) const { return {(c.x - origin.x) * kx, (c.y - origin.y) * ky}; }
     QRectF map(wmfD_Coord tl, wmfD_Coord br) const { return QRectF(map(tl), map(br)).normalized(); }
