@@ -7,6 +7,7 @@
 #include "platform/Error.h"
 #include "platform/MetafileBitmap.h"
 #include "platform/PictureLimits.h"
+#include "platform/WmfMapping.h"
 #include "platform/WmfRecords.h"
 
 #include <QFontMetricsF>
@@ -539,61 +540,6 @@ bool headerFits(const QByteArray& data)
            qint64(objects) * 6 <= rest;
 }
 
-// Where a file's logical units land in the picture, as Windows shows it. A placeable file is
-// its header's box at the header's units an inch, and its window (the box itself unless the
-// file sets an extent) is stretched over that box whatever the mapping mode. Without that
-// header, fixed mapping modes give the unit's size, an anisotropic window with a viewport
-// extent is stretched over the viewport, and what the drawing covers is the picture.
-QSize mapLayout(const WmfLayout& layout, Player& player)
-{
-    const wmfD_Rect& drawn = player.bbox;
-    if (layout.placeable) {
-        if (layout.unitsPerInch <= 0)
-            throw notWmf();
-        const double width = layout.frame.width() * 96.0 / layout.unitsPerInch;
-        const double height = layout.frame.height() * 96.0 / layout.unitsPerInch;
-        const QPoint window = layout.windowExtent.x() && layout.windowExtent.y()
-                                  ? layout.windowExtent
-                                  : QPoint(layout.frame.width(), layout.frame.height());
-        player.kx = width / window.x();
-        player.ky = height / window.y();
-        return QSize(qMax(1, qRound(width)), qMax(1, qRound(height)));
-    }
-    enum { Text = 1, LoMetric, HiMetric, LoEnglish, HiEnglish, Twips, Isotropic, Anisotropic };
-    const QPoint window = layout.windowExtent, viewport = layout.viewportExtent;
-    const bool scaled = layout.mapMode == Isotropic || layout.mapMode == Anisotropic;
-    if (scaled && window.x() && window.y() && viewport.x() && viewport.y()) {
-        player.kx = double(viewport.x()) / window.x();
-        player.ky = double(viewport.y()) / window.y();
-        if (layout.mapMode == Isotropic) {
-            const double k = std::min(std::abs(player.kx), std::abs(player.ky));
-            player.kx = std::copysign(k, player.kx);
-            player.ky = std::copysign(k, player.ky);
-        }
-        return QSize(qMax(1, qRound(std::abs(window.x() * player.kx))),
-                     qMax(1, qRound(std::abs(window.y() * player.ky))));
-    }
-    if (scaled && window.x() && window.y()) {
-        // No device size given: a unit a pixel, the window being the picture.
-        player.kx = window.x() < 0 ? -1 : 1;
-        player.ky = window.y() < 0 ? -1 : 1;
-        return QSize(std::abs(window.x()), std::abs(window.y()));
-    }
-    static const double pixelsPerUnit[] = {1, 96 / 254.0, 96 / 2540.0, 0.96, 0.096, 96 / 1440.0};
-    const bool fixed = layout.mapMode >= LoMetric && layout.mapMode <= Twips;
-    const double k = fixed ? pixelsPerUnit[layout.mapMode - 1] : 1.0;
-    player.kx = k;
-    player.ky = fixed ? -k : k; // these modes count y upwards
-    const double spanX = (double(drawn.BR.x) - drawn.TL.x) * k;
-    const double spanY = (double(drawn.BR.y) - drawn.TL.y) * k;
-    if (!(spanX > 0) || !(spanY > 0) || !std::isfinite(spanX) || !std::isfinite(spanY) ||
-        spanX > kMaxPictureSide || spanY > kMaxPictureSide)
-        throw notWmf();
-    player.origin.x = drawn.TL.x;
-    player.origin.y = fixed ? drawn.BR.y : drawn.TL.y;
-    return QSize(qMax(1, qRound(spanX)), qMax(1, qRound(spanY)));
-}
-
 } // namespace
 
 std::shared_ptr<const WmfPicture> WmfPicture::fromData(const QByteArray& bytes)
@@ -607,7 +553,13 @@ std::shared_ptr<const WmfPicture> WmfPicture::fromData(const QByteArray& bytes)
     api->device_data = &player;
     if (!reader.open(prepared.data) || wmf_scan(api, 0, &player.bbox) != wmf_E_None)
         throw notWmf();
-    const QSize size = mapLayout(prepared.layout, player);
+    const wmfD_Rect& drawn = player.bbox;
+    const WmfMapping mapping = mapWmf(
+        prepared.layout, QRectF(QPointF(drawn.TL.x, drawn.TL.y), QPointF(drawn.BR.x, drawn.BR.y)));
+    player.kx = mapping.kx;
+    player.ky = mapping.ky;
+    player.origin = {float(mapping.origin.x()), float(mapping.origin.y())};
+    const QSize size = mapping.size;
     checkPictureSize(size);
     const unsigned width = unsigned(size.width()), height = unsigned(size.height());
 
