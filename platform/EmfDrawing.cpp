@@ -59,6 +59,18 @@ QImage bitmapIn(const EmfRecord& r, quint32 infoAt, quint32 infoSize, quint32 bi
     return decodeDib(r.bytes() + infoAt, infoSize, r.bytes() + bitsAt, bitsSize);
 }
 
+// Dashes far thinner than the pen would break a stroke into thousands of slivers that take the
+// painter seconds: a pattern (counted in pen widths) is kept at least a quarter of the width long.
+void setDashes(QPen& pen, QList<qreal> dashes)
+{
+    double period = 0;
+    for (qreal d : dashes)
+        period += d;
+    for (qreal& d : dashes)
+        d *= std::max(1.0, 0.25 / period);
+    pen.setDashPattern(dashes);
+}
+
 } // namespace
 
 EmfDrawing::EmfDrawing(QPainter& painter, const EmfHeader& header, QSizeF size)
@@ -253,7 +265,11 @@ QPen EmfDrawing::qpen() const
     const EmfPen& p = m_dc.pen;
     if (p.none)
         return Qt::NoPen;
-    const double width = p.width > 0 ? p.width * scaleOf(toPicture()) : m_devicePixel;
+    // A pen wider than the picture only covers it, and the painter's stroker takes seconds over
+    // one a million pixels wide.
+    const double widest = 2 * (m_size.width() + m_size.height());
+    const double width =
+        std::min(p.width > 0 ? p.width * scaleOf(toPicture()) : m_devicePixel, widest);
     QPen pen(p.color, width);
     pen.setCapStyle(p.cap);
     pen.setJoinStyle(p.join);
@@ -266,7 +282,7 @@ QPen EmfDrawing::qpen() const
             dashes << d * unit / width;
         if (dashes.size() % 2)
             dashes << dashes;
-        pen.setDashPattern(dashes);
+        setDashes(pen, dashes);
     } else if (p.geometric) {
         static const Qt::PenStyle styles[] = {Qt::SolidLine,   Qt::DashLine,       Qt::DotLine,
                                               Qt::DashDotLine, Qt::DashDotDotLine, Qt::NoPen,
@@ -275,7 +291,7 @@ QPen EmfDrawing::qpen() const
     } else if (QList<qreal> dashes = cosmeticDashes(p.style); !dashes.isEmpty()) {
         for (qreal& d : dashes)
             d *= m_devicePixel / width;
-        pen.setDashPattern(dashes);
+        setDashes(pen, dashes);
         pen.setCapStyle(Qt::FlatCap);
     }
     return pen;

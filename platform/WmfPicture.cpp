@@ -38,6 +38,9 @@ struct Player
     wmfD_Rect bbox{};    // what the drawing covers, in device units
     wmfD_Coord origin{}; // the device point drawn at the picture's top left
     double kx = 1, ky = 1;
+    // A pen wider than the picture only covers it, and the painter's stroker takes seconds over
+    // one a million pixels wide: widths are cut to this.
+    double widestPen = 1e6;
     // The bitmaps made by bmpRead and not yet freed: a brush naming any other is not trusted.
     std::unordered_set<const void*> bitmaps;
 
@@ -99,13 +102,18 @@ void applyPen(Player& p, wmfDC* dc)
     // A width of 0 is one device pixel whatever the scale: Qt's cosmetic pen.
     const double width =
         std::max(0.0, (pen->width * std::abs(p.kx) + pen->height * std::abs(p.ky)) / 2);
-    QPen qpen(color(pen->lopnColor), width < 1.0 ? 0.0 : width);
+    QPen qpen(color(pen->lopnColor), width < 1.0 ? 0.0 : std::min(width, p.widestPen));
     QList<qreal> dashes = windowsDashes(style);
     if (!dashes.isEmpty()) {
         // Qt counts a pattern in pen widths.
-        const double unit = width < 1.0 ? 1.0 : width;
+        const double unit = width < 1.0 ? 1.0 : qpen.widthF();
+        double period = 0;
         for (qreal& d : dashes)
-            d /= unit;
+            period += (d /= unit);
+        // Dashes far thinner than the pen would break a stroke into thousands of slivers that
+        // take the painter seconds: a pattern is kept at least a quarter of the width long.
+        for (qreal& d : dashes)
+            d *= std::max(1.0, 0.25 / period);
         qpen.setDashPattern(dashes);
         qpen.setCapStyle(Qt::FlatCap);
         qpen.setJoinStyle(Qt::MiterJoin);
@@ -561,6 +569,7 @@ std::shared_ptr<const WmfPicture> WmfPicture::fromData(const QByteArray& bytes)
     player.origin = {float(mapping.origin.x()), float(mapping.origin.y())};
     const QSize size = mapping.size;
     checkPictureSize(size);
+    player.widestPen = 2.0 * (size.width() + size.height());
     const unsigned width = unsigned(size.width()), height = unsigned(size.height());
 
     auto picture = std::make_shared<WmfPicture>();
