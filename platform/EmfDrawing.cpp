@@ -265,9 +265,9 @@ QPen EmfDrawing::qpen() const
     const EmfPen& p = m_dc.pen;
     if (p.none)
         return Qt::NoPen;
-    // A pen wider than the picture only covers it, and the painter's stroker takes seconds over
-    // one a million pixels wide.
-    const double widest = 2 * (m_size.width() + m_size.height());
+    // A pen twice as wide as the picture's narrow side covers it across, and the painter takes
+    // seconds over one a million pixels wide (stretched across a frame, more).
+    const double widest = std::max(2.0, 2 * std::min(m_size.width(), m_size.height()));
     const double width =
         std::min(p.width > 0 ? p.width * scaleOf(toPicture()) : m_devicePixel, widest);
     QPen pen(p.color, width);

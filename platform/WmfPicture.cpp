@@ -38,8 +38,9 @@ struct Player
     wmfD_Rect bbox{};    // what the drawing covers, in device units
     wmfD_Coord origin{}; // the device point drawn at the picture's top left
     double kx = 1, ky = 1;
-    // A pen wider than the picture only covers it, and the painter's stroker takes seconds over
-    // one a million pixels wide: widths are cut to this.
+    // A pen twice as wide as the picture's narrow side covers it across, and the painter takes
+    // seconds over one a million pixels wide (stretched across a frame, more): widths are cut
+    // to this.
     double widestPen = 1e6;
     // The bitmaps made by bmpRead and not yet freed: a brush naming any other is not trusted.
     std::unordered_set<const void*> bitmaps;
@@ -569,7 +570,7 @@ std::shared_ptr<const WmfPicture> WmfPicture::fromData(const QByteArray& bytes)
     player.origin = {float(mapping.origin.x()), float(mapping.origin.y())};
     const QSize size = mapping.size;
     checkPictureSize(size);
-    player.widestPen = 2.0 * (size.width() + size.height());
+    player.widestPen = 2.0 * std::min(size.width(), size.height());
     const unsigned width = unsigned(size.width()), height = unsigned(size.height());
 
     auto picture = std::make_shared<WmfPicture>();
