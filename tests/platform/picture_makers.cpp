@@ -435,18 +435,65 @@ void WmfWriter::record(quint16 function, const std::vector<qint16>& params, cons
     m_maxRecord = std::max(m_maxRecord, words);
 }
 
+int WmfWriter::newObject()
+{
+    const auto free = std::find(m_used.begin(), m_used.end(), false);
+    const int slot = int(free - m_used.begin());
+    if (free == m_used.end())
+        m_used.push_back(true);
+    else
+        *free = true;
+    return slot;
+}
+
 int WmfWriter::createPen(int style, int width, QRgb color)
 {
     record(0x02FA, {qint16(style), qint16(width), qint16(width),
                     qint16(qRed(color) | qGreen(color) << 8), qint16(qBlue(color))});
-    return m_objects++;
+    return newObject();
 }
 
 int WmfWriter::createBrush(int style, QRgb color, int hatch)
 {
     record(0x02FC, {qint16(style), qint16(qRed(color) | qGreen(color) << 8), qint16(qBlue(color)),
                     qint16(hatch)});
-    return m_objects++;
+    return newObject();
+}
+
+void WmfWriter::saveDc()
+{
+    record(0x001E, {});
+}
+
+void WmfWriter::restoreDc(int which)
+{
+    record(0x0127, {qint16(which)});
+}
+
+void WmfWriter::deleteObject(int object)
+{
+    record(0x01F0, {qint16(object)});
+    if (object >= 0 && object < int(m_used.size()))
+        m_used[size_t(object)] = false;
+}
+
+void WmfWriter::setTextAlign(int align)
+{
+    record(0x012E, {qint16(align)});
+}
+
+void WmfWriter::polyPolygon(const std::vector<QPolygon>& polygons)
+{
+    std::vector<qint16> params{qint16(polygons.size())};
+    for (const QPolygon& polygon : polygons)
+        params.push_back(qint16(polygon.size()));
+    for (const QPolygon& polygon : polygons) {
+        for (const QPoint& point : polygon) {
+            params.push_back(qint16(point.x()));
+            params.push_back(qint16(point.y()));
+        }
+    }
+    record(0x0538, params);
 }
 
 void WmfWriter::select(int object)
@@ -471,15 +518,16 @@ void WmfWriter::setBackgroundMode(int mode)
     record(0x0102, {qint16(mode)});
 }
 
-int WmfWriter::createFont(int height, const char* face)
+int WmfWriter::createFont(int height, const char* face, int escapement)
 {
-    std::vector<qint16> params = {qint16(height), 0, 0, 0, 400, 0, 0, 0, 0};
+    std::vector<qint16> params = {
+        qint16(height), 0, qint16(escapement), qint16(escapement), 400, 0, 0, 0, 0};
     QByteArray name(face);
     name.resize(32, '\0');
     for (int i = 0; i < 32; i += 2)
         params.push_back(qint16(quint8(name[i]) | quint8(name[i + 1]) << 8));
     record(0x02FB, params);
-    return m_objects++;
+    return newObject();
 }
 
 void WmfWriter::textOut(QPoint at, const QByteArray& text)
@@ -535,7 +583,7 @@ QByteArray WmfWriter::finish()
     append16(header, 9);      // header words
     append16(header, 0x0300); // version
     append32(header, quint32(9 + records.size() / 2));
-    append16(header, quint16(m_objects));
+    append16(header, quint16(m_used.size()));
     append32(header, m_maxRecord);
     append16(header, 0);
     return placeable + header + records;

@@ -82,19 +82,27 @@ public:
     void rectangle(const QRect& box);
     void ellipse(const QRect& box);
     void setBackgroundMode(int mode);
-    int createFont(int height, const char* face);
+    // escapement: the text's angle in tenths of a degree, counterclockwise.
+    int createFont(int height, const char* face, int escapement = 0);
     void textOut(QPoint at, const QByteArray& text);
     void arc(const QRect& box, QPoint start, QPoint end);
     // A device-independent bitmap (a BMP file without its 14-byte file header) stretched
     // into dest.
     void stretchDib(const QRect& dest, int dibWidth, int dibHeight, const QByteArray& dib);
+    void saveDc();
+    void restoreDc(int which = -1);
+    void deleteObject(int object);
+    void setTextAlign(int align);
+    void polyPolygon(const std::vector<QPolygon>& polygons);
+    // Any record, its parameters given as 16-bit words.
+    void record(quint16 function, const std::vector<qint16>& params,
+                const QByteArray& tail = QByteArray());
     QByteArray finish();
 
 private:
-    void record(quint16 function, const std::vector<qint16>& params,
-                const QByteArray& tail = QByteArray());
+    int newObject(); // the lowest free slot, as Windows gives it
     QByteArray m_records;
-    int m_objects = 0;
+    std::vector<bool> m_used;
     quint32 m_maxRecord = 3;
     int m_width, m_height, m_unitsPerInch;
     QPoint m_origin;
