@@ -89,8 +89,9 @@ void reportInner(double seconds)
 
 // --- the children -------------------------------------------------------------------------
 
-// Loads the photo into a picture control of the slot's size and paints it once: the load,
-// the scaled copy made for the screen and the paint, as a click on a slot does.
+// Loads the photo into a picture control of the slot's size and paints it once: the load (a
+// decode at the reduced scale covering the view), the scaled copy made for the screen and the
+// paint, as a click on a slot does.
 int childSlot(int argc, char** argv, const char* jpeg)
 {
     QApplication app(argc, argv);
@@ -210,8 +211,9 @@ int main(int argc, char** argv)
         std::printf("| program baseline (window, no picture) | | %.1f |\n\n", base.best.peakMb);
         std::printf(
             "Ratio to djpeg: %.2f beside /dev/null, %.2f beside a PPM file (best of %d runs "
-            "each)\n\n",
-            ours.time() / theirs.time(), ours.time() / theirsToFile.time(), runs);
+            "each); memory above the baseline: %.1f MB\n\n",
+            ours.time() / theirs.time(), ours.time() / theirsToFile.time(), runs,
+            ours.best.peakMb - base.best.peakMb);
     }
 
     if (only.empty() || only == "convert") {

@@ -1,31 +1,30 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// An enhanced metafile (EMF), turned into SVG by libemf2svg and kept as vectors.
+// An enhanced metafile (EMF), its records played once onto a QPainter and kept as vectors,
+// drawn again at whatever size it is shown or printed.
 #pragma once
 
 #include "formats/Picture.h"
 
 #include <QByteArray>
+#include <QPicture>
 #include <memory>
-
-class QSvgRenderer;
 
 namespace tessaroo {
 
 class EmfPicture : public VectorPicture
 {
 public:
-    // Throws Error when the data is no EMF, cannot be converted or claims a picture beyond the
-    // program's limits.
+    // Throws Error when the data is no EMF, is damaged, holds more than a drawing does or
+    // claims a picture beyond the program's limits. Text needs a QGuiApplication (fonts).
     static std::shared_ptr<const EmfPicture> fromData(const QByteArray& data);
-    ~EmfPicture() override;
 
-    // The picture's own size in device pixels, as its header gives it.
+    // The picture's own size in pixels at 96 dots per inch: its frame.
     QSize size() const override { return m_size; }
     void render(QPainter& painter, const QRectF& target) const override;
 
 private:
-    EmfPicture();
-    std::unique_ptr<QSvgRenderer> m_svg; // rendering changes the renderer's animation state
+    EmfPicture() = default;
+    QPicture m_drawing; // in pixels of m_size
     QSize m_size;
 };
 

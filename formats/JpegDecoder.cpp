@@ -2,14 +2,14 @@
 // A streaming JPEG decoder over libjpeg.
 #include "formats/JpegDecoder.h"
 
+#include "formats/PictureFile.h"
 #include "formats/PictureLimits.h"
 
-#include <QFile>
 #include <algorithm>
 #include <csetjmp>
+#include <cstdio>
 #include <cstdlib>
 #include <sys/mman.h>
-#include <unistd.h>
 
 extern "C" {
 #include <jerror.h>
@@ -23,10 +23,21 @@ extern "C" {
 namespace tessaroo {
 
 namespace {
-// A progressive file may hold any number of scans, each one a full pass over the picture; a
-// damaged or hostile file with thousands of them would keep the decoder busy for minutes.
-// Real files have a dozen at most.
+// A progressive file may hold any number of scans, each one a pass over the blocks of its
+// components; a damaged or hostile file with a thousand of them keeps the decoder busy for
+// many seconds, even when the scans hold no data at all (the decoder then fills their blocks
+// with zeros). Real files have a dozen scans at most, which together go over the picture's
+// blocks fewer than 7 times. The work allowed is 20 times over, and at least a few million
+// blocks so that small pictures with odd scan scripts still decode; either way at most a
+// second of work.
 constexpr int kMaxScans = 1000;
+constexpr qint64 kScanPasses = 20;
+constexpr qint64 kMinBlocksScanned = 4'000'000;
+// libjpeg's memory beyond the coefficients of a multi-scan file: row buffers and tables, a
+// few megabytes even for the widest picture.
+constexpr long kWorkingMemory = 32L << 20;
+// Bytes read from a file at once.
+constexpr size_t kReadChunk = 64 * 1024;
 // Rows asked of the decoder at once: enough for its largest row group (4:2:0 gives 16).
 constexpr int kRowBatch = 16;
 // The pixels of a large picture, filled once row after row. A fresh 100 MB buffer costs
@@ -67,6 +78,15 @@ struct JpegDecoder::Context
     std::jmp_buf jump;
     char message[JMSG_LENGTH_MAX] = {};
     int code = 0;
+    // The work done so far and allowed (see kScanPasses).
+    int lastScan = 0;
+    qint64 blocksScanned = 0;
+    qint64 blockBudget = 0;
+    // A file source: the file and its buffer.
+    jpeg_source_mgr source{};
+    PictureFile* file = nullptr;
+    std::vector<JOCTET> buffer;
+    bool startOfFile = true;
 
     static Context& of(j_common_ptr cinfo) { return *static_cast<Context*>(cinfo->client_data); }
 
@@ -81,17 +101,85 @@ struct JpegDecoder::Context
     // Warnings (corrupt data, data that ends early) are not shown: what decodes is kept.
     static void outputMessage(j_common_ptr) {}
 
+    [[noreturn]] static void stop(Context& ctx)
+    {
+        ctx.code = 0;
+        std::longjmp(ctx.jump, 1);
+    }
+
+    // Called before every row of blocks the decoder reads: a new scan adds the blocks of its
+    // components to the work, which is refused before the scan is read when it goes over.
     static void checkScans(j_common_ptr cinfo)
     {
         auto* dinfo = reinterpret_cast<j_decompress_ptr>(cinfo);
+        Context& ctx = of(cinfo);
+        if (dinfo->input_scan_number == ctx.lastScan)
+            return;
+        ctx.lastScan = dinfo->input_scan_number;
         if (dinfo->input_scan_number > kMaxScans) {
-            Context& ctx = of(cinfo);
             std::snprintf(ctx.message, sizeof ctx.message, "Too many scans (more than %d)",
                           kMaxScans);
-            ctx.code = 0;
-            std::longjmp(ctx.jump, 1);
+            stop(ctx);
+        }
+        for (int i = 0; i < dinfo->comps_in_scan; ++i)
+            ctx.blocksScanned += qint64(dinfo->cur_comp_info[i]->width_in_blocks) *
+                                 qint64(dinfo->cur_comp_info[i]->height_in_blocks);
+        if (ctx.blocksScanned > ctx.blockBudget) {
+            std::snprintf(ctx.message, sizeof ctx.message,
+                          "Too many scans for the picture's size (scan %d goes over its blocks "
+                          "more than %lld times)",
+                          dinfo->input_scan_number, static_cast<long long>(kScanPasses));
+            stop(ctx);
         }
     }
+
+    // The file source: what libjpeg's stdio source does, through PictureFile, which refuses
+    // to read past the size limit.
+    static void initSource(j_decompress_ptr cinfo) { of(j_common_ptr(cinfo)).startOfFile = true; }
+
+    static boolean fillInputBuffer(j_decompress_ptr cinfo)
+    {
+        Context& ctx = of(j_common_ptr(cinfo));
+        qint64 got = 0;
+        bool failed = false;
+        try {
+            got = ctx.file->read(reinterpret_cast<char*>(ctx.buffer.data()),
+                                 qint64(ctx.buffer.size()));
+        } catch (const Error& error) {
+            std::snprintf(ctx.message, sizeof ctx.message, "%s", error.what());
+            failed = true;
+        }
+        if (failed)
+            stop(ctx);
+        if (got == 0) {
+            if (ctx.startOfFile)
+                ERREXIT(cinfo, JERR_INPUT_EMPTY);
+            // Data ending early: a warning, and an end marker so that decoding finishes.
+            WARNMS(cinfo, JWRN_JPEG_EOF);
+            ctx.buffer[0] = 0xFF;
+            ctx.buffer[1] = JPEG_EOI;
+            got = 2;
+        }
+        ctx.source.next_input_byte = ctx.buffer.data();
+        ctx.source.bytes_in_buffer = size_t(got);
+        ctx.startOfFile = false;
+        return TRUE;
+    }
+
+    static void skipInputData(j_decompress_ptr cinfo, long count)
+    {
+        Context& ctx = of(j_common_ptr(cinfo));
+        if (count <= 0)
+            return;
+        while (count > long(ctx.source.bytes_in_buffer)) {
+            count -= long(ctx.source.bytes_in_buffer);
+            fillInputBuffer(cinfo);
+        }
+        ctx.source.next_input_byte += count;
+        ctx.source.bytes_in_buffer -= size_t(count);
+    }
+
+    static void termSource(j_decompress_ptr) {}
 };
 
 JpegDecoder::JpegDecoder() : m_ctx(std::make_unique<Context>())
@@ -132,8 +220,6 @@ JpegDecoder::~JpegDecoder()
 {
     if (m_created)
         jpeg_destroy_decompress(&m_ctx->cinfo);
-    if (m_file)
-        std::fclose(m_file);
 }
 
 // Runs one libjpeg call. A fatal error inside it comes back here by longjmp, across libjpeg's
@@ -158,10 +244,8 @@ void JpegDecoder::close()
 {
     if (m_created)
         jpeg_abort_decompress(&m_ctx->cinfo);
-    if (m_file) {
-        std::fclose(m_file);
-        m_file = nullptr;
-    }
+    m_ctx->file = nullptr;
+    m_file.reset();
     m_data.clear();
     m_cmykRow.clear();
     m_state = State::Empty;
@@ -170,18 +254,17 @@ void JpegDecoder::close()
 void JpegDecoder::openFile(const QString& path)
 {
     renew();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("Cannot open \"%1\": %2").arg(path, file.errorString()));
-    const int fd = ::dup(file.handle());
-    m_file = fd >= 0 ? ::fdopen(fd, "rb") : nullptr;
-    if (!m_file) {
-        if (fd >= 0)
-            ::close(fd);
-        throw Error(QStringLiteral("Cannot open \"%1\".").arg(path));
-    }
-    if (!protect([&] { jpeg_stdio_src(&m_ctx->cinfo, m_file); }))
-        fail();
+    m_file = std::make_unique<PictureFile>(path);
+    Context& ctx = *m_ctx;
+    ctx.file = m_file.get();
+    ctx.buffer.resize(kReadChunk);
+    ctx.source = jpeg_source_mgr{};
+    ctx.source.init_source = &Context::initSource;
+    ctx.source.fill_input_buffer = &Context::fillInputBuffer;
+    ctx.source.skip_input_data = &Context::skipInputData;
+    ctx.source.resync_to_restart = &jpeg_resync_to_restart;
+    ctx.source.term_source = &Context::termSource;
+    ctx.cinfo.src = &ctx.source;
     m_state = State::Opened;
 }
 
@@ -219,17 +302,80 @@ int JpegDecoder::height() const
     return hasHeader() ? int(m_ctx->cinfo.image_height) : 0;
 }
 
+int JpegDecoder::outputWidth() const
+{
+    return m_state >= State::Decoding ? int(m_ctx->cinfo.output_width) : width();
+}
+
+int JpegDecoder::outputHeight() const
+{
+    return m_state >= State::Decoding ? int(m_ctx->cinfo.output_height) : height();
+}
+
+qint64 JpegDecoder::blocksScanned() const
+{
+    return m_ctx->blocksScanned;
+}
+
 int JpegDecoder::nextRow() const
 {
     return m_state >= State::Decoding ? int(m_ctx->cinfo.output_scanline) : 0;
 }
 
-void JpegDecoder::start(RowFormat format)
+void JpegDecoder::start(RowFormat format, QSize fill)
 {
     readHeader();
     if (m_state != State::Header)
         throw Error(QStringLiteral("The JPEG decoder is already running."));
-    jpeg_decompress_struct& cinfo = m_ctx->cinfo;
+    // Nothing is taken for the picture before its size is known to be allowed: libjpeg
+    // itself would take the coefficients of a multi-scan file (3 GB for a 344-byte file
+    // claiming 32767 x 32767) and go over them before the first row comes out.
+    checkPictureSize(width(), height());
+    Context& ctx = *m_ctx;
+    jpeg_decompress_struct& cinfo = ctx.cinfo;
+    // What a multi-scan file of this size needs (libjpeg keeps every block's coefficients,
+    // padded to whole MCUs), and the work its scans may do.
+    qint64 blocks = 0;
+    qint64 paddedBlocks = 0;
+    for (int i = 0; i < cinfo.num_components; ++i) {
+        const jpeg_component_info& c = cinfo.comp_info[i];
+        blocks += qint64(c.width_in_blocks) * c.height_in_blocks;
+        const qint64 across =
+            (qint64(c.width_in_blocks) + c.h_samp_factor - 1) / c.h_samp_factor * c.h_samp_factor;
+        const qint64 down =
+            (qint64(c.height_in_blocks) + c.v_samp_factor - 1) / c.v_samp_factor * c.v_samp_factor;
+        paddedBlocks += across * down;
+    }
+    // Huffman coding spends at least one bit on every block (on its DC difference, in a
+    // sequential scan and in a progressive file's first DC scan alike): data shorter than that
+    // is a fragment of the picture its header claims, mostly grey if shown, and a cheap way to
+    // make the decoder take and go over the memory of a huge picture. Arithmetic coding can
+    // hold a flat picture in less.
+    const qint64 sourceBytes = m_file ? m_file->size() : qint64(m_data.size());
+    if (!cinfo.arith_code && sourceBytes * 8 < blocks) {
+        const QString message =
+            QStringLiteral("The file is damaged: %1 bytes cannot hold a picture of %2 x %3 "
+                           "pixels.")
+                .arg(sourceBytes)
+                .arg(width())
+                .arg(height());
+        close();
+        throw JpegError(message, 0);
+    }
+    cinfo.mem->max_memory_to_use = long(paddedBlocks * qint64(sizeof(JBLOCK))) + kWorkingMemory;
+    ctx.lastScan = 0;
+    ctx.blocksScanned = 0;
+    ctx.blockBudget = std::max(kMinBlocksScanned, blocks * kScanPasses);
+    if (!fill.isEmpty()) {
+        // The smallest scale that still covers fill; libjpeg-turbo scales by n/8.
+        unsigned scale = 1;
+        while (scale < 8 && (qint64(width()) * scale + 7) / 8 < fill.width())
+            ++scale;
+        while (scale < 8 && (qint64(height()) * scale + 7) / 8 < fill.height())
+            ++scale;
+        cinfo.scale_num = scale;
+        cinfo.scale_denom = 8;
+    }
     m_format = format;
     // CMYK and YCCK pictures (print files) have no direct RGB output in libjpeg: they come out
     // as CMYK and are turned into RGB here.
@@ -307,22 +453,23 @@ void JpegDecoder::finish()
     close();
 }
 
-QImage JpegDecoder::decodeImage()
+QImage JpegDecoder::decodeImage(QSize fill)
 {
-    readHeader();
-    checkPictureSize(width(), height());
-    QImage image = newRgb32Image(width(), height());
-    if (image.isNull())
+    start(RowFormat::Rgb32, fill);
+    const int rowsWanted = outputHeight();
+    QImage image = newRgb32Image(outputWidth(), rowsWanted);
+    if (image.isNull()) {
+        close();
         throw Error(QStringLiteral("Not enough memory for a picture of %1 x %2 pixels.")
-                        .arg(width())
-                        .arg(height()));
-    start(RowFormat::Rgb32);
+                        .arg(outputWidth())
+                        .arg(rowsWanted));
+    }
     unsigned char* const bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
     unsigned char* rows[kRowBatch];
-    while (nextRow() < height()) {
+    while (nextRow() < rowsWanted) {
         const int first = nextRow();
-        const int count = std::min(kRowBatch, height() - first);
+        const int count = std::min(kRowBatch, rowsWanted - first);
         for (int i = 0; i < count; ++i)
             rows[i] = bits + (first + i) * stride;
         if (readRows(rows, count) == 0)

@@ -7,12 +7,14 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QSize>
 #include <QString>
-#include <cstdio>
 #include <memory>
 #include <vector>
 
 namespace tessaroo {
+
+class PictureFile;
 
 // A fatal decoder error: the decoder's own message and its message number.
 class JpegError : public Error
@@ -40,7 +42,8 @@ public:
     JpegDecoder& operator=(const JpegDecoder&) = delete;
 
     // The source: a file, read in small chunks as decoding goes, or bytes held in memory.
-    // Either ends what an earlier source was doing. Throws Error when the file cannot be opened.
+    // Either ends what an earlier source was doing. Throws Error when the file cannot be opened,
+    // is no regular file or is too large for a picture (see PictureFile.h).
     void openFile(const QString& path);
     void openData(QByteArray data);
 
@@ -51,20 +54,38 @@ public:
     int width() const;
     int height() const;
 
-    // Starts full-scale decoding with the decoder's default settings; the header is read first
-    // when it has not been. Throws JpegError.
-    void start(RowFormat format);
-    // Decodes the next rows into rows[0..count), each at least width() * bytesPerPixel bytes;
-    // returns how many were decoded (0 once all are). Throws JpegError. Data that ends early is
-    // only a warning: the rows past the end come out grey, as the decoder makes them.
+    // Starts decoding with the decoder's default settings; the header is read first when it has
+    // not been. The picture comes out at full size, or, when fill is given, at the smallest of
+    // libjpeg's scales (1/8 to 8/8) that is at least fill on both sides (full size when none
+    // is). Throws Error, before any pixel memory is taken, when the header claims a picture
+    // beyond the limits of PictureLimits.h, and JpegError.
+    //
+    // A Huffman-coded file too short to hold one bit for each block of its picture is refused
+    // as damaged (JpegError) before decoding starts.
+    //
+    // The work is bounded: a file whose scans together would go over the picture's blocks far
+    // more often than any real file does (a progressive photo has about 10 scans) is stopped
+    // with a JpegError, and libjpeg's own memory is capped to what the picture's size needs.
+    void start(RowFormat format, QSize fill = QSize());
+    // The size of the rows start() decodes: the picture's size, scaled when asked.
+    int outputWidth() const;
+    int outputHeight() const;
+    // Decodes the next rows into rows[0..count), each at least outputWidth() * bytesPerPixel
+    // bytes; returns how many were decoded (0 once all are). Throws JpegError. Data that ends
+    // early is only a warning: the rows past the end come out grey, as the decoder makes them.
     int readRows(unsigned char* const* rows, int count);
     int nextRow() const;
     // Reads to the end of the data (errors past the last row no longer matter).
     void finish();
 
     // The whole picture as a QImage::Format_RGB32, after checking the size against the
-    // program's picture limits. Throws Error or JpegError.
-    QImage decodeImage();
+    // program's picture limits; scaled as start() does when fill is given. Throws Error or
+    // JpegError.
+    QImage decodeImage(QSize fill = QSize());
+
+    // The blocks that the scans read so far went over (each scan counts the blocks of its
+    // components): the measure of work the decoder bounds.
+    qint64 blocksScanned() const;
 
 private:
     struct Context;
@@ -83,7 +104,7 @@ private:
     RowFormat m_format = RowFormat::Rgb32;
     bool m_cmyk = false;
     QByteArray m_data;
-    std::FILE* m_file = nullptr;
+    std::unique_ptr<PictureFile> m_file;
     std::vector<unsigned char> m_cmykRow; // one CMYK row, when rows are wanted as BGR
 };
 

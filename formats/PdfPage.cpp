@@ -112,19 +112,6 @@ QByteArray hexString(const QString& text)
     return "<" + utf16.toHex() + ">";
 }
 
-QByteArray palette(const QList<QRgb>& colors, int entries)
-{
-    QByteArray rgb;
-    rgb.reserve(entries * 3);
-    for (int i = 0; i < entries; ++i) {
-        const QRgb c = i < colors.size() ? colors[i] : qRgb(0, 0, 0);
-        rgb += char(qRed(c));
-        rgb += char(qGreen(c));
-        rgb += char(qBlue(c));
-    }
-    return "<" + rgb.toHex() + ">";
-}
-
 QByteArray imageHeader(const QImage& image, const QByteArray& colorSpace, int bits)
 {
     return " /Type /XObject /Subtype /Image /Width " + QByteArray::number(image.width()) +
@@ -146,49 +133,84 @@ bool opaqueTable(const QList<QRgb>& colors)
     return true;
 }
 
-// Writes one picture and returns its object number.
+bool grayTable(const QList<QRgb>& colors)
+{
+    for (QRgb c : colors)
+        if (qRed(c) != qGreen(c) || qGreen(c) != qBlue(c))
+            return false;
+    return true;
+}
+
+// Rows of 8-bit samples, each led by its PNG "Up" prediction byte, compressed. fetch(y, out)
+// puts the samples of row y into out.
+template <class Fetch>
+QByteArray predictedRows(libdeflate_compressor* compressor, int width, int height, int channels,
+                         Fetch&& fetch)
+{
+    const size_t rowBytes = size_t(width) * size_t(channels);
+    std::vector<uchar> rows((rowBytes + 1) * size_t(height));
+    std::vector<uchar> line(rowBytes), above(rowBytes, 0);
+    for (int y = 0; y < height; ++y) {
+        fetch(y, line.data());
+        uchar* out = rows.data() + size_t(y) * (rowBytes + 1);
+        *out++ = 2; // PNG "Up"
+        for (size_t i = 0; i < rowBytes; ++i)
+            out[i] = uchar(line[i] - above[i]);
+        std::swap(line, above);
+    }
+    return compress(compressor, rows);
+}
+
+// Writes one picture and returns its object number. Every picture goes as 8-bit gray or RGB:
+// a printer is a chain of filters, and some drop 1-bit and indexed pictures without a word.
 int writeImage(PdfOut& pdf, libdeflate_compressor* compressor, const QImage& source)
 {
     const int width = source.width();
     const int height = source.height();
     const int object = pdf.newObject();
     QImage image = source;
-    QImage::Format format = image.format();
-    if (format == QImage::Format_MonoLSB) {
-        image = image.convertToFormat(QImage::Format_Mono);
-        format = QImage::Format_Mono;
-    }
+    const QImage::Format format = image.format();
+    const bool indexed = format == QImage::Format_Mono || format == QImage::Format_MonoLSB ||
+                         format == QImage::Format_Indexed8;
 
-    // Pictures with a colour table keep it: the pixel data stays one or eight bits.
-    if ((format == QImage::Format_Mono || format == QImage::Format_Indexed8) &&
-        opaqueTable(image.colorTable())) {
-        const bool mono = format == QImage::Format_Mono;
-        const int rowBytes = mono ? (width + 7) / 8 : width;
-        std::vector<uchar> rows(size_t(rowBytes) * size_t(height));
-        for (int y = 0; y < height; ++y)
-            std::copy_n(image.constScanLine(y), rowBytes, rows.begin() + qsizetype(y) * rowBytes);
+    // Colour tables are expanded row by row, so a large indexed picture is never held as RGB.
+    if (indexed && opaqueTable(image.colorTable())) {
         // A pixel may point past a short table: the table is padded so every index is valid.
-        const int entries = mono ? 2 : 256;
-        const QByteArray space = "[/Indexed /DeviceRGB " + QByteArray::number(entries - 1) + " " +
-                                 palette(image.colorTable(), entries) + "]";
-        QByteArray data = compress(compressor, rows);
-        rows = {};
-        pdf.streamObject(object, imageHeader(image, space, mono ? 1 : 8), data);
+        QList<QRgb> table = image.colorTable();
+        table.resize(256, qRgb(0, 0, 0));
+        const bool gray = grayTable(image.colorTable());
+        auto indexAt = [format](const uchar* line, int x) -> uchar {
+            if (format == QImage::Format_Indexed8)
+                return line[x];
+            if (format == QImage::Format_Mono)
+                return (line[x >> 3] >> (7 - (x & 7))) & 1;
+            return (line[x >> 3] >> (x & 7)) & 1;
+        };
+        const QByteArray data =
+            predictedRows(compressor, width, height, gray ? 1 : 3, [&](int y, uchar* out) {
+                const uchar* line = image.constScanLine(y);
+                for (int x = 0; x < width; ++x) {
+                    const QRgb c = table[indexAt(line, x)];
+                    if (gray) {
+                        *out++ = uchar(qRed(c));
+                    } else {
+                        *out++ = uchar(qRed(c));
+                        *out++ = uchar(qGreen(c));
+                        *out++ = uchar(qBlue(c));
+                    }
+                }
+            });
+        pdf.streamObject(object,
+                         imageHeader(image, gray ? "/DeviceGray" : "/DeviceRGB", 8) +
+                             upPrediction(gray ? 1 : 3, width),
+                         data);
         return object;
     }
 
     if (format == QImage::Format_Grayscale8) {
-        std::vector<uchar> rows(size_t(width + 1) * size_t(height));
-        for (int y = 0; y < height; ++y) {
-            const uchar* line = image.constScanLine(y);
-            const uchar* above = y > 0 ? image.constScanLine(y - 1) : nullptr;
-            uchar* out = rows.data() + qsizetype(y) * (width + 1);
-            *out++ = 2; // PNG "Up"
-            for (int x = 0; x < width; ++x)
-                out[x] = uchar(line[x] - (above ? above[x] : 0));
-        }
-        QByteArray data = compress(compressor, rows);
-        rows = {};
+        const QByteArray data = predictedRows(compressor, width, height, 1, [&](int y, uchar* out) {
+            std::copy_n(image.constScanLine(y), width, out);
+        });
         pdf.streamObject(object, imageHeader(image, "/DeviceGray", 8) + upPrediction(1, width),
                          data);
         return object;
@@ -206,23 +228,14 @@ int writeImage(PdfOut& pdf, libdeflate_compressor* compressor, const QImage& sou
     } else if (format != QImage::Format_RGB32) {
         image = image.convertToFormat(QImage::Format_RGB32);
     }
-    const qsizetype rowBytes = qsizetype(width) * 3 + 1;
-    std::vector<uchar> rows(size_t(rowBytes) * size_t(height));
-    const std::vector<QRgb> blank(static_cast<size_t>(width), 0);
-    for (int y = 0; y < height; ++y) {
+    const QByteArray data = predictedRows(compressor, width, height, 3, [&](int y, uchar* out) {
         const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        const QRgb* above =
-            y > 0 ? reinterpret_cast<const QRgb*>(image.constScanLine(y - 1)) : blank.data();
-        uchar* out = rows.data() + y * rowBytes;
-        *out++ = 2; // PNG "Up"
         for (int x = 0; x < width; ++x) {
-            *out++ = uchar(qRed(line[x]) - qRed(above[x]));
-            *out++ = uchar(qGreen(line[x]) - qGreen(above[x]));
-            *out++ = uchar(qBlue(line[x]) - qBlue(above[x]));
+            *out++ = uchar(qRed(line[x]));
+            *out++ = uchar(qGreen(line[x]));
+            *out++ = uchar(qBlue(line[x]));
         }
-    }
-    QByteArray data = compress(compressor, rows);
-    rows = {};
+    });
     pdf.streamObject(object, imageHeader(image, "/DeviceRGB", 8) + upPrediction(3, width), data);
     return object;
 }

@@ -33,10 +33,11 @@ struct PlacedImage
     QImage image;
 };
 
-// Writes the page. One- and eight-bit pictures keep their colour tables; other pictures go
-// as RGB, their transparent pixels laid over the white sheet. Pixels are Flate-compressed
-// (PNG "Up" prediction for continuous-tone pictures, where it halves the size). The same
-// picture placed twice is embedded once. False when the device refused a write.
+// Writes the page. Every picture goes as 8-bit gray or RGB, the forms every PDF reader and
+// printer filter handles: colour tables are expanded (to gray when all their colours are
+// grays), transparent pixels laid over the white sheet. Pixels are Flate-compressed with PNG
+// "Up" prediction. The same picture placed twice is embedded once. False when the device
+// refused a write.
 bool writePdfPage(QIODevice& out, const PdfPageSetup& setup,
                   const std::vector<PlacedImage>& images);
 

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A slot's picture: drawing and scaling of raster and vector pictures.
+// A slot's picture: drawing and scaling of raster, scaled raster and vector pictures.
 #include "formats/Picture.h"
 
 #include <QPainter>
+#include <cmath>
 
 namespace tessaroo {
 
@@ -26,25 +27,52 @@ Picture Picture::fromVector(std::shared_ptr<const VectorPicture> vector)
     return picture;
 }
 
+Picture Picture::fromScaled(std::shared_ptr<const ScaledRaster> scaled, Kind kind)
+{
+    Picture picture;
+    if (!scaled)
+        return picture;
+    picture.m_kind = kind;
+    picture.m_scaled = std::move(scaled);
+    return picture;
+}
+
 QSize Picture::size() const
 {
     if (m_vector)
         return m_vector->size();
+    if (m_scaled)
+        return m_scaled->size();
     return m_image.size();
+}
+
+QImage Picture::image() const
+{
+    if (m_scaled)
+        return m_scaled->covering(m_scaled->size());
+    return m_image;
 }
 
 void Picture::draw(QPainter& painter, const QRectF& target) const
 {
-    if (m_vector)
+    if (m_vector) {
         m_vector->render(painter, target);
-    else if (!m_image.isNull())
+    } else if (m_scaled) {
+        const QSizeF onDevice = painter.combinedTransform().mapRect(target).size();
+        painter.drawImage(target, m_scaled->covering(QSize(int(std::ceil(onDevice.width())),
+                                                           int(std::ceil(onDevice.height())))));
+    } else if (!m_image.isNull()) {
         painter.drawImage(target, m_image);
+    }
 }
 
 QImage Picture::rendered(QSize size) const
 {
     if (isEmpty() || size.isEmpty())
         return {};
+    if (m_scaled)
+        return m_scaled->covering(size).scaled(size, Qt::IgnoreAspectRatio,
+                                               Qt::SmoothTransformation);
     if (!m_image.isNull())
         return m_image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     QImage out(size, QImage::Format_ARGB32_Premultiplied);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A slot's picture: a raster image (bitmap, JPEG, icon) or a metafile kept as vectors.
+// A slot's picture: a raster image (bitmap, JPEG, icon), a raster picture kept as its file
+// and decoded at the scale each use needs (large JPEGs), or a metafile kept as vectors.
 #pragma once
 
 #include <QByteArray>
@@ -23,6 +24,20 @@ public:
     virtual void render(QPainter& painter, const QRectF& target) const = 0;
 };
 
+// A raster picture held as its file: the true size, known from the header, and copies decoded
+// at reduced scales. Shown in a small view, a 24-megapixel photo needs a decode at 1/8 scale,
+// not 96 MB of pixels.
+class ScaledRaster
+{
+public:
+    virtual ~ScaledRaster() = default;
+    virtual QSize size() const = 0;
+    // The picture at the smallest scale it is decoded at that covers `cover` on both sides, or
+    // at full size. Never throws: when the file can no longer be read as it was loaded, the
+    // best copy held is given.
+    virtual QImage covering(QSize cover) const = 0;
+};
+
 class Picture
 {
 public:
@@ -31,16 +46,20 @@ public:
     Picture() = default;
     static Picture fromImage(QImage image, Kind kind = Kind::Bitmap);
     static Picture fromVector(std::shared_ptr<const VectorPicture> vector);
+    static Picture fromScaled(std::shared_ptr<const ScaledRaster> scaled, Kind kind);
 
     Kind kind() const { return m_kind; }
     bool isEmpty() const { return m_kind == Kind::Empty; }
-    bool isRaster() const { return !m_image.isNull(); }
+    bool isRaster() const { return !m_image.isNull() || m_scaled; }
+    // The true size, also of a picture held at reduced scales.
     QSize size() const;
 
-    // The full-resolution pixels of a raster picture; a null image for a metafile.
-    const QImage& image() const { return m_image; }
+    // The full-resolution pixels of a raster picture, decoded now when the picture is held at
+    // reduced scales; a null image for a metafile.
+    QImage image() const;
 
-    // Draws the whole picture stretched into target (proportions not kept).
+    // Draws the whole picture stretched into target (proportions not kept); a picture held at
+    // reduced scales is drawn from the smallest that covers target on the painter's device.
     void draw(QPainter& painter, const QRectF& target) const;
 
     // The picture at exactly the given size, smoothly scaled (or rendered, for a metafile).
@@ -50,6 +69,7 @@ private:
     Kind m_kind = Kind::Empty;
     QImage m_image;
     std::shared_ptr<const VectorPicture> m_vector;
+    std::shared_ptr<const ScaledRaster> m_scaled;
 };
 
 // The kinds of picture file the program reads.
@@ -63,10 +83,16 @@ std::optional<PictureFormat> pictureFormatOfSuffix(QStringView suffix);
 // not of that kind, is damaged or claims a picture beyond the limits of PictureLimits.h.
 Picture decodePicture(PictureFormat format, const QByteArray& data);
 
+// The size that a JPEG loaded from a file is first decoded to cover: larger than the
+// program's picture views, so that showing it needs no other decode.
+inline constexpr QSize kJpegShownSize{320, 320};
+
 // Loads a picture file, choosing the decoder by the file's extension in any letter case:
 // .bmp, .jpg/.jpeg, .ico, .emf, .wmf. Throws Error with a message for the user when the file
 // cannot be opened, is not of its extension's kind, is damaged or too large, or when the
 // extension is none of these (the message names it). Metafiles need a QGuiApplication.
+// A JPEG is read whole, so that damaged data is found now, but decoded at the smallest scale
+// covering kJpegShownSize; it is decoded again from its file where it is drawn larger.
 Picture loadPicture(const QString& path);
 
 } // namespace tessaroo

@@ -2,13 +2,15 @@
 // A small reader of rich text (RTF) into a text document: a tokenizer and a stack of group states.
 #include "formats/RtfReader.h"
 
+#include "formats/RtfCharacters.h"
+#include "formats/RtfFormats.h"
+#include "formats/RtfLists.h"
 #include "formats/RtfTokenizer.h"
 
-#include <QStringDecoder>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextOption>
 #include <algorithm>
-#include <array>
 #include <map>
 #include <string>
 #include <string_view>
@@ -20,33 +22,25 @@ namespace {
 
 using rtf::Token;
 using rtf::Tokenizer;
+using namespace rtf;
 
 // Limits that keep damaged files cheap. Groups nested deeper than kMaxDepth share the state of
 // the deepest one; the tables and the values taken from control words are clamped.
 constexpr std::size_t kMaxDepth = 200;
 constexpr std::size_t kMaxTableEntries = 4096;
-constexpr std::size_t kMaxFontName = 200;
 
-// One twip is 1/1440 inch; the document lays out at 96 pixels per inch.
-constexpr double kPixelsPerTwip = 96.0 / 1440.0;
-
-enum class Destination { Text, FontTable, ColorTable, Skip };
-
-// Character formatting, reset by \plain.
-struct CharacterFormat
-{
-    bool bold = false, italic = false, underline = false, strike = false;
-    int script = 0; // 1 superscript, -1 subscript
-    int font = -1;  // -1: the document's default font
-    int halfPoints = 24;
-    int color = 0; // 0: the automatic colour
-};
-
-// Paragraph formatting, reset by \pard. Indents and spacing are in twips.
-struct ParagraphFormat
-{
-    Qt::Alignment alignment = Qt::AlignLeft;
-    int leftIndent = 0, rightIndent = 0, firstIndent = 0, spaceBefore = 0, spaceAfter = 0;
+// Optional: after \*, until the next word tells whether we know the destination.
+// Label: the text of a list label, in the list table or a paragraph's old numbering.
+enum class Destination {
+    Text,
+    FontTable,
+    ColorTable,
+    Skip,
+    Optional,
+    ListTable,
+    ListOverrides,
+    Pn,
+    Label
 };
 
 // Everything a group inherits from its parent and loses when it closes.
@@ -56,106 +50,29 @@ struct GroupState
     int unicodeSkip = 1;
     CharacterFormat character;
     ParagraphFormat paragraph;
+    bool listText = false; // the label a writer put before a list paragraph
 };
 
-struct Font
+SymbolFont symbolOf(const Font* font)
 {
-    QString name;
-    int charset = -1;
-};
+    return font ? font->symbol : SymbolFont::None;
+}
 
 // Destinations whose content is not shown: document properties, styles, pictures, page
-// decorations, field instructions and the tables of lists and revisions.
+// decorations, field instructions, index and contents entries, and the tables of revisions.
 bool isHiddenDestination(std::string_view w)
 {
     static constexpr std::string_view kHidden =
         " info stylesheet pict header headerl headerr headerf footer footerl footerr footerf"
-        " footnote annotation object objdata fldinst themedata listtable listoverridetable"
+        " footnote annotation object objdata fldinst themedata xe tc tcn pnseclvl nonesttables"
         " colorschememapping latentstyles datastore rsidtbl generator xmlnstbl revtbl filetbl"
-        " pgdsctbl bkmkstart bkmkend comment nonshppict shpinst template userprops docvar pn"
-        " falt panose atnid ";
+        " pgdsctbl bkmkstart bkmkend comment nonshppict shpinst template userprops docvar"
+        " falt panose atnid listpicture ";
     if (w.empty())
         return false;
     std::string key = " ";
     key.append(w).append(" ");
     return kHidden.find(key) != std::string_view::npos;
-}
-
-// Characters named by a control word of their own.
-char16_t namedCharacter(std::string_view w)
-{
-    static constexpr std::pair<std::string_view, char16_t> kNamed[] = {
-        {"tab", u'\t'},          {"cell", u'\t'},        {"line", u'\u2028'},
-        {"emdash", u'\u2014'},   {"endash", u'\u2013'},  {"emspace", u'\u2003'},
-        {"enspace", u'\u2002'},  {"qmspace", u'\u2005'}, {"bullet", u'\u2022'},
-        {"lquote", u'\u2018'},   {"rquote", u'\u2019'},  {"ldblquote", u'\u201C'},
-        {"rdblquote", u'\u201D'}};
-    for (const auto& [name, ch] : kNamed)
-        if (name == w)
-            return ch;
-    return 0;
-}
-
-// The code page of a font's \fcharset; -1 keeps the document's code page.
-int charsetCodePage(int charset)
-{
-    static constexpr std::pair<int, int> kPages[] = {
-        {77, 10000}, {128, 932},  {129, 949},  {134, 936},  {136, 950},
-        {161, 1253}, {162, 1254}, {163, 1258}, {177, 1255}, {178, 1256},
-        {186, 1257}, {204, 1251}, {222, 874},  {238, 1250}, {255, 437}};
-    for (const auto& [set, page] : kPages)
-        if (set == charset)
-            return page;
-    return -1;
-}
-
-QByteArray codePageName(int page)
-{
-    if ((page >= 1250 && page <= 1258) || page == 874)
-        return "windows-" + QByteArray::number(page);
-    static constexpr std::pair<int, const char*> kNames[] = {
-        {437, "IBM437"},      {850, "IBM850"}, {932, "Shift_JIS"},   {936, "GBK"},
-        {949, "windows-949"}, {950, "Big5"},   {10000, "macintosh"}, {65001, "UTF-8"}};
-    for (const auto& [number, name] : kNames)
-        if (number == page)
-            return name;
-    return {};
-}
-
-// Windows-1252, the code page of nearly every RTF file, needs no conversion library.
-QString decode1252(std::string_view bytes)
-{
-    static constexpr char16_t kHigh[32] = {
-        0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-        0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
-    QString text;
-    text.reserve(static_cast<qsizetype>(bytes.size()));
-    for (const char b : bytes) {
-        const auto u = static_cast<unsigned char>(b);
-        text += QChar(u >= 0x80 && u < 0xA0 ? kHigh[u - 0x80] : char16_t(u));
-    }
-    return text;
-}
-
-// Drops control characters and replaces halves of broken surrogate pairs, which \uN and
-// foreign code pages can produce.
-QString cleaned(const QString& text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            out += c;
-            out += text[++i];
-        } else if (c.isSurrogate()) {
-            out += QChar(QChar::ReplacementCharacter);
-        } else if (c.unicode() >= 0x20 || c == u'\t') {
-            out += c;
-        }
-    }
-    return out;
 }
 
 class Reader
@@ -212,8 +129,8 @@ private:
     {
         m_skip = 0;
         flush();
-        if (state().destination == Destination::FontTable && !m_fontName.empty())
-            commitFont(); // the last entry of a table may lack its semicolon
+        if (state().destination == Destination::FontTable)
+            m_fonts.end(m_codePages, m_codePage);
         if (m_overflow > 0) {
             --m_overflow;
             return false;
@@ -231,6 +148,13 @@ private:
             m_tokens.skip(has ? value : 0);
             return;
         }
+        // Of the optional destinations, a field's result is shown and the lists are read; the
+        // rest is skipped.
+        if (s.destination == Destination::Optional)
+            s.destination =
+                w == "fldrslt" || w == "pn" || w == "listtable" || w == "listoverridetable"
+                    ? Destination::Text
+                    : Destination::Skip;
         if (s.destination == Destination::Skip)
             return;
         if (isHiddenDestination(w)) {
@@ -240,59 +164,118 @@ private:
         if (w == "fonttbl" || w == "colortbl") {
             flush(); // the new entries apply to the text that follows
             s.destination = w == "fonttbl" ? Destination::FontTable : Destination::ColorTable;
-            m_fontName.clear();
+            m_fonts.begin();
             m_colorSet = false;
             m_red = m_green = m_blue = 0;
             return;
         }
-        if (s.destination == Destination::FontTable)
-            return fontTableWord(w, value);
-        if (s.destination == Destination::ColorTable)
+        if (w == "listtable" || w == "listoverridetable") {
+            s.destination = w == "listtable" ? Destination::ListTable : Destination::ListOverrides;
+            return;
+        }
+        if (w == "pn") {
+            s.destination = Destination::Pn;
+            m_lists.beginOldNumbering();
+            return;
+        }
+        switch (s.destination) {
+        case Destination::FontTable:
+            m_fonts.word(w, value, m_codePages, m_codePage);
+            if (w == "u")
+                m_skip = s.unicodeSkip;
+            return;
+        case Destination::ColorTable:
             return colorTableWord(w, value);
+        case Destination::ListTable:
+            return listGroup(m_lists.listTableWord(w, value));
+        case Destination::ListOverrides:
+            return m_lists.overrideWord(w, value);
+        case Destination::Pn:
+            return listGroup(m_lists.oldNumberingWord(w, value));
+        case Destination::Label:
+            if (m_skip > 0)
+                --m_skip;
+            else if (w == "u")
+                m_lists.collect(static_cast<char16_t>(value < 0 ? value + 65536 : value));
+            if (w == "u")
+                m_skip = s.unicodeSkip;
+            return;
+        default:
+            break;
+        }
         if (m_skip > 0) { // a control word counts as one character of a \u fallback
             --m_skip;
             return;
         }
         if (const char16_t ch = namedCharacter(w))
             return append(ch);
-        if (w == "par" || w == "page" || w == "sect" || w == "row")
+        if (w == "par" || w == "page" || w == "sect")
+            return p.inTable ? cellParagraph() : paragraph();
+        if (w == "cell" || w == "nestcell") {
+            flush();
+            m_pendingCells = std::min(m_pendingCells + 1, int(kMaxTabs));
+            m_cellParagraph = false;
+            return;
+        }
+        if (w == "row" || w == "nestrow") {
+            m_text += QString(std::max(m_pendingCells - 1, 0), u'\t');
+            m_pendingCells = 0;
+            m_cellParagraph = false;
             return paragraph();
+        }
         if (w == "u") {
             // Code points above 32767 are written as negative numbers.
             const int code = value < 0 ? value + 65536 : value;
-            append(code >= 0 && code <= 0xFFFF ? static_cast<char16_t>(code) : u'\uFFFD');
+            const char16_t symbol =
+                symbolCharacter(symbolOf(currentFont()), static_cast<char16_t>(code));
+            append(symbol                        ? symbol
+                   : code >= 0 && code <= 0xFFFF ? static_cast<char16_t>(code)
+                                                 : u'\uFFFD');
             m_skip = s.unicodeSkip;
             return;
         }
-        if (w == "uc")
+        if (w == "listtext" || w == "pntext") {
+            flush();
+            s.listText = true;
+        } else if (w == "chftn") {
+            // The number of an automatic footnote mark; the note itself is not shown.
+            m_footnote = std::min(m_footnote + 1, 1'000'000);
+            for (const QChar c : QString::number(m_footnote))
+                append(c.unicode());
+        } else if (w == "ftnstart") {
+            m_footnote = std::clamp(value, 1, 1'000'000) - 1;
+        } else if (w == "uc") {
             s.unicodeSkip = std::clamp(value, 0, 16);
-        else if (w == "deff")
+        } else if (w == "deff") {
             setDefaultFont(value);
-        else if (w == "ansicpg" || w == "ansi" || w == "mac" || w == "pc" || w == "pca")
+        } else if (w == "ansicpg" || w == "ansi" || w == "mac" || w == "pc" || w == "pca") {
             setCodePage(w == "ansicpg" ? value
                         : w == "mac"   ? 10000
                         : w == "pc"    ? 437
                         : w == "pca"   ? 850
                                        : 1252);
-        else if (w == "ql" || w == "qc" || w == "qr" || w == "qj")
-            p.alignment = w == "qc"   ? Qt::AlignHCenter
-                          : w == "qr" ? Qt::AlignRight
-                          : w == "qj" ? Qt::AlignJustify
-                                      : Qt::AlignLeft;
-        else if (w == "pard")
+        } else if (w == "pard" && !s.listText) {
             p = {};
-        else if (w == "li")
-            p.leftIndent = std::clamp(value, 0, 14400);
-        else if (w == "ri")
-            p.rightIndent = std::clamp(value, 0, 14400);
-        else if (w == "fi")
-            p.firstIndent = std::clamp(value, -14400, 14400);
-        else if (w == "sb")
-            p.spaceBefore = std::clamp(value, 0, 2880);
-        else if (w == "sa")
-            p.spaceAfter = std::clamp(value, 0, 2880);
+            m_lists.clearOldNumbering();
+        } else if (!setParagraphWord(p, w, has, value) && !tableWord(w, value)) {
+            // The text read so far keeps the format it had.
+            flush();
+            setCharacterWord(state().character, w, has, value);
+        }
+    }
+
+    // The columns of table rows; false for other words.
+    bool tableWord(std::string_view w, int value)
+    {
+        if (w == "trowd")
+            m_cellEdges.clear();
+        else if (w == "cellx" && m_cellEdges.size() < kMaxTabs)
+            m_cellEdges.push_back(std::clamp(value, 0, 31680));
+        else if (w == "trgaph")
+            m_cellGap = std::clamp(value, 0, 1440);
         else
-            characterWord(w, has, value);
+            return w == "cellx";
+        return true;
     }
 
     void setDefaultFont(int font)
@@ -307,48 +290,6 @@ private:
         m_codePage = page;
     }
 
-    // Character formatting. The text read so far keeps the format it had; a word we do not
-    // know changes nothing.
-    void characterWord(std::string_view w, bool has, int value)
-    {
-        flush();
-        CharacterFormat& c = state().character;
-        const bool on = !has || value != 0;
-        if (w == "ul" || w == "uld" || w == "uldb" || w == "ulw" || w == "uldash" ||
-            w == "ulwave" || w == "ulth")
-            c.underline = on;
-        else if (w == "ulnone")
-            c.underline = false;
-        else if (w == "b")
-            c.bold = on;
-        else if (w == "i")
-            c.italic = on;
-        else if (w == "strike")
-            c.strike = on;
-        else if (w == "super" || w == "sub" || w == "nosupersub")
-            c.script = w == "super" ? 1 : w == "sub" ? -1 : 0;
-        else if (w == "f")
-            c.font = value;
-        else if (w == "fs") // from 2 points: super- and subscripts are drawn at 2/3 of the size
-            c.halfPoints = has ? std::clamp(value, 4, 1000) : 24;
-        else if (w == "cf")
-            c.color = value;
-        else if (w == "plain")
-            c = {};
-    }
-
-    void fontTableWord(std::string_view w, int value)
-    {
-        if (w == "f") {
-            if (!m_fontName.empty())
-                commitFont();
-            m_fontNumber = value;
-            m_fontCharset = -1;
-        } else if (w == "fcharset") {
-            m_fontCharset = value;
-        }
-    }
-
     void colorTableWord(std::string_view w, int value)
     {
         int* component = w == "red"     ? &m_red
@@ -361,18 +302,60 @@ private:
         }
     }
 
-    void commitFont()
+    void listGroup(ListNumbering::Group group)
     {
-        if (m_fonts.size() < kMaxTableEntries || m_fonts.count(m_fontNumber))
-            m_fonts[m_fontNumber] = {decode1252(m_fontName).trimmed(), m_fontCharset};
-        m_fontName.clear();
+        if (group != ListNumbering::Group::Same)
+            state().destination =
+                group == ListNumbering::Group::Label ? Destination::Label : Destination::Skip;
+    }
+
+    QString decodeLabel(const QString& raw, int fontNumber)
+    {
+        const Font* font = m_fonts.find(fontNumber);
+        QString text;
+        for (const QChar c : raw) {
+            const char16_t u = c.unicode();
+            const char16_t drawn = symbolCharacter(symbolOf(font), u);
+            const char b = static_cast<char>(u); // bytes of the label's text are 1252
+            if (drawn)
+                text += QChar(drawn);
+            else if (u < 0x100)
+                text += decode1252(std::string_view(&b, 1));
+            else
+                text += c;
+        }
+        return text;
+    }
+
+    // The number or bullet of a list paragraph, counted once per paragraph. Shown when the
+    // writer gave no label of its own (or a blank one).
+    void listLabel()
+    {
+        if (m_labelDone)
+            return;
+        m_labelDone = true;
+        const ParagraphFormat& p = state().paragraph;
+        const LabelDecoder decoder = [this](const QString& raw, int font) {
+            return decodeLabel(raw, font);
+        };
+        QString label;
+        if (p.list > 0)
+            label = m_lists.next(p.list, p.listLevel, decoder);
+        else if (m_lists.oldNumbering().active)
+            label = m_lists.nextOld(decoder);
+        if (!m_labelShown && !label.isEmpty()) {
+            m_labelShown = true;
+            m_heldLabel.clear();
+            m_cursor.insertText(cleaned(label) + QLatin1Char('\t'), charFormat());
+            m_blockHasText = true;
+        }
     }
 
     void symbol(unsigned char c)
     {
         GroupState& s = state();
-        if (c == '*') { // an optional destination: none of them is shown
-            s.destination = Destination::Skip;
+        if (c == '*') { // an optional destination: read only when we know it
+            s.destination = Destination::Optional;
             return;
         }
         if (s.destination != Destination::Text)
@@ -400,13 +383,11 @@ private:
     void byte(unsigned char c, bool escaped)
     {
         switch (state().destination) {
-        case Destination::Skip:
-            return;
         case Destination::FontTable:
-            if (c == ';' && !escaped)
-                commitFont();
-            else if (m_fontName.size() < kMaxFontName)
-                m_fontName += static_cast<char>(c);
+            if (m_skip > 0)
+                --m_skip;
+            else
+                m_fonts.byte(c, escaped, m_codePages, m_codePage);
             return;
         case Destination::ColorTable:
             if (c == ';' && !escaped) {
@@ -416,30 +397,57 @@ private:
                 m_red = m_green = m_blue = 0;
             }
             return;
+        case Destination::Label:
+            if (m_skip > 0)
+                --m_skip;
+            else if (escaped || c != ';')
+                m_lists.collect(c);
+            return;
         case Destination::Text:
             if (m_skip > 0) {
                 --m_skip;
             } else if (c == '\t') {
                 append(u'\t');
-            } else if (c >= 0x20) {
+            } else if (c >= 0x20 && !state().character.hidden) {
                 m_bytes += static_cast<char>(c);
             }
+            return;
+        default:
             return;
         }
     }
 
     void append(char16_t ch)
     {
+        if (state().character.hidden)
+            return;
         flushBytes();
         m_text += QChar(ch);
+    }
+
+    // A paragraph mark inside a table cell: the row stays one line, so it is a space when more
+    // text of the cell follows and nothing at the cell's end.
+    void cellParagraph()
+    {
+        flush();
+        m_cellParagraph = m_pendingCells == 0 && m_blockHasText;
     }
 
     void paragraph()
     {
         flush();
+        const bool oldNumbering = m_lists.oldNumbering().active;
+        if (!m_labelDone && (state().paragraph.list > 0 || oldNumbering))
+            listLabel(); // an empty item still counts
+        if (!oldNumbering)
+            m_lists.endOldNumbering();
         m_cursor.setBlockFormat(blockFormat());
         m_cursor.insertBlock(blockFormat(), charFormat());
         m_blockHasText = false;
+        m_labelDone = m_labelShown = false;
+        m_heldLabel.clear();
+        m_pendingCells = 0;
+        m_cellParagraph = false;
     }
 
     void finish()
@@ -454,7 +462,16 @@ private:
     {
         if (m_bytes.empty())
             return;
-        m_text += decode(m_bytes);
+        const Font* font = currentFont();
+        if (font && font->symbol != SymbolFont::None) {
+            for (const char b : m_bytes) {
+                const char16_t drawn = symbolCharacter(font->symbol, static_cast<unsigned char>(b));
+                m_text += drawn ? QString(QChar(drawn)) : decode1252(std::string_view(&b, 1));
+            }
+        } else {
+            const int fontPage = font ? charsetCodePage(font->charset) : -1;
+            m_text += m_codePages.decode(m_bytes, fontPage > 0 ? fontPage : m_codePage);
+        }
         m_bytes.clear();
     }
 
@@ -463,8 +480,28 @@ private:
         flushBytes();
         if (m_text.isEmpty())
             return;
-        m_cursor.insertText(cleaned(m_text), charFormat());
+        QString text = cleaned(m_text);
         m_text.clear();
+        if (state().listText && text.trimmed().isEmpty()) {
+            // A blank label waits: the list's own number replaces it if there is one.
+            m_heldLabel += text;
+            return;
+        }
+        if (!state().listText) {
+            listLabel();
+        } else if (!m_labelShown) { // the label is set off by its tab, not by spaces before it
+            text.prepend(m_heldLabel);
+            m_heldLabel.clear();
+            while (text.startsWith(u' '))
+                text.remove(0, 1);
+        }
+        m_labelShown = m_labelShown || state().listText;
+        if (m_pendingCells > 0 || m_cellParagraph)
+            text.prepend(m_pendingCells > 0 ? QString(m_pendingCells, u'\t') : QString(u' '));
+        m_pendingCells = 0;
+        m_cellParagraph = false;
+        m_cursor.insertText(m_heldLabel + text, charFormat());
+        m_heldLabel.clear();
         m_lastBlockFormat = blockFormat();
         m_blockHasText = true;
     }
@@ -473,62 +510,27 @@ private:
     const Font* currentFont()
     {
         const int number = state().character.font >= 0 ? state().character.font : m_defaultFont;
-        const auto it = m_fonts.find(number);
-        return it != m_fonts.end() ? &it->second : nullptr;
-    }
-
-    QString decode(std::string_view bytes)
-    {
-        const Font* font = currentFont();
-        const int fontPage = font ? charsetCodePage(font->charset) : -1;
-        const int page = fontPage > 0 ? fontPage : m_codePage;
-        if (page == 1252)
-            return decode1252(bytes);
-        const QByteArray name = codePageName(page);
-        if (name.isEmpty())
-            return decode1252(bytes);
-        auto decoder = m_decoders.find(page);
-        if (decoder == m_decoders.end())
-            decoder = m_decoders
-                          .emplace(page, QStringDecoder(name.constData(),
-                                                        QStringDecoder::Flag::Stateless))
-                          .first;
-        if (!decoder->second.isValid())
-            return decode1252(bytes);
-        return decoder->second.decode(QByteArrayView(bytes.data(), bytes.size()));
+        return m_fonts.find(number);
     }
 
     QTextCharFormat charFormat()
     {
         const CharacterFormat& c = state().character;
-        QTextCharFormat f;
-        f.setFontWeight(c.bold ? QFont::Bold : QFont::Normal);
-        f.setFontItalic(c.italic);
-        f.setFontUnderline(c.underline);
-        f.setFontStrikeOut(c.strike);
-        f.setFontPointSize(c.halfPoints / 2.0);
-        if (c.script != 0)
-            f.setVerticalAlignment(c.script > 0 ? QTextCharFormat::AlignSuperScript
-                                                : QTextCharFormat::AlignSubScript);
-        if (const Font* font = currentFont(); font && !font->name.isEmpty())
-            f.setFontFamilies(QStringList{font->name});
-        if (c.color > 0 && c.color < static_cast<int>(m_colors.size()) &&
-            m_colors[c.color].isValid())
-            f.setForeground(m_colors[c.color]);
-        return f;
+        const Font* font = currentFont();
+        const bool coloured = c.color > 0 && c.color < static_cast<int>(m_colors.size());
+        // The characters of a symbol font are read as the Unicode ones it draws, which the
+        // symbol fonts found here may lack: any font with them draws them.
+        const bool named = font && font->symbol == SymbolFont::None;
+        return textCharFormat(c, named ? font->name : QString(),
+                              coloured ? m_colors[c.color] : QColor());
     }
 
     QTextBlockFormat blockFormat()
     {
-        const ParagraphFormat& p = state().paragraph;
-        QTextBlockFormat f;
-        f.setAlignment(p.alignment);
-        f.setLeftMargin(p.leftIndent * kPixelsPerTwip);
-        f.setRightMargin(p.rightIndent * kPixelsPerTwip);
-        f.setTextIndent(p.firstIndent * kPixelsPerTwip);
-        f.setTopMargin(p.spaceBefore * kPixelsPerTwip);
-        f.setBottomMargin(p.spaceAfter * kPixelsPerTwip);
-        return f;
+        std::vector<int> cellStarts; // the text of a cell starts after the gap
+        for (std::size_t i = 0; i + 1 < m_cellEdges.size(); ++i)
+            cellStarts.push_back(m_cellEdges[i] + m_cellGap);
+        return textBlockFormat(state().paragraph, cellStarts);
     }
 
     Tokenizer m_tokens;
@@ -538,17 +540,26 @@ private:
     int m_skip = 0;             // fallback characters of a \uN still to drop
     int m_codePage = 1252;
     int m_defaultFont = 0;
-    std::map<int, Font> m_fonts;
+    FontTable m_fonts;
     std::vector<QColor> m_colors;
-    std::map<int, QStringDecoder> m_decoders;
-    int m_fontNumber = 0, m_fontCharset = -1;
-    std::string m_fontName;
+    CodePages m_codePages;
     bool m_colorSet = false;
     int m_red = 0, m_green = 0, m_blue = 0;
     std::string m_bytes; // text bytes not yet decoded
     QString m_text;      // text not yet put into the document
     QTextBlockFormat m_lastBlockFormat;
     bool m_blockHasText = false;
+    int m_footnote = 0;
+    // Lists: the tables, the old numbering of the current paragraph, and whether its label
+    // was counted and shown.
+    ListNumbering m_lists;
+    bool m_labelDone = false, m_labelShown = false;
+    QString m_heldLabel; // a blank label the writer gave
+    // Tables: cells end with a tab when the next one has text; a row is one line.
+    std::vector<int> m_cellEdges; // right edges of the row's cells, in twips
+    int m_cellGap = 0;
+    int m_pendingCells = 0;
+    bool m_cellParagraph = false;
 };
 
 // A file that is no RTF at all is shown as plain text: UTF-8 when it is valid, else 1252.

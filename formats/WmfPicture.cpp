@@ -5,16 +5,18 @@
 #include "formats/WmfPicture.h"
 
 #include "formats/Error.h"
+#include "formats/MetafileBitmap.h"
 #include "formats/PictureLimits.h"
+#include "formats/WmfMapping.h"
+#include "formats/WmfRecords.h"
 
-#include <QBuffer>
 #include <QFontMetricsF>
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
 #include <QtEndian>
 #include <cmath>
+#include <unordered_set>
 #include <vector>
 
 extern "C" {
@@ -27,15 +29,30 @@ namespace tessaroo {
 
 namespace {
 
-// libwmf hands coordinates in its own device units: points from the window origin for a
-// placeable file, and units whose scale may differ per axis otherwise. Every length is turned
-// into picture pixels per axis; a length with no axis (a pen width) takes the mean of both.
+// libwmf hands coordinates in its device units, which the records prepared for it make the
+// file's logical units from the window origin. Every length is turned into picture pixels per
+// axis (an axis may run backwards); a length with no axis (a pen width) takes the mean of both.
 struct Player
 {
     QPainter painter;
     wmfD_Rect bbox{};    // what the drawing covers, in device units
     wmfD_Coord origin{}; // the device point drawn at the picture's top left
     double kx = 1, ky = 1;
+    // A pen twice as wide as the picture's narrow side covers it across, and the painter takes
+    // seconds over one a million pixels wide (stretched across a frame, more): widths are cut
+    // to this.
+    double widestPen = 1e6;
+    // The bitmaps made by bmpRead and not yet freed: a brush naming any other is not trusted.
+    std::unordered_set<const void*> bitmaps;
+
+    Player() = default;
+    Player(const Player&) = delete;
+    Player& operator=(const Player&) = delete;
+    ~Player()
+    {
+        for (const void* image : bitmaps) // those libwmf never gave back
+            delete static_cast<const QImage*>(image);
+    }
 
     QPointF map(wmfD_Coord c) const { return {(c.x - origin.x) * kx, (c.y - origin.y) * ky}; }
     QRectF map(wmfD_Coord tl, wmfD_Coord br) const { return QRectF(map(tl), map(br)).normalized(); }
@@ -48,9 +65,31 @@ QColor color(const wmfRGB& rgb)
     return QColor(rgb.r, rgb.g, rgb.b);
 }
 
-const QImage* bitmapOf(const wmfBMP& bmp)
+const QImage* bitmapOf(const Player& p, const wmfBMP& bmp)
 {
+    if (!bmp.data || !p.bitmaps.count(bmp.data))
+        return nullptr;
     return static_cast<const QImage*>(bmp.data);
+}
+
+// The dash patterns of a styled pen, in pixels. A WMF pen is made by CreatePen, and Windows
+// draws its dashes with these lengths whatever the pen's width (only ExtCreatePen's geometric
+// pens scale them), so a wide dashed line keeps short dashes instead of long blocks.
+QList<qreal> windowsDashes(unsigned style)
+{
+    switch (style) {
+    case PS_DASH:
+        return {18, 6};
+    case PS_DOT:
+    case PS_ALTERNATE:
+        return {3, 3};
+    case PS_DASHDOT:
+        return {9, 6, 3, 6};
+    case PS_DASHDOTDOT:
+        return {9, 3, 3, 3, 3, 3};
+    default:
+        return {};
+    }
 }
 
 void applyPen(Player& p, wmfDC* dc)
@@ -62,25 +101,25 @@ void applyPen(Player& p, wmfDC* dc)
         return;
     }
     // A width of 0 is one device pixel whatever the scale: Qt's cosmetic pen.
-    const double width = std::max(0.0, (pen->width * p.kx + pen->height * p.ky) / 2);
-    QPen qpen(color(pen->lopnColor), width < 1.0 ? 0.0 : width);
-    switch (style) {
-    case PS_DASH:
-        qpen.setStyle(Qt::DashLine);
-        break;
-    case PS_DOT:
-    case PS_ALTERNATE:
-        qpen.setStyle(Qt::DotLine);
-        break;
-    case PS_DASHDOT:
-        qpen.setStyle(Qt::DashDotLine);
-        break;
-    case PS_DASHDOTDOT:
-        qpen.setStyle(Qt::DashDotDotLine);
-        break;
-    default:
-        qpen.setStyle(Qt::SolidLine);
-        break;
+    const double width =
+        std::max(0.0, (pen->width * std::abs(p.kx) + pen->height * std::abs(p.ky)) / 2);
+    QPen qpen(color(pen->lopnColor), width < 1.0 ? 0.0 : std::min(width, p.widestPen));
+    QList<qreal> dashes = windowsDashes(style);
+    if (!dashes.isEmpty()) {
+        // Qt counts a pattern in pen widths.
+        const double unit = width < 1.0 ? 1.0 : qpen.widthF();
+        double period = 0;
+        for (qreal& d : dashes)
+            period += (d /= unit);
+        // Dashes far thinner than the pen would break a stroke into thousands of slivers that
+        // take the painter seconds: a pattern is kept at least a quarter of the width long.
+        for (qreal& d : dashes)
+            d *= std::max(1.0, 0.25 / period);
+        qpen.setDashPattern(dashes);
+        qpen.setCapStyle(Qt::FlatCap);
+        qpen.setJoinStyle(Qt::MiterJoin);
+        p.painter.setPen(qpen);
+        return;
     }
     switch (pen->lopnStyle & PS_ENDCAP_MASK) {
     case PS_ENDCAP_SQUARE:
@@ -107,7 +146,7 @@ void applyPen(Player& p, wmfDC* dc)
     p.painter.setPen(qpen);
 }
 
-QBrush brushOf(const wmfBrush* brush)
+QBrush brushOf(const Player& p, const wmfBrush* brush)
 {
     switch (brush->lbStyle) {
     case BS_NULL:
@@ -122,7 +161,7 @@ QBrush brushOf(const wmfBrush* brush)
     case BS_PATTERN:
     case BS_DIBPATTERN:
     case BS_DIBPATTERNPT:
-        if (const QImage* image = bitmapOf(brush->bmp))
+        if (const QImage* image = bitmapOf(p, brush->bmp))
             return QBrush(*image);
         return QBrush(color(brush->lbColor));
     default:
@@ -133,7 +172,7 @@ QBrush brushOf(const wmfBrush* brush)
 // Fills first with the background colour when an opaque hatch needs one, then sets the brush.
 void applyBrush(Player& p, wmfDC* dc, const QPainterPath* area = nullptr)
 {
-    const QBrush brush = brushOf(dc->brush);
+    const QBrush brush = brushOf(p, dc->brush);
     if (area && dc->brush->lbStyle == BS_HATCHED && dc->bgmode == OPAQUE)
         p.painter.fillPath(*area, color(dc->bgcolor));
     p.painter.setBrush(brush);
@@ -257,7 +296,8 @@ void drawRectangle(wmfAPI* api, wmfDrawRectangle_t* rect)
     QPainterPath path;
     const QRectF box = p.map(rect->TL, rect->BR);
     if (rect->width > 0 || rect->height > 0)
-        path.addRoundedRect(box, rect->width * p.kx / 2, rect->height * p.ky / 2);
+        path.addRoundedRect(box, rect->width * std::abs(p.kx) / 2,
+                            rect->height * std::abs(p.ky) / 2);
     else
         path.addRect(box);
     drawShape(p, rect->dc, path);
@@ -278,7 +318,7 @@ void ropDraw(wmfAPI* api, wmfROP_Draw_t* rop)
     const QRectF box = p.map(rop->TL, rop->BR);
     switch (rop->ROP) {
     case PATCOPY:
-        p.painter.fillRect(box, brushOf(rop->dc->brush));
+        p.painter.fillRect(box, brushOf(p, rop->dc->brush));
         break;
     case BLACKNESS:
         p.painter.fillRect(box, Qt::black);
@@ -291,74 +331,43 @@ void ropDraw(wmfAPI* api, wmfROP_Draw_t* rop)
     }
 }
 
-// A device-independent bitmap from a record: its header and colours, then its pixels. Qt's BMP
-// reader decodes it once a file header is put in front.
-void bmpRead(wmfAPI*, wmfBMP_Read_t* read)
+// A device-independent bitmap from a record: its header and colours, then its pixels. An
+// absurd or damaged one is left out; the rest of the drawing stays.
+void bmpRead(wmfAPI* api, wmfBMP_Read_t* read)
 {
     read->bmp.data = nullptr;
     if (!read->buffer || read->length < 12)
         return;
-    const auto* dib = reinterpret_cast<const uchar*>(read->buffer);
-    const quint32 headerSize = qFromLittleEndian<quint32>(dib);
-    qint64 width = 0, height = 0, paletteBytes = 0;
-    if (headerSize == 12) {
-        width = qFromLittleEndian<quint16>(dib + 4);
-        height = qFromLittleEndian<quint16>(dib + 6);
-        const int bits = qFromLittleEndian<quint16>(dib + 10);
-        paletteBytes = bits <= 8 ? 3 * (qint64(1) << bits) : 0;
-    } else if (headerSize >= 40 && read->length >= 40) {
-        width = qFromLittleEndian<qint32>(dib + 4);
-        height = std::abs(qint64(qFromLittleEndian<qint32>(dib + 8)));
-        const int bits = qFromLittleEndian<quint16>(dib + 14);
-        const quint32 compression = qFromLittleEndian<quint32>(dib + 16);
-        const quint32 used = qFromLittleEndian<quint32>(dib + 32);
-        const qint64 colours = used ? qint64(used) : (bits <= 8 ? qint64(1) << bits : 0);
-        paletteBytes = 4 * std::min<qint64>(colours, 256);
-        if (headerSize == 40 && compression == 3)
-            paletteBytes += 12; // the three bit-field masks follow a short header
-    } else {
-        return;
-    }
-    try {
-        checkPictureSize(width, height);
-    } catch (const Error&) {
-        return; // an absurd bitmap is left out; the rest of the drawing stays
-    }
-    QByteArray file(14, '\0');
-    file[0] = 'B';
-    file[1] = 'M';
-    qToLittleEndian<quint32>(quint32(14 + read->length), file.data() + 2);
-    qToLittleEndian<quint32>(quint32(14 + headerSize + paletteBytes), file.data() + 10);
-    file.append(reinterpret_cast<const char*>(read->buffer), read->length);
-    QBuffer buffer(&file);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "bmp");
-    reader.setAutoDetectImageFormat(false);
-    QImage image = reader.read();
+    QImage image = decodeDib(reinterpret_cast<const uchar*>(read->buffer), read->length);
     if (image.isNull() || image.width() > 0xffff || image.height() > 0xffff)
         return;
     read->bmp.width = quint16(image.width());
     read->bmp.height = quint16(image.height());
-    read->bmp.data = new QImage(std::move(image));
+    auto* kept = new QImage(std::move(image));
+    read->bmp.data = kept;
+    Player::of(api).bitmaps.insert(kept);
 }
 
-void bmpFree(wmfAPI*, wmfBMP* bmp)
+void bmpFree(wmfAPI* api, wmfBMP* bmp)
 {
-    delete static_cast<QImage*>(bmp->data);
+    // Only a bitmap of ours is freed, and only once.
+    if (bmp->data && Player::of(api).bitmaps.erase(bmp->data))
+        delete static_cast<QImage*>(bmp->data);
     bmp->data = nullptr;
 }
 
 void bmpDraw(wmfAPI* api, wmfBMP_Draw_t* draw)
 {
     Player& p = Player::of(api);
-    const QImage* image = bitmapOf(draw->bmp);
+    const QImage* image = bitmapOf(p, draw->bmp);
     if (!image)
         return;
     // The source rectangle counts its rows from the bottom, as in a bottom-up DIB.
     const QRect source(draw->crop.x, image->height() - draw->crop.y - draw->crop.h, draw->crop.w,
                        draw->crop.h);
-    const QRectF target(p.map(draw->pt), QSizeF(draw->crop.w * draw->pixel_width * p.kx,
-                                                draw->crop.h * draw->pixel_height * p.ky));
+    const QRectF target = QRectF(p.map(draw->pt), QSizeF(draw->crop.w * draw->pixel_width * p.kx,
+                                                         draw->crop.h * draw->pixel_height * p.ky))
+                              .normalized();
     p.painter.drawImage(target, *image, source & image->rect());
 }
 
@@ -378,19 +387,26 @@ void drawText(wmfAPI* api, wmfDrawText_t* text)
         qfont.setUnderline(font->lfUnderline);
         qfont.setStrikeOut(font->lfStrikeOut);
     }
+    const QString string = QString::fromLatin1(text->str);
     QPainterPath glyphs;
-    glyphs.addText(QPointF(0, 0), qfont, QString::fromLatin1(text->str));
-    const double height = text->font_height * p.ky / kLayoutSize;
-    const double width = text->font_height * text->font_ratio * p.kx / kLayoutSize;
+    glyphs.addText(QPointF(0, 0), qfont, string);
+    const double height = text->font_height * std::abs(p.ky) / kLayoutSize;
+    const double width = text->font_height * text->font_ratio * std::abs(p.kx) / kLayoutSize;
     QTransform place;
     place.translate(p.map(text->pt).x(), p.map(text->pt).y());
     if (font && font->lfEscapement)
         place.rotate(-font->lfEscapement / 10.0);
     place.scale(width > 0 ? width : height, height);
-    const QPainterPath shape = place.map(glyphs);
-    if (text->dc->bgmode == OPAQUE)
-        p.painter.fillRect(shape.boundingRect(), color(text->dc->bgcolor));
-    p.painter.fillPath(shape, color(text->dc->textcolor));
+    if (text->dc->bgmode == OPAQUE) {
+        // The text's own cell, turned with it: its advance by the font's full height.
+        const QFontMetricsF metrics(qfont);
+        const QRectF cell(0, -metrics.ascent(), metrics.horizontalAdvance(string),
+                          metrics.ascent() + metrics.descent());
+        QPainterPath box;
+        box.addPolygon(place.map(QPolygonF(cell)));
+        p.painter.fillPath(box, color(text->dc->bgcolor));
+    }
+    p.painter.fillPath(place.map(glyphs), color(text->dc->textcolor));
 }
 
 std::vector<QRectF> rectsOf(const Player& p, const wmfPolyRectangle_t* rects)
@@ -404,7 +420,7 @@ std::vector<QRectF> rectsOf(const Player& p, const wmfPolyRectangle_t* rects)
 void regionPaint(wmfAPI* api, wmfPolyRectangle_t* rects)
 {
     Player& p = Player::of(api);
-    const QBrush brush = brushOf(rects->dc->brush);
+    const QBrush brush = brushOf(p, rects->dc->brush);
     for (const QRectF& r : rectsOf(p, rects))
         p.painter.fillRect(r, brush);
 }
@@ -412,8 +428,8 @@ void regionPaint(wmfAPI* api, wmfPolyRectangle_t* rects)
 void regionFrame(wmfAPI* api, wmfPolyRectangle_t* rects)
 {
     Player& p = Player::of(api);
-    const QBrush brush = brushOf(rects->dc->brush);
-    const double w = rects->width * p.kx, h = rects->height * p.ky;
+    const QBrush brush = brushOf(p, rects->dc->brush);
+    const double w = rects->width * std::abs(p.kx), h = rects->height * std::abs(p.ky);
     for (const QRectF& r : rectsOf(p, rects)) {
         p.painter.fillRect(QRectF(r.left(), r.top(), r.width(), h), brush);
         p.painter.fillRect(QRectF(r.left(), r.bottom() - h, r.width(), h), brush);
@@ -539,30 +555,23 @@ std::shared_ptr<const WmfPicture> WmfPicture::fromData(const QByteArray& bytes)
 {
     if (!headerFits(bytes))
         throw notWmf();
-    QByteArray data = bytes; // the reader wants writable memory
+    PreparedWmf prepared = prepareWmf(bytes);
+    Player player; // outlives the reader, which frees bitmaps as it closes
     WmfReader reader;
     wmfAPI* api = reader.api();
-    Player player;
-    if (!reader.open(data) || wmf_scan(api, 0, &player.bbox) != wmf_E_None)
+    api->device_data = &player;
+    if (!reader.open(prepared.data) || wmf_scan(api, 0, &player.bbox) != wmf_E_None)
         throw notWmf();
-    unsigned width = 0, height = 0;
-    if (wmf_display_size(api, &width, &height, 96, 96) != wmf_E_None)
-        throw notWmf();
-    checkPictureSize(width, height);
-    if (api->File->placeable) {
-        // The frame of a placeable file starts at the window origin, and libwmf measures from
-        // there in points: 96 pixels an inch are 4/3 of a pixel a point.
-        player.kx = player.ky = 96.0 / 72.0;
-    } else {
-        // Without a frame, the picture is what the drawing covers.
-        const double spanX = double(player.bbox.BR.x) - player.bbox.TL.x;
-        const double spanY = double(player.bbox.BR.y) - player.bbox.TL.y;
-        if (!(spanX > 0) || !(spanY > 0) || !std::isfinite(spanX) || !std::isfinite(spanY))
-            throw notWmf();
-        player.origin = player.bbox.TL;
-        player.kx = width / spanX;
-        player.ky = height / spanY;
-    }
+    const wmfD_Rect& drawn = player.bbox;
+    const WmfMapping mapping = mapWmf(
+        prepared.layout, QRectF(QPointF(drawn.TL.x, drawn.TL.y), QPointF(drawn.BR.x, drawn.BR.y)));
+    player.kx = mapping.kx;
+    player.ky = mapping.ky;
+    player.origin = {float(mapping.origin.x()), float(mapping.origin.y())};
+    const QSize size = mapping.size;
+    checkPictureSize(size);
+    player.widestPen = 2.0 * std::min(size.width(), size.height());
+    const unsigned width = unsigned(size.width()), height = unsigned(size.height());
 
     auto picture = std::make_shared<WmfPicture>();
     picture->m_size = QSize(int(width), int(height));
@@ -570,9 +579,7 @@ std::shared_ptr<const WmfPicture> WmfPicture::fromData(const QByteArray& bytes)
     if (!player.painter.begin(&picture->m_drawing))
         throw notWmf();
     player.painter.setRenderHint(QPainter::Antialiasing);
-    api->device_data = &player;
     const wmf_error_t played = wmf_play(api, 0, &player.bbox);
-    api->device_data = nullptr;
     player.painter.end();
     if (played != wmf_E_None)
         throw notWmf();

@@ -4,10 +4,10 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config ccache clang libclang-rt-14-dev
     qt6-base-dev qt6-svg-dev libqt6svg6-dev libgl-dev qt6-qpa-plugins
-    libjpeg62-turbo-dev libjpeg-turbo-progs libdeflate-dev libcups2-dev libwmf-dev libemf2svg-dev libemf-dev
+    libjpeg62-turbo-dev libjpeg-turbo-progs libdeflate-dev libcups2-dev libwmf-dev libemf-dev
     libuemf-dev
     libgtest-dev googletest
-    cups cups-client printer-driver-cups-pdf ghostscript poppler-utils
+    cups cups-client printer-driver-cups-pdf ghostscript poppler-utils procps
     xvfb xauth fonts-dejavu-core fonts-liberation2
 )
 missing=()

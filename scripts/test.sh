@@ -1,15 +1,36 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Tessaroo and runs every test: the logic and window tests
 # (against a private CUPS scheduler with a PDF queue), the same again under AddressSanitizer
-# and UndefinedBehaviorSanitizer, and the fuzz targets over their corpus.
+# and UndefinedBehaviorSanitizer, and the fuzz targets over their corpus. Needs root for the
+# private scheduler; leaves the system's own printing as it found it, and checks that.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 
 export QT_QPA_PLATFORM=offscreen
-export TESSAROO_TEST_PDF_DIR="$PWD/build/cups-pdf-out"
-export TESSAROO_TEST_PRINTER=$(bash scripts/cups-test-printer.sh start "$TESSAROO_TEST_PDF_DIR")
-trap 'bash scripts/cups-test-printer.sh stop' EXIT
+# The queue tests run here without fail: without their printer they fail, they do not skip.
+export TESSAROO_REQUIRE_TEST_PRINTER=1
+
+# The run leaves the system's printing as it found it: /etc/cups, the system scheduler's
+# default printer and queues, the schedulers that were running. Checked however it ends.
+mkdir -p build
+before=build/system-printing-before.txt
+bash scripts/system-printing-state.sh >"$before"
+
+# The test printer's scheduler is private to this run; it is stopped however the run ends.
+printer_dir="$PWD/build/cups-test"
+finish() {
+    local status=$?
+    bash scripts/cups-test-printer.sh stop "$printer_dir" || status=1
+    bash scripts/system-printing-state.sh compare "$before" || status=1
+    exit "$status"
+}
+trap finish EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+bash scripts/cups-test-printer.sh start "$printer_dir"
+# shellcheck source=/dev/null
+. "$printer_dir/env"
 
 cmake --preset debug >/dev/null
 cmake --build --preset debug

@@ -316,6 +316,72 @@ QByteArray makeBmp(BmpVariant variant, const std::vector<std::vector<int>>& indi
     return file + header + pixels;
 }
 
+QByteArray bmpFile(const BmpFields& fields, const QByteArray& pixels)
+{
+    QByteArray header;
+    if (fields.headerSize == 12) {
+        append32(header, 12);
+        append16(header, quint16(fields.width));
+        append16(header, quint16(fields.height));
+        append16(header, 1);
+        append16(header, quint16(fields.bits));
+    } else {
+        // The 40-byte layout; the longer headers continue it, OS/2 2.x ones may cut it short.
+        QByteArray info;
+        append32(info, fields.headerSize);
+        append32(info, quint32(fields.width));
+        append32(info, quint32(fields.height));
+        append16(info, 1);
+        append16(info, quint16(fields.bits));
+        append32(info, fields.compression);
+        append32(info, quint32(pixels.size()));
+        append32(info, 2835);
+        append32(info, 2835);
+        append32(info, fields.colorsUsed);
+        append32(info, 0);
+        if (fields.headerSize >= 52)
+            for (int i = 0; i < (fields.headerSize >= 56 ? 4 : 3); ++i)
+                append32(info, fields.masks[i]);
+        info = info.leftJustified(qsizetype(fields.headerSize), '\0', true);
+        header = info;
+        if (fields.headerSize == 40 && (fields.compression == 3 || fields.compression == 6))
+            for (int i = 0; i < (fields.compression == 6 ? 4 : 3); ++i)
+                append32(header, fields.masks[i]);
+    }
+    for (const QRgb c : fields.palette) {
+        header.append(char(qBlue(c))).append(char(qGreen(c))).append(char(qRed(c)));
+        if (fields.headerSize != 12)
+            header.append(char(0));
+    }
+    QByteArray file("BM");
+    append32(file, quint32(14 + header.size() + pixels.size()));
+    append32(file, 0);
+    append32(file, quint32(14 + header.size()));
+    return file + header + pixels;
+}
+
+QByteArray bmpRows(int bits, const std::vector<std::vector<quint32>>& rows)
+{
+    QByteArray out;
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
+        const int stride = (int(row->size()) * bits + 31) / 32 * 4;
+        QByteArray line(stride, '\0');
+        auto* bytes = reinterpret_cast<uchar*>(line.data());
+        for (size_t x = 0; x < row->size(); ++x) {
+            const quint32 v = (*row)[x];
+            if (bits < 8) {
+                const size_t bit = x * size_t(bits);
+                bytes[bit / 8] |= uchar(v << (8 - bits - bit % 8));
+            } else {
+                for (int b = 0; b < bits / 8; ++b)
+                    bytes[x * size_t(bits / 8) + size_t(b)] = uchar(v >> (8 * b));
+            }
+        }
+        out += line;
+    }
+    return out;
+}
+
 QByteArray makeIcon(const std::vector<QImage>& images)
 {
     // Each image as a one-image icon; then one directory naming all of them.
@@ -369,18 +435,65 @@ void WmfWriter::record(quint16 function, const std::vector<qint16>& params, cons
     m_maxRecord = std::max(m_maxRecord, words);
 }
 
+int WmfWriter::newObject()
+{
+    const auto free = std::find(m_used.begin(), m_used.end(), false);
+    const int slot = int(free - m_used.begin());
+    if (free == m_used.end())
+        m_used.push_back(true);
+    else
+        *free = true;
+    return slot;
+}
+
 int WmfWriter::createPen(int style, int width, QRgb color)
 {
     record(0x02FA, {qint16(style), qint16(width), qint16(width),
                     qint16(qRed(color) | qGreen(color) << 8), qint16(qBlue(color))});
-    return m_objects++;
+    return newObject();
 }
 
 int WmfWriter::createBrush(int style, QRgb color, int hatch)
 {
     record(0x02FC, {qint16(style), qint16(qRed(color) | qGreen(color) << 8), qint16(qBlue(color)),
                     qint16(hatch)});
-    return m_objects++;
+    return newObject();
+}
+
+void WmfWriter::saveDc()
+{
+    record(0x001E, {});
+}
+
+void WmfWriter::restoreDc(int which)
+{
+    record(0x0127, {qint16(which)});
+}
+
+void WmfWriter::deleteObject(int object)
+{
+    record(0x01F0, {qint16(object)});
+    if (object >= 0 && object < int(m_used.size()))
+        m_used[size_t(object)] = false;
+}
+
+void WmfWriter::setTextAlign(int align)
+{
+    record(0x012E, {qint16(align)});
+}
+
+void WmfWriter::polyPolygon(const std::vector<QPolygon>& polygons)
+{
+    std::vector<qint16> params{qint16(polygons.size())};
+    for (const QPolygon& polygon : polygons)
+        params.push_back(qint16(polygon.size()));
+    for (const QPolygon& polygon : polygons) {
+        for (const QPoint& point : polygon) {
+            params.push_back(qint16(point.x()));
+            params.push_back(qint16(point.y()));
+        }
+    }
+    record(0x0538, params);
 }
 
 void WmfWriter::select(int object)
@@ -405,15 +518,16 @@ void WmfWriter::setBackgroundMode(int mode)
     record(0x0102, {qint16(mode)});
 }
 
-int WmfWriter::createFont(int height, const char* face)
+int WmfWriter::createFont(int height, const char* face, int escapement)
 {
-    std::vector<qint16> params = {qint16(height), 0, 0, 0, 400, 0, 0, 0, 0};
+    std::vector<qint16> params = {
+        qint16(height), 0, qint16(escapement), qint16(escapement), 400, 0, 0, 0, 0};
     QByteArray name(face);
     name.resize(32, '\0');
     for (int i = 0; i < 32; i += 2)
         params.push_back(qint16(quint8(name[i]) | quint8(name[i + 1]) << 8));
     record(0x02FB, params);
-    return m_objects++;
+    return newObject();
 }
 
 void WmfWriter::textOut(QPoint at, const QByteArray& text)
@@ -469,7 +583,7 @@ QByteArray WmfWriter::finish()
     append16(header, 9);      // header words
     append16(header, 0x0300); // version
     append32(header, quint32(9 + records.size() / 2));
-    append16(header, quint16(m_objects));
+    append16(header, quint16(m_used.size()));
     append32(header, m_maxRecord);
     append16(header, 0);
     return placeable + header + records;

@@ -48,6 +48,25 @@ const char* bmpVariantName(BmpVariant variant);
 QByteArray makeBmp(BmpVariant variant, const std::vector<std::vector<int>>& indices,
                    const std::vector<QRgb>& palette);
 
+// The fields of a BMP file that the tests vary, written as given, unchecked.
+struct BmpFields
+{
+    quint32 headerSize = 40; // 12 (OS/2 1.x), 16 to 64 (OS/2 2.x), 40, 52, 56, 108, 124
+    int width = 0;
+    int height = 0; // negative: rows top-down
+    int bits = 8;
+    quint32 compression = 0;   // 1 RLE8, 2 RLE4, 3 bit fields, 6 bit fields with alpha
+    quint32 masks[4] = {};     // red, green, blue, alpha: in the header or after a 40-byte one
+    std::vector<QRgb> palette; // three-byte entries after a 12-byte header, four otherwise
+    quint32 colorsUsed = 0;
+};
+// A whole BMP file: file header, information header, masks, colour table, then pixels.
+QByteArray bmpFile(const BmpFields& fields, const QByteArray& pixels);
+
+// Raw pixel values (colour indices or packed bit-field values), top row first, packed at bits
+// a pixel into rows of whole 4-byte words, bottom row first as BMP files keep them.
+QByteArray bmpRows(int bits, const std::vector<std::vector<quint32>>& rows);
+
 // An icon file holding the given images, each stored as a one-image icon written by Qt.
 QByteArray makeIcon(const std::vector<QImage>& images);
 
@@ -63,19 +82,27 @@ public:
     void rectangle(const QRect& box);
     void ellipse(const QRect& box);
     void setBackgroundMode(int mode);
-    int createFont(int height, const char* face);
+    // escapement: the text's angle in tenths of a degree, counterclockwise.
+    int createFont(int height, const char* face, int escapement = 0);
     void textOut(QPoint at, const QByteArray& text);
     void arc(const QRect& box, QPoint start, QPoint end);
     // A device-independent bitmap (a BMP file without its 14-byte file header) stretched
     // into dest.
     void stretchDib(const QRect& dest, int dibWidth, int dibHeight, const QByteArray& dib);
+    void saveDc();
+    void restoreDc(int which = -1);
+    void deleteObject(int object);
+    void setTextAlign(int align);
+    void polyPolygon(const std::vector<QPolygon>& polygons);
+    // Any record, its parameters given as 16-bit words.
+    void record(quint16 function, const std::vector<qint16>& params,
+                const QByteArray& tail = QByteArray());
     QByteArray finish();
 
 private:
-    void record(quint16 function, const std::vector<qint16>& params,
-                const QByteArray& tail = QByteArray());
+    int newObject(); // the lowest free slot, as Windows gives it
     QByteArray m_records;
-    int m_objects = 0;
+    std::vector<bool> m_used;
     quint32 m_maxRecord = 3;
     int m_width, m_height, m_unitsPerInch;
     QPoint m_origin;

@@ -2,6 +2,7 @@
 // BMP pictures of every variant in use and icons, decoded pixel for pixel, and damaged ones
 // refused with a message.
 #include "picture_makers.h"
+#include "formats/BmpDecoder.h"
 #include "formats/BmpIconDecoder.h"
 #include "formats/Error.h"
 #include "testutils.h"

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The streaming JPEG decoder: colours of every kind of JPEG, both row formats, damaged data
 // and the reuse of one decoder for several files.
+#include "hostile_files.h"
+#include "picture_makers.h"
 #include "formats/Error.h"
 #include "formats/JpegDecoder.h"
-#include "picture_makers.h"
+#include "formats/PictureLimits.h"
 #include "testutils.h"
 
 #include <QPainter>
@@ -210,6 +212,127 @@ TEST(JpegDecoder, endlessScansAreCutShort)
         FAIL();
     } catch (const JpegError& error) {
         EXPECT_TRUE(error.message().contains(QLatin1String("scans")));
+    }
+}
+
+TEST(JpegDecoder, hugeProgressiveHeaderIsRefusedBeforeAnyScanIsRead)
+{
+    // 344 bytes claiming 32767 x 32767: libjpeg alone would take 3 GB for the coefficients
+    // and go over a billion pixels' blocks before the first row.
+    for (bool grey : {false, true}) {
+        JpegDecoder decoder;
+        decoder.openData(progressiveClaiming(32767, 32767, grey));
+        for (auto format : {JpegDecoder::RowFormat::Bgr24, JpegDecoder::RowFormat::Rgb32}) {
+            try {
+                decoder.start(format);
+                FAIL() << "started";
+            } catch (const JpegError& error) {
+                FAIL() << qPrintable(error.message());
+            } catch (const Error& error) {
+                EXPECT_TRUE(error.message().contains(QLatin1String("too large")));
+            }
+            EXPECT_EQ(decoder.blocksScanned(), 0);
+            decoder.openData(progressiveClaiming(32767, 32767, grey));
+        }
+    }
+}
+
+TEST(JpegDecoder, dataTooShortForItsPictureIsRefusedBeforeDecoding)
+{
+    // 10 KB claiming 10000 x 12000 pixels: far less than a bit for each of its 2.8 million
+    // blocks. Once it took 360 MB of coefficients and seconds of work.
+    const QByteArray jpeg = withEmptyScans(progressiveClaiming(10000, 12000), 999);
+    for (const QByteArray& data : {jpeg, progressiveClaiming(4000, 3000, true)}) {
+        JpegDecoder decoder;
+        decoder.openData(data);
+        try {
+            decoder.decodeImage();
+            FAIL();
+        } catch (const JpegError& error) {
+            EXPECT_TRUE(error.message().contains(QLatin1String("cannot hold")))
+                << qPrintable(error.message());
+        }
+        EXPECT_EQ(decoder.blocksScanned(), 0);
+    }
+    // A photo cut short keeps what it has (see dataEndingEarlyKeepsWhatWasDecoded) as long as
+    // it could hold its picture: half of a small one still does.
+    JpegDecoder decoder;
+    decoder.openData(truncated(makeJpeg(testPattern(300, 200)), 0.5));
+    EXPECT_EQ(decoder.decodeImage().size(), QSize(300, 200));
+}
+
+TEST(JpegDecoder, scansAreBoundedByTheWorkTheyMake)
+{
+    // Empty scans cost the decoder a pass over their blocks each. 999 of them over
+    // 10000 x 12000 pixels (10 KB) took 14 to 22 seconds; a few hundred over a small
+    // picture, or a real file's dozen over any picture, are little work.
+    const struct
+    {
+        int width, height, scans;
+        bool refused;
+    } cases[] = {
+        {10000, 12000, 999, true},
+        {3000, 2000, 12, false},
+        {64, 48, 500, false},
+    };
+    for (const auto& c : cases) {
+        // The luma blocks of 4:2:0, and the chroma's a quarter of them each.
+        const qint64 luma = qint64((c.width + 15) / 16 * 2) * ((c.height + 15) / 16 * 2);
+        const qint64 blocks = luma + 2 * (luma / 4);
+        // Long enough to pass the check of the data's length (a bit for each block).
+        const QByteArray jpeg = paddedTo(
+            withEmptyScans(progressiveClaiming(c.width, c.height), c.scans), blocks / 8 + 1);
+        JpegDecoder decoder;
+        decoder.openData(jpeg);
+        try {
+            const QImage image = decoder.decodeImage(QSize(64, 48));
+            EXPECT_FALSE(c.refused) << c.width << "x" << c.height << ", " << c.scans << " scans";
+            EXPECT_FALSE(image.isNull());
+        } catch (const JpegError& error) {
+            EXPECT_TRUE(c.refused) << qPrintable(error.message());
+            EXPECT_TRUE(error.message().contains(QLatin1String("scans")))
+                << qPrintable(error.message());
+        }
+        // At most 20 passes over the picture's blocks, and the scan that went over.
+        EXPECT_LE(decoder.blocksScanned(), std::max<qint64>(4'000'000, 20 * blocks) + luma);
+    }
+}
+
+TEST(JpegDecoder, scaledDecodeIsTheSmallestScaleCoveringTheView)
+{
+    const JpegOptions options = with([](JpegOptions& o) { o.quality = 95; });
+    const QByteArray jpeg = makeJpeg(testPattern(800, 600), options);
+    const struct
+    {
+        QSize fill;
+        QSize out;
+    } cases[] = {
+        {QSize(), QSize(800, 600)},         {QSize(100, 75), QSize(100, 75)},
+        {QSize(101, 10), QSize(200, 150)},  {QSize(10, 76), QSize(200, 150)},
+        {QSize(261, 261), QSize(400, 300)}, {QSize(700, 10), QSize(700, 525)},
+        {QSize(801, 601), QSize(800, 600)},
+    };
+    JpegDecoder full;
+    full.openData(jpeg);
+    const QImage whole = full.decodeImage();
+    for (const auto& c : cases) {
+        JpegDecoder decoder;
+        decoder.openData(jpeg);
+        const QImage image = decoder.decodeImage(c.fill);
+        ASSERT_EQ(image.size(), c.out) << c.fill.width() << "x" << c.fill.height();
+        // The scaled decode against the full one scaled down: close, away from the pattern's
+        // sharpest edges.
+        const QImage reference =
+            whole.scaled(c.out, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        long long sum = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb a = image.pixel(x, y), b = reference.pixel(x, y);
+                sum += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+                       std::abs(qBlue(a) - qBlue(b));
+            }
+        EXPECT_LT(double(sum) / (3.0 * image.width() * image.height()), 6.0)
+            << c.fill.width() << "x" << c.fill.height();
     }
 }
 

@@ -108,7 +108,7 @@ TEST(EmfPicture, drawsItsShapesInTheirColoursAtAnySize)
 {
     Sandbox box;
     const auto picture = EmfPicture::fromData(makeEmf(box));
-    EXPECT_EQ(picture->size(), QSize(64, 32));
+    EXPECT_EQ(picture->size(), QSize(76, 38)); // its frame, 20 x 10 mm, at 96 pixels an inch
     for (QSize size : {QSize(64, 32), QSize(256, 64)}) {
         const QImage image = renderAt(*picture, size);
         const double sx = size.width() / 64.0, sy = size.height() / 32.0;
@@ -122,9 +122,9 @@ TEST(EmfPicture, refusesOtherKindsAndAbsurdSizes)
 {
     Sandbox box;
     const QByteArray emf = makeEmf(box);
-    QByteArray huge = emf;
-    qToLittleEndian<qint32>(100000, huge.data() + 16);
-    qToLittleEndian<qint32>(100000, huge.data() + 20);
+    QByteArray huge = emf; // a frame of 10 x 10 m
+    qToLittleEndian<qint32>(1000000, huge.data() + 32);
+    qToLittleEndian<qint32>(1000000, huge.data() + 36);
     for (const QByteArray& data : {QByteArray(), makeWmf(), randomBytes(500, 1), huge}) {
         try {
             EmfPicture::fromData(data);

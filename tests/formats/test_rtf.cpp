@@ -10,6 +10,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <functional>
 #include <memory>
 #include <random>
@@ -134,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"plain", "{\\rtf1 Hello world}", "Hello world"},
         TextCase{"ParAndLine", "{\\rtf1 a\\par b\\line c}", "a\nb\vc"},
         TextCase{"TabWordAndTabByte", "{\\rtf1 a\\tab b\tc}", "a\tb\tc"},
-        TextCase{"CellsAndRows", "{\\rtf1 a\\cell b\\cell\\row c}", "a\tb\t\nc"},
+        TextCase{"CellsAndRows", "{\\rtf1 a\\cell b\\cell\\row c}", "a\tb\nc"},
         TextCase{"SourceLineEndsAreNoText", "{\\rtf1 a\r\nb\nc}", "abc"},
         TextCase{"BackslashLineEndIsAParagraph", "{\\rtf1 a\\\nb}", "a\nb"},
         TextCase{"Windows1252ByDefault", "{\\rtf1\\ansi caf\\'e9 \\'80\\'96\\'93}", "café €–“"},
@@ -178,6 +179,81 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"NotRtfIsPlainText", "Just text\nline two", "Just text\nline two"},
         TextCase{"NotRtfUtf8", "caf\xC3\xA9", "café"}, TextCase{"NotRtfLatin", "caf\xE9", "café"},
         TextCase{"Empty", "", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Rich text as word processors, converters and help compilers write it.
+INSTANTIATE_TEST_SUITE_P(
+    Writers, RtfText,
+    testing::Values(
+        TextCase{"StarredFieldResultShown",
+                 "{\\rtf1 Link: {\\field{\\*\\fldinst{HYPERLINK \"http://x/\"}}{\\*\\fldrslt{\\ul "
+                 "example link}}} end.}",
+                 "Link: example link end."},
+        TextCase{"OtherStarredGroupsHidden", "{\\rtf1 a{\\*\\fldrslt b{\\*\\bkmkstart c}}d}",
+                 "abd"},
+        TextCase{"HiddenText",
+                 "{\\rtf1 See {\\uldb Printing}{\\v PRINT_TOPIC} now\\v  gone\\v0  back\\v\\par x}",
+                 "See Printing now back\n"},
+        TextCase{"HiddenTextEndsWithPlain", "{\\rtf1\\v a\\plain b}", "b"},
+        TextCase{"IndexAndContentsEntries",
+                 "{\\rtf1 Index{\\xe {Labels}} and{\\tc Chapter One}{\\tcn x}{\\*\\xe y} end}",
+                 "Index and end"},
+        TextCase{
+            "TableCellsEndingInParagraphs",
+            "{\\rtf1{\\trowd\\trgaph120\\cellx4320\\cellx8640\\intbl{{{\\pard\\intbl a\\par}"
+            "\\cell}{{\\pard\\intbl b\\par}\\cell}}\\intbl\\row}{\\trowd\\cellx4320\\cellx8640"
+            "\\intbl{{{\\pard\\intbl c\\par}\\cell}{{\\pard\\intbl d\\par}\\cell}}\\intbl\\row}"
+            "{\\pard after\\par}}",
+            "a\tb\nc\td\nafter\n"},
+        TextCase{"TableRowsWithEmptyCells",
+                 "{\\rtf1\\trowd\\cellx1\\cellx2\\cellx3\\pard\\intbl\\cell b\\cell\\cell\\row"
+                 "\\pard\\intbl x\\cell\\cell\\cell\\row\\pard z}",
+                 "\tb\t\nx\t\t\nz"},
+        TextCase{"TableCellWithTwoParagraphs",
+                 "{\\rtf1\\trowd\\cellx1\\cellx2\\pard\\intbl a\\par b\\cell c\\cell\\row}",
+                 "a b\tc\n"},
+        TextCase{"FootnoteMarksAreNumbered",
+                 "{\\rtf1 here{\\super\\chftn}{\\footnote\\pard{\\super\\chftn} Note.}. And"
+                 "{\\super\\chftn}{\\*\\footnote\\chftn\\~x}.}",
+                 "here1. And2."},
+        TextCase{"FootnoteNumbersStartWhereTheDocumentSays", "{\\rtf1\\ftnstart5 a\\chftn}", "a5"},
+        TextCase{"ListNumbersWhenTheLabelIsBlank",
+                 "{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}}{\\*\\listtable"
+                 "{\\list{\\listlevel\\levelnfc23\\levelstartat1{\\leveltext\\'01\\u-3913 ?;}"
+                 "{\\levelnumbers;}\\f1}\\listid7}{\\list{\\listlevel\\levelnfc0\\levelstartat1"
+                 "{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}}{\\listlevel\\levelnfc4"
+                 "{\\leveltext\\'04\\'00.\\'01);}}{\\listlevel\\levelnfc2\\levelstartat4"
+                 "{\\leveltext\\'02\\'02.;}}\\listid9}}{\\*\\listoverridetable{\\listoverride"
+                 "\\listid7\\ls1}{\\listoverride\\listid9\\ls2}}"
+                 "\\pard\\ls1{\\listtext\\tab}a\\par{\\listtext\\tab}b\\par"
+                 "\\pard\\ls2 one\\par two\\par\\ilvl1 sub\\par sub\\par\\ilvl0 three\\par"
+                 "\\ilvl2 deep\\par\\pard\\ls9 unknown list}",
+                 "•\ta\n•\tb\n1.\tone\n2.\ttwo\n2.a)\tsub\n2.b)\tsub\n3.\tthree\niv.\tdeep\n"
+                 "unknown list"},
+        TextCase{"ListLabelGivenIsShownOnceAndCounted",
+                 "{\\rtf1{\\*\\listtable{\\list{\\listlevel{\\leveltext\\'02\\'00.;}}\\listid1}}"
+                 "{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}}"
+                 "\\pard\\ls1{\\listtext 1.\\tab}a\\par{\\listtext\\pard\\plain 2.\\tab}b\\par c}",
+                 "1.\ta\n2.\tb\n3.\tc"},
+        TextCase{
+            "ListsCanStartAtZero",
+            "{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelstartat0{\\leveltext\\'01\\'00;}}"
+            "\\listid1}}{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}}\\pard\\ls1 a\\par b"
+            "\\par\\pard{\\*\\pn\\pnlvlbody\\pndec\\pnstart0}c\\par d}",
+            "0\ta\n1\tb\n0\tc\n1\td"},
+        TextCase{"OldParagraphNumbering",
+                 "{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}}"
+                 "{\\*\\pn\\pnlvlbody\\pnucrm\\pnstart3{\\pntxta .}}a\\par"
+                 "{\\*\\pn\\pnlvlbody\\pnucrm\\pnstart3{\\pntxta .}}b\\par\\pard c\\par"
+                 "{\\*\\pn\\pnlvlbody\\pndec\\pnstart1{\\pntxtb (}{\\pntxta )}}d\\par\\pard"
+                 "{\\*\\pn\\pnlvlblt\\pnf1{\\pntxtb\\'b7}}e\\par"
+                 "\\pard{\\pntext 9.\\tab}{\\*\\pn\\pnlvlbody\\pndec}f}",
+                 "III.\ta\nIV.\tb\nc\n(1)\td\n•\te\n9.\tf"},
+        TextCase{"SymbolFontBytes",
+                 "{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}{\\f2\\fnil Wingdings;}"
+                 "{\\f3\\fcharset0 Symbol;}}{\\f1 \\'b7 ab\\'b3\\u-3913 ?}{\\f2 \\'a7\\'d8}"
+                 "{\\f3 \\'b7}\\u61623 ?\\'b7 a\\u945 ?}",
+                 "• αβ≥•▪➢••· aα"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct FormatCase
@@ -228,6 +304,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "{\\rtf1\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\froman\\fcharset0 Times "
                    "New Roman;}}a\\f1 b\\plain c\\f7 d}",
                    kFamily, "Arial,Times New Roman,Arial,-"},
+        FormatCase{"SymbolFontsLeftToFontsWithTheCharacters",
+                   "{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}{\\f2 Wingdings;}}"
+                   "a\\f1 b\\f2 c}",
+                   kFamily, "Arial,-,-"},
         FormatCase{"FontTableWithoutGroups",
                    "{\\rtf1{\\fonttbl\\f0\\fnil Foo;\\f1\\fnil Bar;}\\f1 x}", kFamily, "Bar"},
         FormatCase{"FontEntryWithoutSemicolon", "{\\rtf1{\\fonttbl{\\f3 Courier New}}\\f3 x}",
@@ -237,6 +317,14 @@ INSTANTIATE_TEST_SUITE_P(
                    "Courier New"},
         FormatCase{"SuperAndSubscript", "{\\rtf1 a\\super b\\sub c\\nosupersub d}", kScript,
                    "-,sup,sub,-"},
+        FormatCase{"RaisedAndLowered", "{\\rtf1 a\\up6 b\\up0 c\\dn4 d\\dn0 e\\up f}", kScript,
+                   "-,sup,-,sub,-,sup"},
+        FormatCase{"FontNamesInTheirCharacterSet",
+                   "{\\rtf1{\\fonttbl{\\f0\\fnil\\fcharset134 \\'cb\\'ce\\'cc\\'e5;}"
+                   "{\\f1\\fcharset128 \\'82\\'6c\\'82\\'72 \\'96\\'be\\'92\\'a9;}"
+                   "{\\f2\\fcharset204 \\'c0\\'f0\\'e8\\'e0\\'eb;}{\\f3 \\u23435?\\u20307?;}"
+                   "{\\f4\\fcharset0 Caf\\'e9;}}\\f0 a\\f1 b\\f2 c\\f3 d\\f4 e}",
+                   kFamily, "宋体,ＭＳ 明朝,Ариал,宋体,Café"},
         FormatCase{"FormatsInsideHiddenGroupsChangeNothing", "{\\rtf1 a{\\*\\foo\\b\\fs80 x}b}",
                    kBold, "0,0"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -278,6 +366,48 @@ TEST(RtfParagraph, IndentsAndSpacingInTwips)
     EXPECT_DOUBLE_EQ(first.topMargin(), 16);
     EXPECT_DOUBLE_EQ(first.bottomMargin(), 8);
     EXPECT_DOUBLE_EQ(doc->begin().next().blockFormat().leftMargin(), 0);
+}
+
+QString tabStops(const QTextBlock& block)
+{
+    QStringList stops;
+    for (const QTextOption::Tab& tab : block.blockFormat().tabPositions())
+        stops << QString::number(tab.position) +
+                     (tab.type == QTextOption::RightTab    ? QStringLiteral("R")
+                      : tab.type == QTextOption::CenterTab ? QStringLiteral("C")
+                                                           : QString());
+    return stops.join(QLatin1Char(' '));
+}
+
+TEST(RtfParagraph, TabStopsInTwips)
+{
+    const auto doc = read("{\\rtf1\\tx720\\tqr\\tx2880\\tqc\\tx1440 a\\par b\\par\\pard c\\par"
+                          "\\fi-360\\li720 d\\par\\tx500 e\\par\\pard\\fi-360\\li720\\tx1000 f\\par"
+                          "\\trowd\\trgaph120\\cellx1440\\cellx2880\\cellx4320\\pard\\intbl x\\cell"
+                          "\\cell\\cell\\row}");
+    QStringList stops;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+        stops << tabStops(b);
+    // In pixels from where the first line starts. The hanging indent is a stop unless one
+    // comes before it; a row's cells start after the gap.
+    EXPECT_EQ(stops, QStringList({"48 96C 192R", "48 96C 192R", "", "24", "9.33333", "24 42.6667",
+                                  "104 200", "104 200"}));
+}
+
+TEST(RtfParagraph, BulletTextStartsAtTheHangingIndent)
+{
+    const auto doc =
+        read("{\\rtf1\\fi-360\\li720 \\bullet\\tab Text\\par\\pard\\fi-360\\li2880 \\bullet\\tab "
+             "Text}");
+    doc->setTextWidth(600);
+    (void)doc->size(); // lays the document out
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        const QTextLine line = b.layout()->lineAt(0);
+        ASSERT_TRUE(line.isValid());
+        // Where "Text" starts, against where the paragraph's first line starts.
+        const double textStart = line.cursorToX(2);
+        EXPECT_NEAR(textStart - line.cursorToX(0), 24, 0.5) << qPrintable(b.text());
+    }
 }
 
 TEST(RtfParagraph, EmptyParagraphKeepsItsSize)
@@ -405,6 +535,31 @@ TEST(RtfDamaged, FuzzCorpusReadsAndLaysOut)
         doc->setTextWidth(494);
         EXPECT_GT(doc->size().height(), 0) << qPrintable(name);
         EXPECT_LE(doc->characterCount(), rtf.size() + 1) << qPrintable(name);
+    }
+}
+
+// Files other programs wrote, each against the text a word processor shows for it (tables as
+// rows of tab-separated cells, list labels followed by a tab, footnotes left out).
+TEST(RtfWriters, TextMatchesTheWordProcessorsReading)
+{
+    const QDir folder(QStringLiteral(TESSAROO_TEST_DATA "/rtf"));
+    const QStringList files = folder.entryList({QStringLiteral("*.rtf")}, QDir::Files);
+    ASSERT_GE(files.size(), 5);
+    for (const QString& name : files) {
+        QFile rtf(folder.filePath(name));
+        QFile reference(
+            folder.filePath(QString(name).replace(QLatin1String(".rtf"), QLatin1String(".txt"))));
+        ASSERT_TRUE(rtf.open(QIODevice::ReadOnly)) << qPrintable(name);
+        ASSERT_TRUE(reference.open(QIODevice::ReadOnly)) << qPrintable(reference.fileName());
+        const auto doc = read(rtf.readAll());
+        // Empty paragraphs at the end show nothing.
+        QString text = doc->toPlainText();
+        while (text.endsWith(QLatin1Char('\n')))
+            text.chop(1);
+        QString expected = QString::fromUtf8(reference.readAll());
+        while (expected.endsWith(QLatin1Char('\n')))
+            expected.chop(1);
+        EXPECT_EQ(text, expected) << qPrintable(name);
     }
 }
 

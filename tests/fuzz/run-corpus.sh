@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs every fuzz target once over its corpus (no open-ended fuzzing): each kept input,
-# crashes found earlier included, must pass without a sanitizer report.
+# crashes found earlier included, must pass without a sanitizer report and within 2 s. A
+# fuzzing run is started with the same options: inputs of up to 1 MB, 2 s each.
 set -euo pipefail
 build=${1:-build-fuzz}
 here=$(cd "$(dirname "$0")" && pwd)
@@ -13,8 +14,11 @@ for target in "$build"/fuzz_*; do
     corpus="$here/corpus/${name#fuzz_}"
     [ -d "$corpus" ] || continue
     count=$(find "$corpus" -type f | wc -l)
+    # Every UBSan finding stops the run: the targets are built without recovery, and
+    # halt_on_error makes sure a report is never just printed and passed over.
     if QT_QPA_PLATFORM=offscreen LSAN_OPTIONS=suppressions="$here/../lsan.supp" \
-        "$target" -runs=0 "$corpus" >"$build/$name.log" 2>&1; then
+        UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+        "$target" -runs=0 -max_len=1048576 -timeout=2 "$corpus" >"$build/$name.log" 2>&1; then
         echo "$name: $count inputs passed"
         passed=$((passed + 1))
     else

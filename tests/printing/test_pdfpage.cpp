@@ -114,11 +114,34 @@ QImage premultiplied()
     return transparent().convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
+// A colour table of grays only: black, white and a grey.
+QImage grayTable()
+{
+    QImage image = indexed();
+    image.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255), qRgb(90, 90, 90), qRgb(0, 0, 0)});
+    return image;
+}
+
+QImage monoBlackWhite()
+{
+    QImage image = mono();
+    image.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+    return image;
+}
+
+// Colour tables are expanded to 8-bit RGB (gray when they hold only grays): some printer
+// filters drop 1-bit and indexed pictures.
 const Kind kKinds[] = {
-    {"Mono", mono, "index", 1},        {"MonoLSB", monoLsb, "index", 1},
-    {"Indexed8", indexed, "index", 8}, {"Gray8", gray, "gray", 8},
-    {"RGB32", rgb, "rgb", 8},          {"RGB888", rgb888, "rgb", 8},
-    {"ARGB32", transparent, "rgb", 8}, {"Premultiplied", premultiplied, "rgb", 8},
+    {"Mono", mono, "rgb", 8},
+    {"MonoLSB", monoLsb, "rgb", 8},
+    {"MonoBlackWhite", monoBlackWhite, "gray", 8},
+    {"Indexed8", indexed, "rgb", 8},
+    {"IndexedGrays", grayTable, "gray", 8},
+    {"Gray8", gray, "gray", 8},
+    {"RGB32", rgb, "rgb", 8},
+    {"RGB888", rgb888, "rgb", 8},
+    {"ARGB32", transparent, "rgb", 8},
+    {"Premultiplied", premultiplied, "rgb", 8},
 };
 
 class PdfPagePixels : public testing::TestWithParam<Kind>

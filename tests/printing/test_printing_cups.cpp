@@ -11,6 +11,7 @@
 #include "ScriptedPlatform.h"
 #include "ui/CalibrateDialog.h"
 #include "ui/PrintWaitWindow.h"
+#include "picture_makers.h"
 #include "testutils.h"
 
 #include <QDateTime>
@@ -23,6 +24,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QThread>
+#include <array>
 #include <cmath>
 #include <cups/cups.h>
 // The driver description is read through the PPD interface, deprecated but still the one
@@ -69,6 +71,26 @@ struct RealPrinterRun
 QString testQueue()
 {
     return qEnvironmentVariable("TESSAROO_TEST_PRINTER");
+}
+
+// Why the queue tests cannot run, or nothing when they can. The test command promises a
+// queue (TESSAROO_REQUIRE_TEST_PRINTER); run on their own they need one named in the
+// environment.
+QString queueMissing()
+{
+    if (testQueue().isEmpty() || qEnvironmentVariable("TESSAROO_TEST_PDF_DIR").isEmpty())
+        return QStringLiteral("no test queue: TESSAROO_TEST_PRINTER / TESSAROO_TEST_PDF_DIR "
+                              "not set (scripts/cups-test-printer.sh starts one)");
+    const QString problem = cupsQueueProblem(testQueue());
+    if (!problem.isEmpty())
+        return QStringLiteral("the test queue \"%1\" is not usable at CUPS_SERVER=\"%2\": %3")
+            .arg(testQueue(), qEnvironmentVariable("CUPS_SERVER"), problem);
+    return {};
+}
+
+bool queueRequired()
+{
+    return qEnvironmentVariable("TESSAROO_REQUIRE_TEST_PRINTER") == QLatin1String("1");
 }
 
 // What the queue's driver description says about its default sheet and resolution.
@@ -193,7 +215,114 @@ public:
     }
 };
 
+// One kind of bitmap file as other programs write them: information header, depth,
+// compression, bit fields (red, green, blue, alpha; zero for the standard layout).
+struct BitmapKind
+{
+    const char* name;
+    quint32 headerSize;
+    int bits;
+    quint32 compression;
+    std::array<quint32, 4> masks;
+    bool topDown = false;
+    // The slot holds the picture as a 1-bit image with its colour table, as the page writer
+    // gets 1-bit pictures that do not come from a BMP file.
+    bool monoImage = false;
+};
+
+const BitmapKind kBitmapKinds[] = {
+    {"1-bit", 40, 1, 0, {}},
+    {"1-bit held as 1-bit", 40, 1, 0, {}, false, true},
+    {"4-bit OS2 2", 64, 4, 0, {}},
+    {"8-bit OS2 1", 12, 8, 0, {}},
+    {"8-bit", 40, 8, 0, {}},
+    {"RLE4", 40, 4, 2, {}},
+    {"RLE8 with a delta", 40, 8, 1, {}},
+    {"16-bit 555", 40, 16, 0, {0x7C00, 0x03E0, 0x001F, 0}},
+    {"16-bit 565", 52, 16, 3, {0xF800, 0x07E0, 0x001F, 0}},
+    {"16-bit 4444", 56, 16, 3, {0x0F00, 0x00F0, 0x000F, 0xF000}},
+    {"16-bit 1555", 56, 16, 3, {0x7C00, 0x03E0, 0x001F, 0x8000}},
+    {"24-bit", 40, 24, 0, {0xFF0000, 0xFF00, 0xFF, 0}},
+    {"24-bit OS2 2 short", 16, 24, 0, {0xFF0000, 0xFF00, 0xFF, 0}},
+    {"24-bit top-down", 108, 24, 0, {0xFF0000, 0xFF00, 0xFF, 0}, true},
+    {"32-bit", 40, 32, 0, {0xFF0000, 0xFF00, 0xFF, 0}},
+    {"32-bit fields", 124, 32, 3, {0xFF, 0xFF00, 0xFF0000, 0xFF000000}},
+    {"32-bit alpha fields", 40, 32, 6, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}},
+};
+
+// A colour as a packed pixel of the given channel masks, each channel rounded to its width.
+// Alpha bits stay 0: fully transparent, which Windows and this program draw opaque anyway.
+quint32 packedPixel(QRgb color, const std::array<quint32, 4>& masks)
+{
+    const int values[3] = {qRed(color), qGreen(color), qBlue(color)};
+    quint32 pixel = 0;
+    for (int c = 0; c < 3; ++c) {
+        const int shift = std::countr_zero(masks[size_t(c)]);
+        const quint32 max = masks[size_t(c)] >> shift;
+        pixel |= quint32((quint64(values[c]) * max + 127) / 255) << shift;
+    }
+    return pixel;
+}
+
+// A picture 8 pixels wide and 4 high written as the kind says: its left half one colour,
+// its right half another. Colour tables put them at arbitrary places among greys; the RLE8
+// file leaves the left half out with a delta, so it shows colour index 0.
+QByteArray halvesBitmap(const BitmapKind& kind, QRgb left, QRgb right)
+{
+    BmpFields fields;
+    fields.headerSize = kind.headerSize;
+    fields.width = 8;
+    fields.height = kind.topDown ? -4 : 4;
+    fields.bits = kind.bits;
+    fields.compression = kind.compression;
+    std::copy(kind.masks.begin(), kind.masks.end(), fields.masks);
+    if (kind.bits == 1) {
+        fields.palette = {left, right};
+    } else if (kind.bits <= 8) {
+        fields.palette.assign(16, qRgb(128, 128, 128));
+        const bool delta = kind.compression == 1;
+        fields.palette[delta ? 0 : 7] = left;
+        fields.palette[12] = right;
+    }
+    if (kind.compression == 1 || kind.compression == 2) {
+        QByteArray stream;
+        for (int row = 0; row < 4; ++row) {
+            if (kind.compression == 1)
+                stream.append(QByteArray::fromHex("00020400"
+                                                  "040c"
+                                                  "0000"));
+            else
+                stream.append(QByteArray::fromHex("0477"
+                                                  "04cc"
+                                                  "0000"));
+        }
+        stream.append(QByteArray::fromHex("0001"));
+        return bmpFile(fields, stream);
+    }
+    quint32 a = 0, b = 1;
+    if (kind.bits > 8) {
+        a = packedPixel(left, kind.masks);
+        b = packedPixel(right, kind.masks);
+    } else if (kind.bits > 1) {
+        a = 7;
+        b = 12;
+    }
+    const std::vector<quint32> row = {a, a, a, a, b, b, b, b};
+    return bmpFile(fields, bmpRows(kind.bits, {row, row, row, row}));
+}
+
 } // namespace
+
+// A queue test without its queue fails in the test command, which promised one, and skips
+// elsewhere; either way it says why.
+#define REQUIRE_TEST_QUEUE()                                                                       \
+    do {                                                                                           \
+        if (!m_queueMissing.isEmpty()) {                                                           \
+            if (queueRequired())                                                                   \
+                QFAIL(qPrintable(m_queueMissing));                                                 \
+            QSKIP(qPrintable(m_queueMissing));                                                     \
+        }                                                                                          \
+    } while (false)
 
 class PrintingCupsTest : public QObject
 {
@@ -203,6 +332,8 @@ private slots:
     void mainWindowFiguresFollowTheQueue();
     void picturesLandOnTheirPixelsThroughTheQueue_data();
     void picturesLandOnTheirPixelsThroughTheQueue();
+    void everyBitmapKindPrintsByColourAndPlace_data();
+    void everyBitmapKindPrintsByColourAndPlace();
     void calibrationFramesLandOnTheirPixelsThroughTheQueue_data();
     void calibrationFramesLandOnTheirPixelsThroughTheQueue();
     void queueProblems();
@@ -215,19 +346,17 @@ private slots:
     void printToPdfDroppedJobLeavesTheOldFile();
 
 private:
-    bool m_haveQueue = false;
+    QString m_queueMissing;
 };
 
 void PrintingCupsTest::init()
 {
-    m_haveQueue =
-        !testQueue().isEmpty() && !qEnvironmentVariable("TESSAROO_TEST_PDF_DIR").isEmpty();
+    m_queueMissing = queueMissing();
 }
 
 void PrintingCupsTest::mainWindowFiguresFollowTheQueue()
 {
-    if (!m_haveQueue)
-        QSKIP("TESSAROO_TEST_PRINTER / TESSAROO_TEST_PDF_DIR not set");
+    REQUIRE_TEST_QUEUE();
     RealPrinterRun run;
     QVERIFY(run.choosePrinter(testQueue()));
     QVERIFY(run.platform.shown.isEmpty());
@@ -265,8 +394,7 @@ void PrintingCupsTest::picturesLandOnTheirPixelsThroughTheQueue_data()
 
 void PrintingCupsTest::picturesLandOnTheirPixelsThroughTheQueue()
 {
-    if (!m_haveQueue)
-        QSKIP("TESSAROO_TEST_PRINTER / TESSAROO_TEST_PDF_DIR not set");
+    REQUIRE_TEST_QUEUE();
     QFETCH(QString, model);
     RealPrinterRun run;
     QVERIFY(run.choosePrinter(testQueue(), model));
@@ -307,6 +435,104 @@ void PrintingCupsTest::picturesLandOnTheirPixelsThroughTheQueue()
              qPrintable(text(found2) + QStringLiteral(" / ") + text(want2)));
 }
 
+void PrintingCupsTest::everyBitmapKindPrintsByColourAndPlace_data()
+{
+    QTest::addColumn<bool>("queue");
+    QTest::addColumn<int>("first");
+    const int count = int(std::size(kBitmapKinds));
+    for (const bool queue : {true, false})
+        for (int i = 0; i < count; i += 2)
+            QTest::newRow(qPrintable(
+                QStringLiteral("%1: %2 + %3")
+                    .arg(queue ? QStringLiteral("queue") : QStringLiteral("Print to PDF"),
+                         QLatin1String(kBitmapKinds[i].name),
+                         QLatin1String(kBitmapKinds[std::min(i + 1, count - 1)].name))))
+                << queue << i;
+}
+
+// Two bitmap files of other programs' kinds in the two slots of a CD, each split into two
+// colours: every colour comes off the printer on its own half of its slot's rectangle. The
+// queue's page has been through the CUPS filters; the built-in PDF printer's is our own.
+void PrintingCupsTest::everyBitmapKindPrintsByColourAndPlace()
+{
+    QFETCH(bool, queue);
+    QFETCH(int, first);
+    if (queue)
+        REQUIRE_TEST_QUEUE();
+    const int count = int(std::size(kBitmapKinds));
+    const BitmapKind& kind1 = kBitmapKinds[first];
+    const BitmapKind& kind2 = kBitmapKinds[std::min(first + 1, count - 1)];
+    RealPrinterRun run;
+    QVERIFY(
+        run.choosePrinter(queue ? testQueue() : QString::fromLatin1(QtPrinter::kPdfPrinterName)));
+    MainWindow& f = mainWindow();
+    f.x2CmField->setText(QStringLiteral("5,5"));
+    Sandbox box;
+    // Channels in steps of 17 survive 4 bits a channel exactly and 5 bits within 4; one
+    // channel of this run alone tells our page from other jobs on the queue.
+    const int tag = 17 * QRandomGenerator::global()->bounded(3, 10);
+    const QRgb colors[4] = {qRgb(221, tag, 34), qRgb(0, 204, 204), qRgb(34, tag, 221),
+                            qRgb(204, 0, 204)};
+    loadSlot(QStringLiteral("CD"), 1,
+             box.write(QStringLiteral("one.bmp"), halvesBitmap(kind1, colors[0], colors[1])));
+    loadSlot(QStringLiteral("CD"), 2,
+             box.write(QStringLiteral("two.bmp"), halvesBitmap(kind2, colors[2], colors[3])));
+    for (int slot : {1, 2}) {
+        if (!(slot == 1 ? kind1 : kind2).monoImage)
+            continue;
+        Label& label = f.label();
+        const QImage loaded = label.slot(LabelModel::Cd, slot).picture.image();
+        label.setSlotPicture(
+            LabelModel::Cd, slot,
+            Picture::fromImage(loaded.convertToFormat(QImage::Format_Mono, loaded.colorTable())));
+        QCOMPARE(label.slot(LabelModel::Cd, slot).picture.image().format(), QImage::Format_Mono);
+    }
+
+    const QString pdf = box.path(QStringLiteral("halves.pdf"));
+    if (!queue)
+        run.platform.fileAnswers.push_back(pdf);
+    const QDateTime sent = QDateTime::currentDateTime();
+    f.printButton->click();
+    QVERIFY2(run.platform.shown.isEmpty(), qPrintable(run.platform.shown.join(QLatin1Char('\n'))));
+    QVERIFY(run.platform.errors.isEmpty());
+    const int dpi = f.resolutionXField->text().toInt();
+    QImage page;
+    QPoint offset;
+    if (queue) {
+        QVERIFY(run.printer.lastJobId() > 0);
+        offset = printableOffset(testQueue(), dpi);
+        page = pageFromQueue(testQueue(), run.printer.lastJobId(), sent, dpi, [&](const QImage& p) {
+            return std::all_of(std::begin(colors), std::end(colors),
+                               [&](QRgb c) { return !boundsOf(p, c, 6).isEmpty(); });
+        });
+    } else {
+        page = rasterisePdf(pdf, dpi);
+    }
+    QVERIFY2(!page.isNull(), "no page with all four colours");
+    const QRect slotRects[2] = {expectedRect(offset, f.x1PixelsField, f.y1PixelsField),
+                                expectedRect(offset, f.x2PixelsField, f.y2PixelsField)};
+    for (int i = 0; i < 4; ++i) {
+        const QRect slot = slotRects[i / 2];
+        const int half = slot.width() / 2;
+        const QRect want =
+            i % 2 ? QRect(slot.x() + half, slot.y(), slot.width() - half, slot.height())
+                  : QRect(slot.x(), slot.y(), half, slot.height());
+        const QRect found = boundsOf(page, colors[i], 6);
+        QVERIFY2(nearRect(found, want),
+                 qPrintable(QStringLiteral("%1, colour %2: %3,%4 %5x%6, not %7,%8 %9x%10")
+                                .arg(QLatin1String((i < 2 ? kind1 : kind2).name))
+                                .arg(i % 2 ? QStringLiteral("right") : QStringLiteral("left"))
+                                .arg(found.x())
+                                .arg(found.y())
+                                .arg(found.width())
+                                .arg(found.height())
+                                .arg(want.x())
+                                .arg(want.y())
+                                .arg(want.width())
+                                .arg(want.height())));
+    }
+}
+
 void PrintingCupsTest::calibrationFramesLandOnTheirPixelsThroughTheQueue_data()
 {
     picturesLandOnTheirPixelsThroughTheQueue_data();
@@ -314,8 +540,7 @@ void PrintingCupsTest::calibrationFramesLandOnTheirPixelsThroughTheQueue_data()
 
 void PrintingCupsTest::calibrationFramesLandOnTheirPixelsThroughTheQueue()
 {
-    if (!m_haveQueue)
-        QSKIP("TESSAROO_TEST_PRINTER / TESSAROO_TEST_PDF_DIR not set");
+    REQUIRE_TEST_QUEUE();
     QFETCH(QString, model);
     RealPrinterRun run;
     QVERIFY(run.choosePrinter(testQueue(), model));
@@ -349,15 +574,13 @@ void PrintingCupsTest::queueProblems()
 {
     QVERIFY(cupsQueueProblem(QStringLiteral("NoSuchTessarooQueue"))
                 .contains(QStringLiteral("\"NoSuchTessarooQueue\" is not available")));
-    if (!m_haveQueue)
-        QSKIP("TESSAROO_TEST_PRINTER / TESSAROO_TEST_PDF_DIR not set");
+    REQUIRE_TEST_QUEUE();
     QCOMPARE(cupsQueueProblem(testQueue()), QString());
 }
 
 void PrintingCupsTest::paperChosenInThePrintDialogIsKept()
 {
-    if (!m_haveQueue)
-        QSKIP("TESSAROO_TEST_PRINTER / TESSAROO_TEST_PDF_DIR not set");
+    REQUIRE_TEST_QUEUE();
     QtPrinter printer;
     QVERIFY(printer.printers().contains(testQueue()));
     printer.setPrinterIndex(int(printer.printers().indexOf(testQueue())));

@@ -5,6 +5,7 @@
 #include "formats/Error.h"
 #include "formats/JpegToBmp.h"
 #include "model/FileNames.h"
+#include "hostile_files.h"
 #include "picture_makers.h"
 #include "testutils.h"
 
@@ -210,5 +211,65 @@ TEST(Converter, unwritableTargetSaysSo)
         FAIL();
     } catch (const Error& error) {
         EXPECT_TRUE(error.message().startsWith(QLatin1String("Cannot create file")));
+    }
+}
+
+TEST(Converter, hostileJpegsAreRefusedAtOnceAndWriteNothing)
+{
+    Sandbox box;
+    const struct
+    {
+        const char* name;
+        QByteArray jpeg;
+        const char* says;
+    } cases[] = {
+        // 344 bytes claiming 32767 x 32767: once 7.8 s and 2.1 GB before "too large".
+        {"huge.jpg", progressiveClaiming(32767, 32767), "too large"},
+        {"huge-grey.jpg", progressiveClaiming(32767, 32767, true), "too large"},
+        // A thousand empty scans over 10000 x 12000 pixels: once 14 to 22 s. In 10 KB, far
+        // too short for the picture; padded to 360 KB, stopped by the work of its scans.
+        {"scans.jpg", withEmptyScans(progressiveClaiming(10000, 12000), 999), "cannot hold"},
+        {"padded.jpg", paddedTo(withEmptyScans(progressiveClaiming(10000, 12000), 999), 360000),
+         "scans"},
+    };
+    for (const auto& c : cases) {
+        const QString path = box.write(QString::fromLatin1(c.name), c.jpeg);
+        const QString target = box.path(QStringLiteral("out.bmp"));
+        JpegToBmp converter;
+        converter.load(path);
+        const double before = threadCpuSeconds();
+        try {
+            converter.save(target);
+            FAIL() << c.name;
+        } catch (const Error& error) {
+            EXPECT_TRUE(error.message().contains(QLatin1String(c.says)))
+                << qPrintable(error.message());
+        }
+        // Generous: the huge header is refused in microseconds; the scans after about 2 s of
+        // processor time on this machine, nearly all of it taking the coefficient memory that a
+        // real picture of 10000 x 12000 needs as well. The old runs took 8 to 22 s.
+        EXPECT_LT(threadCpuSeconds() - before, 6.0) << c.name;
+        EXPECT_FALSE(QFile::exists(target));
+    }
+    EXPECT_EQ(QDir(box.path()).entryList(QDir::Files | QDir::Hidden).size(), 4); // no leftovers
+}
+
+TEST(Converter, devicesAndPipesAreRefusedWithoutWaiting)
+{
+    Sandbox box;
+    const QString zero = box.path(QStringLiteral("zero.jpg"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    const QString fifo = box.path(QStringLiteral("fifo.jpg"));
+    const FifoWithWatchdog pipe(fifo);
+    ASSERT_TRUE(pipe.made());
+    for (const QString& path : {zero, fifo}) {
+        JpegToBmp converter;
+        try {
+            converter.load(path);
+            FAIL() << qPrintable(path);
+        } catch (const Error& error) {
+            EXPECT_TRUE(error.message().contains(QLatin1String("not a regular file")))
+                << qPrintable(error.message());
+        }
     }
 }

@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Files as an attacker makes them: JPEGs of a few hundred bytes claiming a huge picture or a
+// thousand empty scans, and pipes where a picture is expected.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <atomic>
+#include <thread>
+
+namespace tessaroo::test {
+
+// A progressive JPEG made by libjpeg for a 16 x 16 picture whose frame header then claims
+// width x height (at most 65535 each). Its scans hold the data of 16 x 16 pixels only: libjpeg
+// warns and fills every other block with zeros, going over all of them in each scan.
+QByteArray progressiveClaiming(int width, int height, bool grey = false);
+
+// The same file with the header of its last scan (luma refinement, or the grey channel's)
+// repeated until the file has `scans` scans, each without data, then the end marker.
+QByteArray withEmptyScans(const QByteArray& progressive, int scans);
+
+// The processor time the calling thread has used, in seconds, its page faults included: a
+// bound on work that a busy machine does not stretch the way it stretches wall time.
+double threadCpuSeconds();
+
+// The file with comment segments added after its start marker until it has at least `bytes`
+// bytes: long enough, for the decoder's check of the data's length, for any picture.
+QByteArray paddedTo(const QByteArray& jpeg, qint64 bytes);
+
+// A FIFO at path, made on construction. Should a reader still wait on it after a few
+// seconds (a program that opens it blindly waits forever for a writer), the FIFO is opened
+// for writing and closed, so that the reader sees an empty file and the test goes on to fail
+// instead of hanging.
+class FifoWithWatchdog
+{
+public:
+    explicit FifoWithWatchdog(const QString& path);
+    ~FifoWithWatchdog();
+    FifoWithWatchdog(const FifoWithWatchdog&) = delete;
+    FifoWithWatchdog& operator=(const FifoWithWatchdog&) = delete;
+    bool made() const { return m_made; }
+
+private:
+    QByteArray m_path;
+    bool m_made = false;
+    std::atomic<bool> m_done{false};
+    std::thread m_thread;
+};
+
+} // namespace tessaroo::test

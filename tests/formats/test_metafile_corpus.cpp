@@ -1,0 +1,129 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Metafiles written by other programs (Inkscape 1.2 and LibreOffice 7.4 exports of the drawings
+// in tests/data/metafiles/sources), each loaded at its own size and drawn within a small
+// distance of Inkscape's rendering of the same file.
+#include "formats/Error.h"
+#include "formats/Picture.h"
+#include "testutils.h"
+
+#include <QPainter>
+#include <gtest/gtest.h>
+
+using namespace tessaroo;
+using namespace tessaroo::test;
+
+namespace {
+
+struct CorpusFile
+{
+    const char* name;
+    QSize size; // as the program shows it: the file's own frame at 96 pixels an inch (Inkscape
+                // rounds an EMF's frame up to whole millimetres)
+};
+
+std::ostream& operator<<(std::ostream& os, const CorpusFile& file)
+{
+    return os << file.name;
+}
+
+class MetafileCorpus : public testing::TestWithParam<CorpusFile>
+{
+};
+
+// The share of pixels whose colour is off by more than a tenth in a channel from the range
+// the reference spans at that pixel and its neighbours: two renderers place an antialiased
+// edge a fraction of a pixel apart, which is no fault of either.
+double shareOff(const QImage& drawn, const QImage& reference)
+{
+    qint64 off = 0;
+    for (int y = 0; y < reference.height(); ++y) {
+        for (int x = 0; x < reference.width(); ++x) {
+            int low[3] = {255, 255, 255}, high[3] = {0, 0, 0};
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    if (!reference.rect().contains(x + dx, y + dy))
+                        continue;
+                    const QRgb r = reference.pixel(x + dx, y + dy);
+                    const int channels[3] = {qRed(r), qGreen(r), qBlue(r)};
+                    for (int c = 0; c < 3; ++c) {
+                        low[c] = std::min(low[c], channels[c]);
+                        high[c] = std::max(high[c], channels[c]);
+                    }
+                }
+            }
+            const QRgb d = drawn.pixel(x, y);
+            const int mine[3] = {qRed(d), qGreen(d), qBlue(d)};
+            for (int c = 0; c < 3; ++c) {
+                if (mine[c] < low[c] - 25 || mine[c] > high[c] + 25) {
+                    ++off;
+                    break;
+                }
+            }
+        }
+    }
+    return double(off) / (qint64(reference.width()) * reference.height());
+}
+
+std::string NameOf(const testing::TestParamInfo<CorpusFile>& info)
+{
+    std::string name = info.param.name;
+    for (char& c : name)
+        if (c == '-' || c == '.')
+            c = '_';
+    return name;
+}
+
+} // namespace
+
+TEST_P(MetafileCorpus, loadsAtItsSizeAndDrawsLikeItsReference)
+{
+    const QString path = dataPath(QStringLiteral("metafiles/") + QLatin1String(GetParam().name));
+    Picture picture;
+    ASSERT_NO_THROW(picture = loadPicture(path)) << GetParam().name;
+    EXPECT_NEAR(picture.size().width(), GetParam().size.width(), 2);
+    EXPECT_NEAR(picture.size().height(), GetParam().size.height(), 2);
+
+    const QImage reference =
+        QImage(path + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(reference.isNull());
+    QImage drawn(reference.size(), QImage::Format_RGB32);
+    drawn.fill(Qt::white);
+    QPainter painter(&drawn);
+    picture.draw(painter, QRectF(QPointF(0, 0), QSizeF(reference.size())));
+    painter.end();
+    const double off = shareOff(drawn, reference);
+    if (off > 0.03)
+        drawn.save(QStringLiteral("/tmp/corpus-") + QLatin1String(GetParam().name) +
+                   QStringLiteral(".png"));
+    EXPECT_LE(off, 0.03) << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Wmf, MetafileCorpus,
+                         testing::Values(CorpusFile{"inkscape-bezier.wmf", {200, 160}},
+                                         CorpusFile{"inkscape-clip.wmf", {200, 150}},
+                                         CorpusFile{"inkscape-evenodd.wmf", {220, 120}},
+                                         CorpusFile{"inkscape-icon.wmf", {200, 150}},
+                                         CorpusFile{"inkscape-strokes.wmf", {220, 160}},
+                                         CorpusFile{"inkscape-text.wmf", {240, 160}},
+                                         CorpusFile{"libreoffice-bezier.wmf", {186, 146}},
+                                         CorpusFile{"libreoffice-clip.wmf", {187, 137}},
+                                         CorpusFile{"libreoffice-evenodd.wmf", {207, 107}},
+                                         CorpusFile{"libreoffice-icon.wmf", {187, 137}},
+                                         CorpusFile{"libreoffice-strokes.wmf", {206, 146}},
+                                         CorpusFile{"libreoffice-text.wmf", {225, 145}}),
+                         NameOf);
+
+INSTANTIATE_TEST_SUITE_P(Emf, MetafileCorpus,
+                         testing::Values(CorpusFile{"inkscape-bezier.emf", {200, 162}},
+                                         CorpusFile{"inkscape-clip.emf", {200, 151}},
+                                         CorpusFile{"inkscape-evenodd.emf", {223, 121}},
+                                         CorpusFile{"inkscape-icon.emf", {200, 151}},
+                                         CorpusFile{"inkscape-strokes.emf", {223, 162}},
+                                         CorpusFile{"inkscape-text.emf", {242, 162}},
+                                         CorpusFile{"libreoffice-bezier.emf", {186, 146}},
+                                         CorpusFile{"libreoffice-clip.emf", {187, 137}},
+                                         CorpusFile{"libreoffice-evenodd.emf", {207, 107}},
+                                         CorpusFile{"libreoffice-icon.emf", {187, 137}},
+                                         CorpusFile{"libreoffice-strokes.emf", {205, 146}},
+                                         CorpusFile{"libreoffice-text.emf", {225, 145}}),
+                         NameOf);
