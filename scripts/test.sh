@@ -8,6 +8,9 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 
 export QT_QPA_PLATFORM=offscreen
+# Compiler-cache entries keyed on paths inside the checkout, so another clone of the same
+# sources (a second work tree, a CI clone) reuses them.
+export CCACHE_BASEDIR="$PWD"
 # The queue tests run here without fail: without their printer they fail, they do not skip.
 export TESSAROO_REQUIRE_TEST_PRINTER=1
 
