@@ -586,17 +586,4 @@ std::shared_ptr<const WmfPicture> WmfPicture::fromData(const QByteArray& bytes)
     return picture;
 }
 
-void WmfPicture::render(QPainter& painter, const QRectF& target) const
-{
-    if (m_size.isEmpty())
-        return;
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setClipRect(target, Qt::IntersectClip);
-    painter.translate(target.topLeft());
-    painter.scale(target.width() / m_size.width(), target.height() / m_size.height());
-    painter.drawPicture(0, 0, m_drawing);
-    painter.restore();
-}
-
 } // namespace tessaroo
