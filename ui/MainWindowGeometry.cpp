@@ -44,10 +44,14 @@ void MainWindow::convertPositions()
     // Validation: a point or a letter is refused with one message per field; setting "0"
     // runs that field's change handling, and with it a whole nested run, at once.
     for (Text position : {Text::X1Cm, Text::Y1Cm, Text::X2Cm, Text::Y2Cm}) {
-        const QString text = m_label.text(position).toLower();
+        // Only the letters A to Z (either case) count as letters here. Any other character,
+        // a Kelvin sign or a dotted capital I pasted in among them, is left to fail as a
+        // number and keeps its text, rather than being lower-cased into an ASCII letter.
+        const QString text = m_label.text(position);
         bool refused = false;
         for (QChar c : text) {
-            if (c == QLatin1Char('.') || (c >= QLatin1Char('a') && c <= QLatin1Char('z'))) {
+            if (c == QLatin1Char('.') || (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+                (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))) {
                 refused = true;
                 break;
             }

@@ -24,6 +24,8 @@ private slots:
     void secondCommaEmptiesTheFieldAndKeepsThePixels();
     void pointFromCodeGivesOneMessageAndZero();
     void eachRefusedFieldGivesItsOwnMessage();
+    void lettersBeyondAToZFailAsNumbers_data();
+    void lettersBeyondAToZFailAsNumbers();
     void textThatIsNoNumberStopsTheConversion();
     void overflowStopsAtThatPair();
     void loneMinusAndEmptyKeepThePixelField();
@@ -161,6 +163,25 @@ void GeometryWindowTest::eachRefusedFieldGivesItsOwnMessage()
     QCOMPARE(f.y2CmField->text(), QStringLiteral("0"));
     QCOMPARE(f.y1PixelsField->text(), QStringLiteral("0"));
     QCOMPARE(f.y2PixelsField->text(), QStringLiteral("0"));
+}
+
+void GeometryWindowTest::lettersBeyondAToZFailAsNumbers_data()
+{
+    QTest::addColumn<QString>("text");
+    // Both lower-case into an ASCII letter under Unicode's rules.
+    QTest::newRow("Kelvin sign") << QStringLiteral("2\u212A");
+    QTest::newRow("dotted capital I") << QStringLiteral("\u0130");
+}
+
+void GeometryWindowTest::lettersBeyondAToZFailAsNumbers()
+{
+    QFETCH(QString, text);
+    Harness h;
+    MainWindow& f = mainWindow();
+    f.label().setText(Label::Text::Y2Cm, text, Label::Change::ShowOnly);
+    QVERIFY_THROWS_EXCEPTION(Error, f.convertPositions());
+    QVERIFY(h.platform.messages.isEmpty());
+    QCOMPARE(f.y2CmField->text(), text);
 }
 
 void GeometryWindowTest::textThatIsNoNumberStopsTheConversion()
