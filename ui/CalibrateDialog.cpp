@@ -101,6 +101,15 @@ void CalibrateDialog::refuse()
     confirmed = false;
 }
 
+void CalibrateDialog::showEvent(QShowEvent* event)
+{
+    // Every opening starts on OK, whichever button had the focus when the dialog last closed:
+    // the window system gives an opened window's focus to its first button, No, and Enter
+    // would then answer No.
+    okButton->setFocus(Qt::OtherFocusReason);
+    AppWindow::showEvent(event);
+}
+
 void CalibrateDialog::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {

@@ -11,6 +11,7 @@
 #include "ui/MainWindow.h"
 #include "ui/PrintWaitWindow.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -94,6 +95,7 @@ private slots:
     void calibrationPrintsTwoFramesForEachModel();
     void calibrationAnsweredNoPrintsNothing();
     void calibrationKeys();
+    void enterOnTheFocusedButtonOfAnOpenedDialogAnswersOk();
     void calibrationErrors();
     void calibrateDialogLayout();
     void calibrationPageHoldsTheFrameTwice();
@@ -452,6 +454,35 @@ void PrintingWindowTest::calibrationKeys()
     calibrateDialog().confirmed = true;
     f.calibrateButton->click();
     QVERIFY(!calibrateDialog().confirmed);
+}
+
+// The keys go where the keyboard sends them: to the focused widget of the active dialog.
+void PrintingWindowTest::enterOnTheFocusedButtonOfAnOpenedDialogAnswersOk()
+{
+    Harness h;
+    MainWindow& f = mainWindow();
+    auto pressEnter = [](QWidget& dialog) {
+        // The offscreen window system does not always activate a window shown again.
+        QApplication::setActiveWindow(&dialog);
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QWidget* focused = QApplication::focusWidget();
+        QVERIFY(focused);
+        QTest::keyClick(focused, Qt::Key_Return);
+    };
+    for (int opening = 0; opening < 2; ++opening) {
+        calibrateDialog().confirmed = false;
+        h.platform.onModal = pressEnter;
+        f.calibrateButton->click();
+        QVERIFY(calibrateDialog().confirmed);
+        QCOMPARE(h.platform.recorder.jobs.size(), size_t(opening + 1));
+        // Leave the dialog with the focus on No: the next opening starts on OK all the same.
+        h.platform.onModal = [](QWidget&) {
+            calibrateDialog().noButton->setFocus();
+            calibrateDialog().noButton->click();
+        };
+        f.calibrateButton->click();
+        QVERIFY(!calibrateDialog().confirmed);
+    }
 }
 
 void PrintingWindowTest::calibrationErrors()
