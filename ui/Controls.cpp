@@ -31,9 +31,10 @@ void ReportingLineEdit::setText(const QString& text)
 void ReportingLineEdit::keyPressEvent(QKeyEvent* event)
 {
     const QString typed = event->text();
+    // Escape types its control character (27) like any other key: the filter decides what it
+    // becomes (a comma in the position fields, nothing in the size fields).
     const bool isCharacter = typed.size() == 1 && event->key() != Qt::Key_Delete &&
-                             event->key() != Qt::Key_Tab && event->key() != Qt::Key_Backtab &&
-                             event->key() != Qt::Key_Escape;
+                             event->key() != Qt::Key_Tab && event->key() != Qt::Key_Backtab;
     if (!onKeyPress || !isCharacter || isReadOnly()) {
         QLineEdit::keyPressEvent(event);
         return;

@@ -107,6 +107,8 @@ void GeometryWindowTest::positionKeysBecomeCommas_data()
         << QStringLiteral("4x5") << QStringLiteral("4,5") << QStringLiteral("1029");
     QTest::newRow("minus becomes comma")
         << QStringLiteral("-3") << QStringLiteral(",3") << QStringLiteral("69");
+    QTest::newRow("escape becomes comma")
+        << QStringLiteral("4\x1b") << QStringLiteral("4,") << QStringLiteral("914");
     QTest::newRow("lone comma is zero")
         << QStringLiteral(",") << QStringLiteral(",") << QStringLiteral("0");
 }
