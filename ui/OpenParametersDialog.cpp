@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QStyle>
 
 namespace tessaroo {
@@ -106,6 +107,15 @@ void OpenParametersDialog::applyRecord()
 void OpenParametersDialog::cancel()
 {
     requestClose();
+}
+
+// Cancel is the dialog's cancel button: Escape answers with it, wherever the focus is.
+void OpenParametersDialog::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape)
+        cancelButton->click();
+    else
+        AppWindow::keyPressEvent(event);
 }
 
 } // namespace tessaroo

@@ -37,6 +37,9 @@ public:
     void openSelectedFile();
     void cancel();
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void applyRecord();
 

@@ -115,6 +115,7 @@ private slots:
     void positionsRunTheirConversion();
     void hugeBinaryFileIsReadWithoutTrouble();
     void roundTripRestoresEveryField();
+    void cancelReadsNothing_data();
     void cancelReadsNothing();
 };
 
@@ -428,16 +429,30 @@ void ParamsWindowTest::roundTripRestoresEveryField()
     QVERIFY(p.h.platform.shown.isEmpty());
 }
 
+void ParamsWindowTest::cancelReadsNothing_data()
+{
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("Cancel clicked") << false;
+    QTest::newRow("Escape in the file list") << true;
+}
+
 void ParamsWindowTest::cancelReadsNothing()
 {
+    QFETCH(bool, escape);
     Program p;
     p.box.write(QStringLiteral("p.clb"), "CD BOX - BACK\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n");
     const QStringList before = p.fields();
+    bool visibleAfter = true;
     p.h.platform.onModal = [&](QWidget&) {
         openParametersDialog().fileList->setCurrentRow(0);
-        QTest::mouseClick(openParametersDialog().cancelButton, Qt::LeftButton);
+        if (escape)
+            QTest::keyClick(openParametersDialog().fileList, Qt::Key_Escape);
+        else
+            QTest::mouseClick(openParametersDialog().cancelButton, Qt::LeftButton);
+        visibleAfter = openParametersDialog().isVisible();
     };
     p.f.openParametersButton->click();
+    QVERIFY(!visibleAfter);
     QCOMPARE(p.fields(), before);
     QVERIFY(p.h.platform.shown.isEmpty());
 }
