@@ -4,6 +4,7 @@
 
 #include "ui/Platform.h"
 
+#include <QEvent>
 #include <QLineEdit>
 #include <QListWidget>
 
@@ -21,6 +22,13 @@ SimpleComboBox::SimpleComboBox(QWidget* parent)
     connect(m_list, &QListWidget::currentRowChanged, this, [this](int row) {
         if (!m_programmatic)
             picked(row);
+    });
+    // A press on the entry that is already selected changes no row, yet the user chose it: a
+    // list that shows "Black" must not leave the text red.
+    m_list->viewport()->installEventFilter(this);
+    connect(m_list, &QListWidget::pressed, this, [this](const QModelIndex& index) {
+        if (index.row() == m_rowAtPress)
+            picked(index.row());
     });
     connect(m_edit, &QLineEdit::textEdited, this, [this](const QString& text) { typed(text); });
 }
@@ -93,6 +101,13 @@ void SimpleComboBox::typed(const QString& text)
             runHandler(onChange);
         return;
     }
+}
+
+bool SimpleComboBox::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_list->viewport() && event->type() == QEvent::MouseButtonPress)
+        m_rowAtPress = m_list->currentRow();
+    return QWidget::eventFilter(watched, event);
 }
 
 void SimpleComboBox::resizeEvent(QResizeEvent*)

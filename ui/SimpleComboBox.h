@@ -10,7 +10,8 @@ class QListWidget;
 
 namespace tessaroo {
 
-// Picking an entry in the list (mouse or keys) shows it in the edit line and runs onChange.
+// Picking an entry in the list (mouse or keys) shows it in the edit line and runs onChange; a
+// click on the entry already selected picks it again.
 // Text typed into the edit line picks the entry it names (in any letter case); text that
 // names no entry is ignored and the selection stays. Selections made by the program run no
 // handler.
@@ -38,6 +39,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void picked(int index);
@@ -46,6 +48,7 @@ private:
     QLineEdit* m_edit;
     QListWidget* m_list;
     bool m_programmatic = false;
+    int m_rowAtPress = -1; // the selected entry when the mouse button went down on the list
 };
 
 } // namespace tessaroo

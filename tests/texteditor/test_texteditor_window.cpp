@@ -113,6 +113,15 @@ void pick(SimpleComboBox* list, const QString& entry)
     list->list()->setCurrentRow(index);
 }
 
+// A mouse click on a list's entry, as the user makes it.
+void clickEntry(SimpleComboBox* list, const QString& entry)
+{
+    const int index = list->items().indexOf(entry);
+    QVERIFY2(index >= 0, qPrintable(entry));
+    const QRect rect = list->list()->visualItemRect(list->list()->item(index));
+    QTest::mouseClick(list->list()->viewport(), Qt::LeftButton, {}, rect.center());
+}
+
 void clickInto(QAbstractScrollArea* box)
 {
     QTest::mousePress(box->viewport(), Qt::LeftButton, {}, QPoint(3, 3));
@@ -140,6 +149,7 @@ private slots:
     void picksForTheTitle();
     void picksForTheBody();
     void typedTextInTheListsPicksOnlyAnEntry();
+    void clickOnTheHighlightedEntryStoresIt();
     void applyDrawsTheTextOnACleanPicture();
     void applyWithAnEmptyTitleSwitchesToTheBody();
     void secondCdPictureTakesTheBodyFaceFromTheFontList();
@@ -573,6 +583,29 @@ void TextEditorWindowTest::typedTextInTheListsPicksOnlyAnEntry()
         QCOMPARE(s.e.titleColor, QColor(Qt::black));
         QTest::keyClicks(s.e.fontList->editLine(), QStringLiteral("No such face"));
         QVERIFY(s.e.titleFace.isEmpty());
+    });
+    QVERIFY(s.h.platform.shown.isEmpty());
+}
+
+void TextEditorWindowTest::clickOnTheHighlightedEntryStoresIt()
+{
+    Session s;
+    s.load(s.bitmap(QStringLiteral("cd.bmp"), patterned(50, 50)));
+    s.e.titleBox->setPlainText(QStringLiteral("Title"));
+    s.open([&] {
+        clickInto(s.e.titleBox);
+        clickEntry(s.e.colorList, QStringLiteral("Red"));
+        QVERIFY(s.e.titleColor != QColor(Qt::black));
+        s.e.cancelButton->click();
+    });
+    s.open([&] {
+        // The opening highlights "Black"; clicking it gives the title black.
+        QCOMPARE(s.e.colorList->selectedItem(), QStringLiteral("Black"));
+        clickInto(s.e.titleBox);
+        clickEntry(s.e.colorList, QStringLiteral("Black"));
+        QCOMPARE(s.e.titleColor, QColor(Qt::black));
+        QCOMPARE(s.e.colorList->editLine()->text(), QStringLiteral("Black"));
+        s.e.cancelButton->click();
     });
     QVERIFY(s.h.platform.shown.isEmpty());
 }
