@@ -4,6 +4,7 @@
 
 #include "formats/AtomicFile.h"
 #include "formats/Error.h"
+#include "formats/Windows1252.h"
 
 #include <QIODevice>
 #include <cstring>
@@ -52,7 +53,7 @@ public:
                 ++m_next;
             break;
         }
-        return QString::fromLatin1(line);
+        return fromWindows1252(line);
     }
 
 private:
@@ -106,7 +107,7 @@ QByteArray parameterFileBytes(const QStringList& lines)
 {
     QByteArray bytes;
     for (const QString& line : lines) {
-        bytes += line.toLatin1();
+        bytes += toWindows1252(line);
         bytes += "\r\n";
     }
     return bytes;

@@ -177,6 +177,25 @@ TEST(ParameterFile, WrittenBytesEndEveryLineWithCrLf)
     EXPECT_EQ(parameterFileBytes({QStringLiteral("\u00e9")}), QByteArray("\xe9\r\n"));
 }
 
+// The files come from the Western Windows code page: Latin-1 with printable characters in
+// 80 to 9F. A character it cannot hold is written as "?".
+TEST(ParameterFile, TextIsInTheWesternWindowsCodePage)
+{
+    const auto read = readBuffer(QByteArray("CD\r\n\x80\x9c\x93x\x94\r\n"));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->lines.at(1), QStringLiteral("\u20ac\u0153\u201cx\u201d"));
+    EXPECT_EQ(parameterFileBytes({QStringLiteral("\u20ac \u0153 \u2019 \u00e9 \u0100")}),
+              QByteArray("\x80 \x9c \x92 \xe9 ?\r\n"));
+    // Every byte but the line ends and the end-of-file byte reads and writes back unchanged.
+    QByteArray all;
+    for (int b = 1; b < 256; ++b)
+        if (b != '\r' && b != '\n' && b != 0x1a)
+            all += char(b);
+    const auto back = readBuffer("CD\r\n" + all + "\r\n");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(parameterFileBytes({back->lines.at(1)}), all + "\r\n");
+}
+
 TEST(ParameterFile, WrittenRecordsReadBack)
 {
     const ParameterRecord a = record({"CD", "2837", "2842", "4", "1", "4", "14"});
