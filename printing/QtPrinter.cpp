@@ -3,8 +3,8 @@
 //
 // A job's page is collected while the program draws and written as a PDF file only when the
 // job ends: an abandoned job leaves nothing behind and nothing reaches the printer. CUPS jobs
-// are spooled to a temporary file and handed to the scheduler ourselves, so that a refusal
-// reaches the user instead of being lost.
+// are spooled to a temporary file (without a name where possible) and handed to the scheduler
+// ourselves, so that a refusal reaches the user instead of being lost.
 #include "printing/QtPrinter.h"
 
 #include "formats/AtomicFile.h"
@@ -29,6 +29,7 @@
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 #include <cups/cups.h>
 #include <cups/ppd.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace tessaroo {
@@ -151,6 +152,34 @@ private:
     std::optional<Error> m_failure;
 };
 
+// A file for a CUPS job's data in the temporary folder. Where the file system allows it the
+// file has no name, so that a program killed while printing leaves nothing behind; the
+// scheduler's client reads it through /proc. On failure returns null with the system's
+// reason in name.
+std::unique_ptr<QFile> makeSpool(QString& name)
+{
+    const QByteArray folder = QFile::encodeName(QDir::tempPath());
+    if (::access("/proc/self/fd", X_OK) == 0) {
+        const int fd = ::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            auto file = std::make_unique<QFile>();
+            if (file->open(fd, QIODevice::ReadWrite, QFileDevice::AutoCloseHandle)) {
+                name = QStringLiteral("/proc/self/fd/%1").arg(fd);
+                return file;
+            }
+            ::close(fd);
+        }
+    }
+    auto file =
+        std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/tessaroo-XXXXXX.pdf"));
+    if (!file->open()) {
+        name = file->errorString();
+        return nullptr;
+    }
+    name = file->fileName();
+    return file;
+}
+
 } // namespace
 
 struct QtPrinter::Job
@@ -159,7 +188,8 @@ struct QtPrinter::Job
     RecordedPage page;
     std::unique_ptr<PdfFile> file; // the PDF printer's file
     QString pdfPath;
-    std::unique_ptr<QTemporaryFile> spool; // a CUPS job's data
+    std::unique_ptr<QFile> spool; // a CUPS job's data
+    QString spoolName;            // the name the scheduler's client opens it by
 };
 
 QRect PageSetup::printablePixels() const
@@ -363,11 +393,10 @@ void QtPrinter::beginDoc()
         job->file = std::make_unique<PdfFile>(path);
         job->pdfPath = path;
     } else {
-        job->spool = std::make_unique<QTemporaryFile>(QDir::tempPath() +
-                                                      QStringLiteral("/tessaroo-XXXXXX.pdf"));
-        if (!job->spool->open())
+        job->spool = makeSpool(job->spoolName);
+        if (!job->spool)
             throw Error(QStringLiteral("Cannot create a temporary file for the printer \"%1\". %2")
-                            .arg(m_current, job->spool->errorString()));
+                            .arg(m_current, job->spoolName));
     }
     m_job = std::move(job);
 }
@@ -413,7 +442,7 @@ void QtPrinter::sendToCups(Job& job)
                               QByteArray::number(job.setup.resolution).append("dpi").constData(),
                               count, &options);
     const int id = cupsPrintFile(m_current.toLocal8Bit().constData(),
-                                 job.spool->fileName().toLocal8Bit().constData(),
+                                 QFile::encodeName(job.spoolName).constData(),
                                  m_title.toUtf8().constData(), count, options);
     cupsFreeOptions(count, options);
     if (id <= 0)

@@ -4,6 +4,7 @@
 // printer. Each page is rasterised with Ghostscript at the printer's resolution and the
 // pictures' edges are found on it.
 #include "ScriptedPlatform.h"
+#include "formats/Error.h"
 #include "harness.h"
 #include "model/Fonts.h"
 #include "pdftools.h"
@@ -347,6 +348,7 @@ private slots:
     void printToPdfDroppedJobLeavesTheOldFile();
     void printToPdfPageIsTrueA4();
     void printToPdfFollowsTheFileRules();
+    void queueJobLeavesNoSpoolFileBehind();
 
 private:
     QString m_queueMissing;
@@ -793,6 +795,39 @@ void PrintingCupsTest::printToPdfFollowsTheFileRules()
     QVERIFY(QFileInfo(link).isSymLink());
     QVERIFY(readAll(real).startsWith("%PDF-"));
     QCOMPARE(QDir(box.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 4);
+}
+
+// A CUPS job's data goes to a file without a name: a program killed while printing leaves
+// nothing in the temporary folder.
+void PrintingCupsTest::queueJobLeavesNoSpoolFileBehind()
+{
+    REQUIRE_TEST_QUEUE();
+    Sandbox tmp;
+    const QByteArray savedTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(tmp.path()));
+    QtPrinter printer;
+    printer.setPrinterIndex(int(printer.printers().indexOf(testQueue())));
+    printer.setTitle(QStringLiteral("spool"));
+    const QDateTime sent = QDateTime::currentDateTime();
+    QStringList during;
+    try {
+        printer.beginDoc();
+        printer.canvas().drawImage(QRect(300, 300, 200, 100), solidImage(4, 4, qRgb(0, 0, 200)));
+        during =
+            QDir(tmp.path())
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        printer.endDoc();
+    } catch (const Error& error) {
+        qputenv("TMPDIR", savedTmp);
+        QFAIL(qPrintable(error.message()));
+    }
+    qputenv("TMPDIR", savedTmp);
+    QCOMPARE(during, QStringList());
+    QVERIFY(printer.lastJobId() > 0);
+    const QImage page =
+        pageFromQueue(testQueue(), printer.lastJobId(), sent, 150,
+                      [](const QImage& p) { return !boundsOf(p, qRgb(0, 0, 200), 6).isEmpty(); });
+    QVERIFY2(!page.isNull(), "the job's page did not come out of the queue");
 }
 
 QTEST_MAIN(PrintingCupsTest)
