@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -357,3 +359,51 @@ TEST_P(AtomicFileRules, StaleTemporariesOfEndedWritersAreRemoved)
 INSTANTIATE_TEST_SUITE_P(AtomicFile, AtomicFileRules, testing::Bool(), [](const auto& info) {
     return std::string(info.param ? "Anonymous" : "Named");
 });
+
+// A full disk, made by a 64 KB memory file system in a mount namespace of a child process
+// (needs root; skipped elsewhere): the old file stays whole, nothing else is left, and the
+// space of the failed write is free again.
+TEST_P(AtomicFileRules, FullDiskKeepsTheOldFileAndLeavesNothing)
+{
+    test::Sandbox box;
+    const QString disk = box.path(QStringLiteral("disk"));
+    ASSERT_TRUE(QDir().mkpath(disk));
+    const QString result = box.path(QStringLiteral("result"));
+    const pid_t child = fork();
+    if (child == 0) {
+        QString outcome;
+        if (unshare(CLONE_NEWNS) != 0 ||
+            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("tmpfs", QFile::encodeName(disk).constData(), "tmpfs", 0, "size=64k") != 0) {
+            outcome = QStringLiteral("skip");
+        } else {
+            const QString path = disk + QStringLiteral("/label.clb");
+            writeFileAtomically(path, QByteArray(20 * 1024, 'o'));
+            const QString error =
+                errorOf([&] { writeFileAtomically(path, QByteArray(200 * 1024, 'n')); });
+            if (!error.endsWith(QStringLiteral("No space left on device.")))
+                outcome += QStringLiteral("error: ") + error + '\n';
+            if (test::readAll(path) != QByteArray(20 * 1024, 'o'))
+                outcome += QStringLiteral("the old file changed\n");
+            if (entries(disk) != QStringList{QStringLiteral("label.clb")})
+                outcome += QStringLiteral("left: ") + entries(disk).join(' ') + '\n';
+            // 40 KB more fits only if the failed write gave its space back.
+            const QString more =
+                errorOf([&] { writeFileAtomically(path, QByteArray(40 * 1024, 'm')); });
+            if (!more.isEmpty())
+                outcome += QStringLiteral("afterwards: ") + more + '\n';
+            if (outcome.isEmpty())
+                outcome = QStringLiteral("ok");
+        }
+        QFile out(result);
+        out.open(QIODevice::WriteOnly);
+        out.write(outcome.toUtf8());
+        out.close();
+        _exit(0);
+    }
+    ASSERT_EQ(waitpid(child, nullptr, 0), child);
+    const QByteArray outcome = test::readAll(result);
+    if (outcome == "skip")
+        GTEST_SKIP() << "cannot mount a file system here (not root)";
+    EXPECT_EQ(outcome, QByteArray("ok"));
+}
