@@ -132,9 +132,15 @@ AtomicFile::AtomicFile(const QString& path) : m_path(path)
     {
     };
     const bool exists = ::stat(m_target.constData(), &existing) == 0;
+    if (!exists && errno != ENOENT)
+        fail(errno); // a name too long, a folder that is a file: nothing would come of it
     if (exists && S_ISDIR(existing.st_mode))
         fail(EISDIR);
-    const bool replacing = exists && S_ISREG(existing.st_mode);
+    // A device, a pipe or a socket is never replaced by a file (a link to /dev/null stays
+    // the system's /dev/null).
+    if (exists && !S_ISREG(existing.st_mode))
+        fail(QStringLiteral("Not a regular file"));
+    const bool replacing = exists;
     if (replacing) {
         // A read-only file stays as it is. The administrator may write any file, but not
         // one that nobody may write.
@@ -284,9 +290,13 @@ void AtomicFile::discard()
 
 void AtomicFile::fail(int error) const
 {
+    fail(QString::fromLocal8Bit(std::strerror(error)));
+}
+
+void AtomicFile::fail(const QString& reason) const
+{
     throw Error(QStringLiteral("Cannot create file \"%1\". %2.")
-                    .arg(QFileInfo(m_path).absoluteFilePath(),
-                         QString::fromLocal8Bit(std::strerror(error))));
+                    .arg(QFileInfo(m_path).absoluteFilePath(), reason));
 }
 
 void writeFileAtomically(const QString& path, QByteArrayView bytes)

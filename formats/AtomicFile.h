@@ -14,10 +14,10 @@ namespace tessaroo {
 // that names the target path and the system's reason.
 //
 // A symbolic link is written through: the file it leads to is replaced and the link stays.
-// A file the user may not write is refused. A replaced file keeps its owner where possible
-// and its permissions, less the set-user-id, set-group-id and sticky bits; a new one gets the
-// usual permissions of new files. The temporary file is anonymous where the file system
-// allows it (nothing is left if the program is killed); otherwise it is named
+// A file the user may not write is refused, and so is anything that is not a plain file. A replaced
+// file keeps its owner where possible and its permissions, less the set-user-id, set-group-id and
+// sticky bits; a new one gets the usual permissions of new files. The temporary file is anonymous
+// where the file system allows it (nothing is left if the program is killed); otherwise it is named
 // ".tessaroo-<process id>-<6 letters>", and such leftovers of ended writers are removed from
 // the folder the next time a file is written there.
 class AtomicFile
@@ -44,6 +44,7 @@ public:
 
 private:
     [[noreturn]] void fail(int error) const;
+    [[noreturn]] void fail(const QString& reason) const;
     QByteArray finalTarget(const QByteArray& path) const;
     void discard();
 

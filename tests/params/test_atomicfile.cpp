@@ -205,6 +205,23 @@ TEST_P(AtomicFileRules, ReadOnlyFileIsRefusedAndKept)
     EXPECT_EQ(entries(box.path()), before);
 }
 
+// A pipe (as a device) is not a file to replace, also when a link leads to it.
+TEST_P(AtomicFileRules, WhatIsNoPlainFileIsRefused)
+{
+    test::Sandbox box;
+    const QString pipe = box.path(QStringLiteral("pipe.clb"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+    const QString link = box.path(QStringLiteral("link.clb"));
+    ASSERT_EQ(symlink("pipe.clb", QFile::encodeName(link).constData()), 0);
+    for (const QString& path : {pipe, link})
+        EXPECT_EQ(errorOf([&] { writeFileAtomically(path, "x"); }),
+                  QStringLiteral("Cannot create file \"%1\". Not a regular file.").arg(path));
+    EXPECT_TRUE(S_ISFIFO(modeOf(pipe)));
+    EXPECT_TRUE(S_ISLNK(modeOf(link)));
+    EXPECT_EQ(entries(box.path()),
+              (QStringList{QStringLiteral("link.clb"), QStringLiteral("pipe.clb")}));
+}
+
 TEST_P(AtomicFileRules, ReplacedFileKeepsItsPermissionsLessSpecialBits)
 {
     const Umask mask(022);
