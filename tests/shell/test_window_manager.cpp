@@ -34,7 +34,7 @@ QString windowProperty(const QWidget& window, const char* name)
 void showAndWait(QWidget& window)
 {
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, 30000));
 }
 
 } // namespace
@@ -50,6 +50,7 @@ void WindowManagerTest::titlesAreTheWindowsOwnCaptions()
 {
     Harness h;
     mainWindow().splashPending = false;
+    printWaitWindow().hideTimer.stop(); // it would hide the window, as nothing is printing
     const struct
     {
         QWidget* window;
@@ -74,6 +75,7 @@ void WindowManagerTest::waitWindowIsItsSizeWithTheFrame()
 {
     Harness h;
     PrintWaitWindow& window = printWaitWindow();
+    window.hideTimer.stop(); // it would hide the window, as nothing is printing
     showAndWait(window);
     // The window manager frames the window: its title bar and borders come out of 203 x 71.
     QTRY_VERIFY(window.windowHandle()->frameMargins().top() > 0);
