@@ -1,20 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Program entry: sets the application title, creates the windows and runs the message loop.
+// Program entry: names the application, creates the windows and runs the message loop.
 #include "model/Fonts.h"
 #include "ui/MainWindow.h"
 #include "ui/QtPlatform.h"
 #include "ui/Windows.h"
 
 #include <QApplication>
-#include <QIcon>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Tessaroo"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Tessaroo"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icon/tessaroo.svg")));
-    QApplication::setDesktopFileName(QStringLiteral("tessaroo"));
+    tessaroo::configureApplication();
     tessaroo::installFontSubstitutes();
     tessaroo::QtPlatform platform;
     tessaroo::setPlatform(&platform);

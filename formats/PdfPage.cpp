@@ -278,10 +278,9 @@ bool writePdfPage(QIODevice& out, const PdfPageSetup& setup, const std::vector<P
     const int pages = pdf.newObject();
     const int page = pdf.newObject();
     pdf.object(page, "<< /Type /Page /Parent " + QByteArray::number(pages) +
-                         " 0 R /MediaBox [0 0 " + QByteArray::number(setup.sizePoints.width()) +
-                         " " + QByteArray::number(setup.sizePoints.height()) +
-                         "] /Resources << /XObject << " + resources + ">> >> /Contents " +
-                         QByteArray::number(contents) + " 0 R >>");
+                         " 0 R /MediaBox [0 0 " + number(setup.sizePoints.width()) + " " +
+                         number(setup.sizePoints.height()) + "] /Resources << /XObject << " +
+                         resources + ">> >> /Contents " + QByteArray::number(contents) + " 0 R >>");
     pdf.object(pages, "<< /Type /Pages /Kids [" + QByteArray::number(page) + " 0 R] /Count 1 >>");
     const int catalog = pdf.newObject();
     pdf.object(catalog, "<< /Type /Catalog /Pages " + QByteArray::number(pages) + " 0 R >>");

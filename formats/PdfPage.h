@@ -7,6 +7,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <QSizeF>
 #include <QString>
 #include <vector>
 
@@ -18,7 +19,7 @@ namespace tessaroo {
 // which lies `origin` device pixels from the sheet's top-left corner.
 struct PdfPageSetup
 {
-    QSize sizePoints;   // the whole sheet, in points
+    QSizeF sizePoints;  // the whole sheet, in points (not always whole ones)
     QPoint origin;      // printable area's corner on the sheet, in device pixels
     int resolution = 0; // device pixels per inch
     QString title;

@@ -3,8 +3,11 @@
 #include "model/EditorText.h"
 
 #include <QFontInfo>
+#include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QRawFont>
 #include <cmath>
 
 namespace tessaroo {
@@ -65,7 +68,32 @@ public:
 
     void textOut(int x, int top, const QString& line)
     {
-        m_painter.drawText(QPoint(x, top + m_painter.fontMetrics().ascent()), line);
+        const QPointF origin(x, top + m_painter.fontMetrics().ascent());
+        if (!line.contains(QLatin1Char('\t'))) {
+            m_painter.drawText(origin, line);
+            return;
+        }
+        // Qt's text layout moves what follows a tab to the next 80-pixel stop. The line is
+        // drawn as it stands instead: a tab is one more character of the face, drawn with the
+        // glyph and the advance the face gives it.
+        const QRawFont face = QRawFont::fromFont(m_painter.font());
+        const QFontMetricsF metrics(m_painter.font(), m_painter.device());
+        const QList<quint32> tab = face.glyphIndexesForString(QStringLiteral("\t"));
+        const QList<QPointF> tabAdvance = face.advancesForGlyphIndexes(tab);
+        QGlyphRun tabGlyph;
+        tabGlyph.setRawFont(face);
+        tabGlyph.setGlyphIndexes(tab);
+        tabGlyph.setPositions({QPointF()});
+        QPointF at = origin;
+        const QStringList pieces = line.split(QLatin1Char('\t'));
+        for (qsizetype i = 0; i < pieces.size(); ++i) {
+            if (i > 0 && !tab.isEmpty()) {
+                m_painter.drawGlyphRun(at, tabGlyph);
+                at.rx() += tabAdvance.value(0).x();
+            }
+            m_painter.drawText(at, pieces[i]);
+            at.rx() += metrics.horizontalAdvance(pieces[i]);
+        }
     }
 
 private:

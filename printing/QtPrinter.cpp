@@ -3,10 +3,11 @@
 //
 // A job's page is collected while the program draws and written as a PDF file only when the
 // job ends: an abandoned job leaves nothing behind and nothing reaches the printer. CUPS jobs
-// are spooled to a temporary file and handed to the scheduler ourselves, so that a refusal
-// reaches the user instead of being lost.
+// are spooled to a temporary file (without a name where possible) and handed to the scheduler
+// ourselves, so that a refusal reaches the user instead of being lost.
 #include "printing/QtPrinter.h"
 
+#include "formats/AtomicFile.h"
 #include "formats/Error.h"
 #include "formats/PdfPage.h"
 #include "formats/Picture.h"
@@ -17,10 +18,10 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinterInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <algorithm>
+#include <optional>
 #include <vector>
 // The PPD interface is marked deprecated, but it is how a queue's driver tells its default
 // resolution on the CUPS versions this program runs on.
@@ -28,6 +29,7 @@
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 #include <cups/cups.h>
 #include <cups/ppd.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace tessaroo {
@@ -87,8 +89,8 @@ bool writePage(QIODevice& out, const PageSetup& setup, const QString& title,
                                         [](const auto& item) { return item.picture.isRaster(); });
     if (rasterOnly) {
         PdfPageSetup pdf;
-        pdf.sizePoints = setup.layout.fullRectPoints().size();
-        pdf.origin = setup.layout.paintRectPixels(setup.resolution).topLeft();
+        pdf.sizePoints = setup.sheetPoints();
+        pdf.origin = setup.printablePixels().topLeft();
         pdf.resolution = setup.resolution;
         pdf.title = title;
         pdf.creator = creator;
@@ -113,19 +115,106 @@ bool writePage(QIODevice& out, const PageSetup& setup, const QString& title,
     return painter.end();
 }
 
+// The PDF printer's file, written by the program's one file writer: it becomes visible under
+// its name only when complete, and follows the same rules as every file the program writes.
+class PdfFile : public QIODevice
+{
+public:
+    explicit PdfFile(const QString& path) : m_file(path)
+    {
+        open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
+
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return m_file.size(); }
+    // The writer's error when a write failed, to be reported as it stands.
+    const std::optional<Error>& failure() const { return m_failure; }
+    void commit() { m_file.commit(); }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 length) override
+    {
+        if (m_failure)
+            return -1;
+        try {
+            m_file.writeAt(pos(), QByteArrayView(data, length));
+        } catch (const Error& error) {
+            m_failure = error;
+            setErrorString(error.message());
+            return -1;
+        }
+        return length;
+    }
+
+private:
+    AtomicFile m_file;
+    std::optional<Error> m_failure;
+};
+
+// A file for a CUPS job's data in the temporary folder. Where the file system allows it the
+// file has no name, so that a program killed while printing leaves nothing behind; the
+// scheduler's client reads it through /proc. On failure returns null with the system's
+// reason in name.
+std::unique_ptr<QFile> makeSpool(QString& name)
+{
+    const QByteArray folder = QFile::encodeName(QDir::tempPath());
+    if (::access("/proc/self/fd", X_OK) == 0) {
+        const int fd = ::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            auto file = std::make_unique<QFile>();
+            if (file->open(fd, QIODevice::ReadWrite, QFileDevice::AutoCloseHandle)) {
+                name = QStringLiteral("/proc/self/fd/%1").arg(fd);
+                return file;
+            }
+            ::close(fd);
+        }
+    }
+    auto file =
+        std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/tessaroo-XXXXXX.pdf"));
+    if (!file->open()) {
+        name = file->errorString();
+        return nullptr;
+    }
+    name = file->fileName();
+    return file;
+}
+
 } // namespace
 
 struct QtPrinter::Job
 {
     PageSetup setup;
     RecordedPage page;
-    std::unique_ptr<QSaveFile> file;       // the PDF printer's file
-    std::unique_ptr<QTemporaryFile> spool; // a CUPS job's data
+    std::unique_ptr<PdfFile> file; // the PDF printer's file
+    QString pdfPath;
+    std::unique_ptr<QFile> spool; // a CUPS job's data
+    QString spoolName;            // the name the scheduler's client opens it by
 };
+
+QRect PageSetup::printablePixels() const
+{
+    if (layout.units() != QPageLayout::Millimeter)
+        return layout.paintRectPixels(resolution);
+    const auto pixels = [this](double mm) { return qRound(mm * resolution / 25.4); };
+    const QRectF paint = layout.paintRect(QPageLayout::Millimeter);
+    // Each edge is brought to whole pixels, so that the margins and the area add up to the
+    // sheet.
+    const int left = pixels(paint.left());
+    const int top = pixels(paint.top());
+    return QRect(left, top, pixels(paint.right()) - left, pixels(paint.bottom()) - top);
+}
+
+QSizeF PageSetup::sheetPoints() const
+{
+    if (layout.units() != QPageLayout::Millimeter)
+        return layout.fullRectPoints().size();
+    return layout.fullRect(QPageLayout::Millimeter).size() * (72.0 / 25.4);
+}
 
 DeviceCaps deviceCapsOf(const PageSetup& setup)
 {
-    const QRect printable = setup.layout.paintRectPixels(setup.resolution);
+    const QRect printable = setup.printablePixels();
     const QRectF printableMm = setup.layout.paintRect(QPageLayout::Millimeter);
     DeviceCaps caps;
     caps.logPixelsX = setup.resolution;
@@ -255,9 +344,11 @@ PageSetup QtPrinter::pageSetup() const
     if (m_current.isEmpty())
         throw Error(QStringLiteral("There is no default printer currently selected"));
     if (currentIsPdf()) {
-        // A4 edge to edge: a PDF file has no unprintable border.
-        return {QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(),
-                            QPageLayout::Point),
+        // A4 edge to edge: a PDF file has no unprintable border. Its size is kept in
+        // millimetres, as A4 is defined: whole points would make it 0.1 mm narrower.
+        return {QPageLayout(QPageSize(QSizeF(210, 297), QPageSize::Millimeter, QStringLiteral("A4"),
+                                      QPageSize::ExactMatch),
+                            QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter),
                 kPdfResolution};
     }
     QPrinter printer(QPrinter::HighResolution);
@@ -299,16 +390,13 @@ void QtPrinter::beginDoc()
             path += QStringLiteral(".pdf");
         // The file is written beside its final name and takes that name only once complete:
         // a failed or abandoned job leaves any earlier file of that name as it was.
-        job->file = std::make_unique<QSaveFile>(path);
-        if (!job->file->open(QIODevice::WriteOnly))
-            throw Error(QStringLiteral("Cannot create the file \"%1\". %2")
-                            .arg(QDir::toNativeSeparators(path), job->file->errorString()));
+        job->file = std::make_unique<PdfFile>(path);
+        job->pdfPath = path;
     } else {
-        job->spool = std::make_unique<QTemporaryFile>(QDir::tempPath() +
-                                                      QStringLiteral("/tessaroo-XXXXXX.pdf"));
-        if (!job->spool->open())
+        job->spool = makeSpool(job->spoolName);
+        if (!job->spool)
             throw Error(QStringLiteral("Cannot create a temporary file for the printer \"%1\". %2")
-                            .arg(m_current, job->spool->errorString()));
+                            .arg(m_current, job->spoolName));
     }
     m_job = std::move(job);
 }
@@ -327,10 +415,13 @@ void QtPrinter::endDoc()
     // The job is closed whatever happens below.
     const std::unique_ptr<Job> job = std::move(m_job);
     if (job->file) {
-        const QString path = QDir::toNativeSeparators(job->file->fileName());
-        if (!writePage(*job->file, job->setup, m_title, job->page.items()) || !job->file->commit())
+        if (!writePage(*job->file, job->setup, m_title, job->page.items())) {
+            if (job->file->failure())
+                throw *job->file->failure();
             throw Error(QStringLiteral("Cannot write the file \"%1\". %2")
-                            .arg(path, job->file->errorString()));
+                            .arg(QDir::toNativeSeparators(job->pdfPath), job->file->errorString()));
+        }
+        job->file->commit();
         return;
     }
     if (!writePage(*job->spool, job->setup, m_title, job->page.items()) || !job->spool->flush())
@@ -351,7 +442,7 @@ void QtPrinter::sendToCups(Job& job)
                               QByteArray::number(job.setup.resolution).append("dpi").constData(),
                               count, &options);
     const int id = cupsPrintFile(m_current.toLocal8Bit().constData(),
-                                 job.spool->fileName().toLocal8Bit().constData(),
+                                 QFile::encodeName(job.spoolName).constData(),
                                  m_title.toUtf8().constData(), count, options);
     cupsFreeOptions(count, options);
     if (id <= 0)

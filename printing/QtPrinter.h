@@ -18,6 +18,11 @@ struct PageSetup
 {
     QPageLayout layout;
     int resolution = 0;
+
+    // The sheet in device pixels and the printable area on it. A layout in millimetres is
+    // converted exactly; Qt's own conversion first rounds the sheet to whole points.
+    QRect printablePixels() const;
+    QSizeF sheetPoints() const;
 };
 
 // The device capabilities of a sheet.

@@ -7,8 +7,8 @@ packages=(
     libjpeg62-turbo-dev libjpeg-turbo-progs libdeflate-dev libcups2-dev libwmf-dev libemf-dev
     libuemf-dev
     libgtest-dev googletest
-    cups cups-client printer-driver-cups-pdf ghostscript poppler-utils procps
-    xvfb xauth fonts-dejavu-core fonts-liberation2
+    cups cups-client printer-driver-cups-pdf ghostscript poppler-utils procps strace
+    xvfb xauth openbox x11-utils fonts-dejavu-core fonts-liberation2
 )
 missing=()
 for p in "${packages[@]}"; do

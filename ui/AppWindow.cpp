@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 
 namespace tessaroo {
 
@@ -21,6 +22,46 @@ AppWindow::AppWindow(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, f
 void AppWindow::setClientSize(int width, int height)
 {
     setFixedSize(width, height);
+}
+
+void AppWindow::setOuterSize(int width, int height)
+{
+    m_outerSize = QSize(width, height);
+    setFixedSize(m_outerSize); // until the frame is known
+    fitToOuterSize();
+}
+
+void AppWindow::fitToOuterSize()
+{
+    if (!m_outerSize.isValid())
+        return;
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QSize client = m_outerSize.shrunkBy(frame).expandedTo(QSize(1, 1));
+    if (client != size() || minimumSize() != client || maximumSize() != client)
+        setFixedSize(client);
+}
+
+void AppWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_outerSize.isValid())
+        return;
+    // The window manager adds its frame after the window is mapped: look again whenever the
+    // native window is exposed or moved.
+    if (!m_watchingFrame && windowHandle()) {
+        windowHandle()->installEventFilter(this);
+        m_watchingFrame = true;
+    }
+    fitToOuterSize();
+}
+
+bool AppWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == windowHandle() &&
+        (event->type() == QEvent::Expose || event->type() == QEvent::Move ||
+         event->type() == QEvent::Resize))
+        fitToOuterSize();
+    return QWidget::eventFilter(watched, event);
 }
 
 void AppWindow::centerOnScreen()

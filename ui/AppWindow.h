@@ -15,6 +15,9 @@ public:
 
     // Fixes the window's client area.
     void setClientSize(int width, int height);
+    // Fixes the window's size with its frame: the client area is what the window manager's
+    // frame leaves of it, known once the window is shown.
+    void setOuterSize(int width, int height);
     // Centres the window on the screen it is on.
     void centerOnScreen();
 
@@ -27,9 +30,15 @@ protected:
     // Runs whenever the window is about to close; false keeps it open.
     virtual bool canClose() { return true; }
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void fitToOuterSize();
+
     bool m_closing = false;
+    QSize m_outerSize; // invalid unless setOuterSize chose one
+    bool m_watchingFrame = false;
 };
 
 } // namespace tessaroo

@@ -20,6 +20,13 @@
 
 namespace tessaroo {
 
+namespace {
+
+// The decorative strip down the right-hand side, under the window buttons.
+const QRect dragStrip(582, 1, 31, 495);
+
+} // namespace
+
 MainWindow::MainWindow(Label& label, Windows& windows, QWidget* parent)
     : AppWindow(parent, Qt::Window | Qt::FramelessWindowHint), m_label(label), m_windows(windows)
 {
@@ -209,10 +216,10 @@ void MainWindow::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.fillRect(rect(), palette().color(QPalette::Window));
     // The decorative strip on the right, below the window buttons: the drag surface.
-    QLinearGradient strip(582, 0, 613, 0);
+    QLinearGradient strip(dragStrip.left(), 0, dragStrip.right() + 1, 0);
     strip.setColorAt(0, QColor(40, 40, 90));
     strip.setColorAt(1, QColor(110, 110, 170));
-    p.fillRect(QRect(582, 1, 31, 581), strip);
+    p.fillRect(dragStrip, strip);
     p.setPen(QColor(200, 200, 230));
     for (int y = 110; y < 490; y += 6)
         p.drawLine(590, y, 605, y);
@@ -220,9 +227,26 @@ void MainWindow::paintEvent(QPaintEvent*)
 
 void MainWindow::mousePressEvent(QMouseEvent* event)
 {
-    // A press on the window's own uncovered surface moves the window, as a title bar would.
-    if (event->button() == Qt::LeftButton && windowHandle())
-        windowHandle()->startSystemMove();
+    // The strip on the right is the window's title bar. Presses that the panels, the ruler or
+    // the picture area leave unhandled also arrive here; they do nothing.
+    if (event->button() != Qt::LeftButton || !dragStrip.contains(event->position().toPoint()))
+        return;
+    if (windowHandle() && windowHandle()->startSystemMove())
+        return;
+    // Without a window manager nobody moves the window: it follows the mouse itself.
+    m_dragOffset = event->globalPosition().toPoint() - pos();
+}
+
+void MainWindow::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_dragOffset && (event->buttons() & Qt::LeftButton))
+        move(event->globalPosition().toPoint() - *m_dragOffset);
+}
+
+void MainWindow::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        m_dragOffset.reset();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

@@ -9,6 +9,7 @@
 
 #include <QComboBox>
 #include <QTextEdit>
+#include <optional>
 
 namespace tessaroo {
 
@@ -91,6 +92,8 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -105,6 +108,9 @@ private:
 
     Label& m_label;
     Windows& m_windows;
+    // While the window follows the mouse itself (no window manager to move it): the press
+    // point relative to the window's corner.
+    std::optional<QPoint> m_dragOffset;
 };
 
 } // namespace tessaroo

@@ -16,7 +16,7 @@ PrintWaitWindow::PrintWaitWindow(QWidget* parent)
 {
     setObjectName(QStringLiteral("PrintWaitWindow"));
     setWindowTitle(QStringLiteral("Printing ..."));
-    setClientSize(203, 71);
+    setOuterSize(203, 71);
     printerIconPanel = place(new BevelPanel(this), 8, 5, 34, 31);
     printerIconPanel->setObjectName(QStringLiteral("printerIconPanel"));
     printerIconPanel->setBevels(BevelPanel::Bevel::None, BevelPanel::Bevel::None);

@@ -6,6 +6,7 @@
 #include <QColorDialog>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QIcon>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPrintDialog>
@@ -14,10 +15,12 @@ namespace tessaroo {
 
 namespace {
 
+const QString kProgramName = QStringLiteral("Tessaroo");
+
+// The title of the program's message boxes.
 QString applicationTitle()
 {
-    const QString title = QGuiApplication::applicationDisplayName();
-    return title.isEmpty() ? QStringLiteral("Tessaroo") : title;
+    return kProgramName;
 }
 
 // Ends a local event loop when the watched window is hidden.
@@ -52,6 +55,13 @@ QString dialogFilter(const QString& filter)
 }
 
 } // namespace
+
+void configureApplication()
+{
+    QApplication::setApplicationName(kProgramName);
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icon/tessaroo.svg")));
+    QApplication::setDesktopFileName(QStringLiteral("tessaroo"));
+}
 
 void QtPlatform::showMessage(const QString& text)
 {

@@ -8,6 +8,10 @@
 
 namespace tessaroo {
 
+// Names the application to the desktop (program name, icon, desktop entry). No display name
+// is set: the window manager would append it to every caption.
+void configureApplication();
+
 class QtPlatform : public Platform
 {
 public:

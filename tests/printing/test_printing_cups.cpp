@@ -3,16 +3,17 @@
 // TESSAROO_TEST_PRINTER, its PDFs in TESSAROO_TEST_PDF_DIR) and the built-in "Print to PDF"
 // printer. Each page is rasterised with Ghostscript at the printer's resolution and the
 // pictures' edges are found on it.
-#include "harness.h"
-#include "ui/MainWindow.h"
-#include "pdftools.h"
-#include "model/Fonts.h"
-#include "printing/QtPrinter.h"
 #include "ScriptedPlatform.h"
-#include "ui/CalibrateDialog.h"
-#include "ui/PrintWaitWindow.h"
+#include "formats/Error.h"
+#include "harness.h"
+#include "model/Fonts.h"
+#include "pdftools.h"
 #include "picture_makers.h"
+#include "printing/QtPrinter.h"
 #include "testutils.h"
+#include "ui/CalibrateDialog.h"
+#include "ui/MainWindow.h"
+#include "ui/PrintWaitWindow.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -181,7 +182,8 @@ bool nearRect(const QRect& found, const QRect& expected)
 QRect expectedRect(QPoint offset, ReportingLineEdit* left, ReportingLineEdit* top)
 {
     return QRect(left->text().toInt() + offset.x(), top->text().toInt() + offset.y(),
-                 mainWindow().printedWidthField->text().toInt(), mainWindow().printedHeightField->text().toInt());
+                 mainWindow().printedWidthField->text().toInt(),
+                 mainWindow().printedHeightField->text().toInt());
 }
 
 QString writeBmp(const Sandbox& box, const QString& name, QSize size, QRgb color)
@@ -344,6 +346,9 @@ private slots:
     void printToPdfCancelledIsSilent();
     void printToPdfFolderMissingGivesAMessage();
     void printToPdfDroppedJobLeavesTheOldFile();
+    void printToPdfPageIsTrueA4();
+    void printToPdfFollowsTheFileRules();
+    void queueJobLeavesNoSpoolFileBehind();
 
 private:
     QString m_queueMissing;
@@ -372,8 +377,10 @@ void PrintingCupsTest::mainWindowFiguresFollowTheQueue()
     const int vertRes = f.printableHeightPixelsField->text().toInt();
     QVERIFY2(std::abs(horzRes - width) <= 1, qPrintable(f.printableWidthPixelsField->text()));
     QVERIFY2(std::abs(vertRes - height) <= 1, qPrintable(f.printableHeightPixelsField->text()));
-    QCOMPARE(f.printableWidthMmField->text().toInt(), qRound(sheet.printablePoints.width() * 25.4 / 72));
-    QCOMPARE(f.printableHeightMmField->text().toInt(), qRound(sheet.printablePoints.height() * 25.4 / 72));
+    QCOMPARE(f.printableWidthMmField->text().toInt(),
+             qRound(sheet.printablePoints.width() * 25.4 / 72));
+    QCOMPARE(f.printableHeightMmField->text().toInt(),
+             qRound(sheet.printablePoints.height() * 25.4 / 72));
     const double mmX = f.printableWidthMmField->text().toDouble();
     const double mmY = f.printableHeightMmField->text().toDouble();
     QCOMPARE(f.printedWidthField->text().toInt(), int(std::nearbyint(horzRes / mmX * 12 * 10)));
@@ -628,8 +635,10 @@ void PrintingCupsTest::printToPdfWritesTheChosenFile()
         QCOMPARE(image.encoding, QStringLiteral("image"));
     const QImage page = rasterisePdf(pdf + QStringLiteral(".pdf"), 600);
     QVERIFY(!page.isNull());
-    QVERIFY(nearRect(boundsOf(page, color1, 6), expectedRect({}, f.x1PixelsField, f.y1PixelsField)));
-    QVERIFY(nearRect(boundsOf(page, color2, 6), expectedRect({}, f.x2PixelsField, f.y2PixelsField)));
+    QVERIFY(
+        nearRect(boundsOf(page, color1, 6), expectedRect({}, f.x1PixelsField, f.y1PixelsField)));
+    QVERIFY(
+        nearRect(boundsOf(page, color2, 6), expectedRect({}, f.x2PixelsField, f.y2PixelsField)));
 }
 
 void PrintingCupsTest::printToPdfKeepsMetafilesAsVectorsAndPicturesLossless()
@@ -644,7 +653,8 @@ void PrintingCupsTest::printToPdfKeepsMetafilesAsVectorsAndPicturesLossless()
             noise.setPixel(x, y, qRgb((x * 37 + y * 11) & 255, (x * y) & 255, 200));
     f.label().setSlotPicture(LabelModel::Cd, 1, Picture::fromImage(noise));
     f.label().setSlotFileName(LabelModel::Cd, 1, box.path(QStringLiteral("noise.bmp")));
-    f.label().setSlotPicture(LabelModel::Cd, 2, Picture::fromVector(std::make_shared<BoxMetafile>()));
+    f.label().setSlotPicture(LabelModel::Cd, 2,
+                             Picture::fromVector(std::make_shared<BoxMetafile>()));
     f.label().setSlotFileName(LabelModel::Cd, 2, box.path(QStringLiteral("box.wmf")));
     run.platform.fileAnswers.push_back(box.path(QStringLiteral("mixed.pdf")));
     f.printButton->click();
@@ -655,7 +665,8 @@ void PrintingCupsTest::printToPdfKeepsMetafilesAsVectorsAndPicturesLossless()
     QCOMPARE(images[0].encoding, QStringLiteral("image"));
     QCOMPARE(images[0].width, 64);
     const QImage page = rasterisePdf(pdf, 600);
-    QVERIFY(nearRect(boundsOf(page, qRgb(0, 120, 0), 6), expectedRect({}, f.x2PixelsField, f.y2PixelsField)));
+    QVERIFY(nearRect(boundsOf(page, qRgb(0, 120, 0), 6),
+                     expectedRect({}, f.x2PixelsField, f.y2PixelsField)));
 }
 
 void PrintingCupsTest::printToPdfSkippedSlotsGiveAWhitePage()
@@ -700,7 +711,9 @@ void PrintingCupsTest::printToPdfFolderMissingGivesAMessage()
     const QString before = mainWindow().x1PixelsField->text();
     mainWindow().printButton->click();
     QCOMPARE(run.platform.errors.size(), 1);
-    QVERIFY(run.platform.errors[0].contains(QStringLiteral("Cannot create the file")));
+    QVERIFY(run.platform.errors[0].startsWith(QStringLiteral("Cannot create file \"")));
+    QVERIFY(
+        run.platform.errors[0].endsWith(QStringLiteral("label.pdf\". No such file or directory.")));
     QVERIFY(run.platform.errors[0].contains(QStringLiteral("label.pdf")));
     QVERIFY(!run.printer.printing());
     QVERIFY(printWaitWindow().isHidden());
@@ -722,6 +735,99 @@ void PrintingCupsTest::printToPdfDroppedJobLeavesTheOldFile()
     QVERIFY(!run.printer.printing());
     QCOMPARE(readAll(pdf), QByteArray("earlier file"));
     QCOMPARE(QDir(box.path()).entryList(QDir::Files).size(), 2); // no stray temporary file
+}
+
+void PrintingCupsTest::printToPdfPageIsTrueA4()
+{
+    // 210 x 297 mm at 600 dpi is 4960.6 x 7015.7 device pixels; whole points (595 x 842)
+    // would give 4958 x 7017 and a CD 2833 pixels wide, 0.1 mm short of 12 cm.
+    QtPrinter printer;
+    printer.printers();
+    printer.setPrinterIndex(
+        printer.printers().indexOf(QString::fromLatin1(QtPrinter::kPdfPrinterName)));
+    const DeviceCaps caps = printer.deviceCaps();
+    QCOMPARE(QSize(caps.horzRes, caps.vertRes), QSize(4961, 7016));
+    QCOMPARE(caps.printableOffset, QPoint(0, 0));
+    QCOMPARE(QSize(caps.horzSize, caps.vertSize), QSize(210, 297));
+
+    RealPrinterRun run;
+    QVERIFY(run.choosePrinter(QString::fromLatin1(QtPrinter::kPdfPrinterName)));
+    MainWindow& f = mainWindow();
+    QCOMPARE(f.printedWidthField->text(), QStringLiteral("2835")); // 12 cm is 2834.6 pixels
+    Sandbox box;
+    loadSlot(QStringLiteral("CD"), 1,
+             writeBmp(box, QStringLiteral("one.bmp"), QSize(4, 4), qRgb(200, 0, 0)));
+    const QString pdf = box.path(QStringLiteral("a4.pdf"));
+    run.platform.fileAnswers.push_back(pdf);
+    f.printButton->click();
+    QVERIFY(run.platform.shown.isEmpty());
+    QVERIFY(run.platform.errors.isEmpty());
+    const QImage page = rasterisePdf(pdf, 600);
+    QCOMPARE(page.size(), QSize(4961, 7016));
+    QCOMPARE(boundsOf(page, qRgb(200, 0, 0), 6).width(), 2835);
+}
+
+// The PDF file goes through the same writer as every file the program replaces.
+void PrintingCupsTest::printToPdfFollowsTheFileRules()
+{
+    RealPrinterRun run;
+    QVERIFY(run.choosePrinter(QString::fromLatin1(QtPrinter::kPdfPrinterName)));
+    Sandbox box;
+    loadSlot(QStringLiteral("CD"), 1,
+             writeBmp(box, QStringLiteral("one.bmp"), QSize(4, 4), qRgb(200, 0, 0)));
+    const QString readOnly = box.write(QStringLiteral("read-only.pdf"), "earlier file");
+    QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    run.platform.fileAnswers.push_back(readOnly);
+    mainWindow().printButton->click();
+    QCOMPARE(
+        run.platform.errors,
+        QStringList{QStringLiteral("Cannot create file \"%1\". Permission denied.").arg(readOnly)});
+    QCOMPARE(readAll(readOnly), QByteArray("earlier file"));
+    QVERIFY(!run.printer.printing());
+
+    // Through a link: the file it leads to is replaced, the link stays.
+    const QString real = box.write(QStringLiteral("real.pdf"), "earlier file");
+    const QString link = box.path(QStringLiteral("link.pdf"));
+    QVERIFY(QFile::link(QStringLiteral("real.pdf"), link));
+    run.platform.fileAnswers.push_back(link);
+    mainWindow().printButton->click();
+    QCOMPARE(run.platform.errors.size(), 1);
+    QVERIFY(QFileInfo(link).isSymLink());
+    QVERIFY(readAll(real).startsWith("%PDF-"));
+    QCOMPARE(QDir(box.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 4);
+}
+
+// A CUPS job's data goes to a file without a name: a program killed while printing leaves
+// nothing in the temporary folder.
+void PrintingCupsTest::queueJobLeavesNoSpoolFileBehind()
+{
+    REQUIRE_TEST_QUEUE();
+    Sandbox tmp;
+    const QByteArray savedTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(tmp.path()));
+    QtPrinter printer;
+    printer.setPrinterIndex(int(printer.printers().indexOf(testQueue())));
+    printer.setTitle(QStringLiteral("spool"));
+    const QDateTime sent = QDateTime::currentDateTime();
+    QStringList during;
+    try {
+        printer.beginDoc();
+        printer.canvas().drawImage(QRect(300, 300, 200, 100), solidImage(4, 4, qRgb(0, 0, 200)));
+        during =
+            QDir(tmp.path())
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        printer.endDoc();
+    } catch (const Error& error) {
+        qputenv("TMPDIR", savedTmp);
+        QFAIL(qPrintable(error.message()));
+    }
+    qputenv("TMPDIR", savedTmp);
+    QCOMPARE(during, QStringList());
+    QVERIFY(printer.lastJobId() > 0);
+    const QImage page =
+        pageFromQueue(testQueue(), printer.lastJobId(), sent, 150,
+                      [](const QImage& p) { return !boundsOf(p, qRgb(0, 0, 200), 6).isEmpty(); });
+    QVERIFY2(!page.isNull(), "the job's page did not come out of the queue");
 }
 
 QTEST_MAIN(PrintingCupsTest)

@@ -6,6 +6,7 @@
 #include "ui/SplashWindow.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QTest>
 
 using namespace tessaroo;
@@ -24,6 +25,9 @@ private slots:
     void splashButtonAndClickOnThePicture();
     void statusIconsAreDrawnWithTheStatusBar();
     void reduceMinimises();
+    void onlyTheRightStripDragsTheWindow_data();
+    void onlyTheRightStripDragsTheWindow();
+    void waitWindowIsItsSizeWithTheFrame();
 };
 
 void ShellWindowTest::windowsAreCreatedHiddenWithTheirSizes()
@@ -191,6 +195,75 @@ void ShellWindowTest::reduceMinimises()
     QVERIFY(QTest::qWaitForWindowExposed(&mainWindow()));
     mainWindow().minimizeButton->click();
     QTRY_VERIFY(mainWindow().windowState() & Qt::WindowMinimized);
+}
+
+namespace {
+
+// A press, a move of (60, 40) with the button held and a release, as the mouse sends them.
+void dragBy(QWidget* target, QPoint at)
+{
+    const QPoint global = target->mapToGlobal(at);
+    const auto send = [&](QEvent::Type type, QPoint local, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, local, target->mapToGlobal(local), Qt::LeftButton, buttons,
+                          Qt::NoModifier);
+        QApplication::sendEvent(target, &event);
+    };
+    send(QEvent::MouseButtonPress, at, Qt::LeftButton);
+    // The window may have moved under the mouse already; the mouse itself went 60 and 40 on.
+    const QPoint to = target->mapFromGlobal(global + QPoint(60, 40));
+    send(QEvent::MouseMove, to, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, to, Qt::NoButton);
+}
+
+} // namespace
+
+void ShellWindowTest::onlyTheRightStripDragsTheWindow_data()
+{
+    QTest::addColumn<QString>("name"); // the widget pressed; empty for the window itself
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<bool>("moves");
+    QTest::newRow("settings panel") << "settingsPanel" << QPoint(300, 120) << false;
+    QTest::newRow("toolbar background") << "toolbar" << QPoint(30, 124) << false;
+    QTest::newRow("ruler") << "rulerView" << QPoint(200, 8) << false;
+    QTest::newRow("white picture area") << "pictureArea" << QPoint(20, 200) << false;
+    QTest::newRow("status bar") << "statusBar" << QPoint(400, 10) << false;
+    QTest::newRow("work area edge") << "workArea" << QPoint(518, 300) << false;
+    QTest::newRow("right strip") << "" << QPoint(597, 300) << true;
+    QTest::newRow("right strip, top") << "" << QPoint(590, 100) << true;
+}
+
+void ShellWindowTest::onlyTheRightStripDragsTheWindow()
+{
+    QFETCH(QString, name);
+    QFETCH(QPoint, at);
+    QFETCH(bool, moves);
+    Harness h;
+    MainWindow& window = mainWindow();
+    window.splashPending = false;
+    window.move(100, 100);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // Offscreen there is no window manager: the system move is refused and the window has to
+    // follow the mouse itself.
+    QVERIFY(!window.windowHandle()->startSystemMove());
+    QWidget* target = name.isEmpty() ? &window : window.findChild<QWidget*>(name);
+    QVERIFY2(target, qPrintable(name));
+    QCOMPARE(window.childAt(target->mapTo(&window, at)), name.isEmpty() ? nullptr : target);
+    const QPoint before = window.pos();
+    dragBy(target, at);
+    QCOMPARE(window.pos(), moves ? before + QPoint(60, 40) : before);
+}
+
+void ShellWindowTest::waitWindowIsItsSizeWithTheFrame()
+{
+    Harness h;
+    PrintWaitWindow& window = printWaitWindow();
+    window.hideTimer.stop(); // it would hide the window, as nothing is printing
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_COMPARE(window.frameGeometry().size(), QSize(203, 71));
+    const QMargins frame = window.windowHandle()->frameMargins();
+    QCOMPARE(window.size(), QSize(203, 71).shrunkBy(frame));
 }
 
 QTEST_MAIN(ShellWindowTest)

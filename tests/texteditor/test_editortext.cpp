@@ -6,7 +6,9 @@
 #include "testutils.h"
 
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QPainter>
+#include <QRawFont>
 #include <gtest/gtest.h>
 
 using namespace tessaroo;
@@ -342,4 +344,48 @@ TEST(TextDrawing, PalettePictureIsConvertedFirst)
     drawEditorText(picture, text);
     EXPECT_EQ(picture.format(), QImage::Format_RGB32);
     EXPECT_GE(firstInk(picture).y(), 0);
+}
+
+namespace {
+
+// The last column holding ink, or -1 for a blank picture.
+int lastInkColumn(const QImage& image)
+{
+    for (int x = image.width() - 1; x >= 0; --x)
+        for (int y = 0; y < image.height(); ++y)
+            if (inked(image.pixel(x, y)))
+                return x;
+    return -1;
+}
+
+} // namespace
+
+// A tab is one character of the face, as wide as the face makes it: what follows it is not
+// moved to a tab stop 80 pixels on.
+TEST(TextDrawing, TabIsDrawnAsTheFacesCharacter)
+{
+    for (const QString& face : {kTestFace, QStringLiteral("Liberation Sans")}) {
+        SCOPED_TRACE(face.toStdString());
+        QFont font(face);
+        font.setPixelSize(characterHeight(20));
+        font.setStyleStrategy(QFont::NoSubpixelAntialias);
+        const QRawFont raw = QRawFont::fromFont(font);
+        const QList<quint32> tab = raw.glyphIndexesForString(QStringLiteral("\t"));
+        ASSERT_EQ(tab.size(), 1);
+        const qreal tabAdvance = raw.advancesForGlyphIndexes(tab).value(0).x();
+        const qreal hAdvance = QFontMetricsF(font).horizontalAdvance(QLatin1Char('H'));
+
+        EditorText text;
+        text.tabs = 4;
+        text.body = {{QStringLiteral("H")}, 20, Qt::black, face};
+        const int oneH = lastInkColumn(drawn(text));
+        text.body.lines = {QStringLiteral("H\tH")};
+        const QImage withTab = drawn(text);
+        // Glyphs are placed on fractional positions: a pixel either way is the smoothing.
+        EXPECT_NEAR(lastInkColumn(withTab), oneH + hAdvance + tabAdvance, 1.0);
+        EXPECT_LT(lastInkColumn(withTab), 60) << "the second H went to a tab stop";
+        // Two tabs are twice the one.
+        text.body.lines = {QStringLiteral("H\t\tH")};
+        EXPECT_NEAR(lastInkColumn(drawn(text)), oneH + hAdvance + 2 * tabAdvance, 1.0);
+    }
 }

@@ -4,8 +4,8 @@
 #include "filesizelimit.h"
 #include "formats/Error.h"
 #include "formats/JpegToBmp.h"
-#include "model/FileNames.h"
 #include "hostile_files.h"
+#include "model/FileNames.h"
 #include "picture_makers.h"
 #include "testutils.h"
 
@@ -17,6 +17,7 @@
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace tessaroo;
 using namespace tessaroo::test;
@@ -198,6 +199,52 @@ TEST(Converter, emptyFileLoadsAndFailsWhenWritten)
         EXPECT_TRUE(error.message().contains(QLatin1String("Empty input file")));
     }
     EXPECT_FALSE(QFile::exists(box.path(QStringLiteral("out.bmp"))));
+}
+
+// The converter writes through the program's one file writer and follows its rules.
+TEST(Converter, replacesFilesAsEveryWriterDoes)
+{
+    Sandbox box;
+    const QString jpeg = box.write(QStringLiteral("in.jpg"), makeJpeg(testPattern(8, 8)));
+    const auto convert = [&](const QString& target) {
+        JpegToBmp converter;
+        converter.load(jpeg);
+        converter.save(target);
+    };
+    const auto mode = [](const QString& path) {
+        struct stat st
+        {
+        };
+        return lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode : 0;
+    };
+
+    const QString readOnly = box.write(QStringLiteral("read-only.bmp"), "kept");
+    chmod(QFile::encodeName(readOnly).constData(), 0444);
+    try {
+        convert(readOnly);
+        ADD_FAILURE() << "a read-only file was replaced";
+    } catch (const Error& error) {
+        EXPECT_EQ(error.message(),
+                  QStringLiteral("Cannot create file \"%1\". Permission denied.").arg(readOnly));
+    }
+    EXPECT_EQ(readAll(readOnly), QByteArray("kept"));
+
+    const QString private_ = box.write(QStringLiteral("private.bmp"), "old");
+    chmod(QFile::encodeName(private_).constData(), 0600);
+    convert(private_);
+    EXPECT_EQ(mode(private_) & 07777, 0600u);
+    EXPECT_TRUE(readAll(private_).startsWith("BM"));
+
+    const QString real = box.write(QStringLiteral("elsewhere/real.bmp"), "old");
+    const QString link = box.path(QStringLiteral("link.bmp"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("elsewhere/real.bmp"), link));
+    convert(link);
+    EXPECT_TRUE(S_ISLNK(mode(link)));
+    EXPECT_TRUE(readAll(real).startsWith("BM"));
+
+    const QString longName = box.path(QString(246, QLatin1Char('n')) + QStringLiteral(".bmp"));
+    convert(longName);
+    EXPECT_TRUE(readAll(longName).startsWith("BM"));
 }
 
 TEST(Converter, unwritableTargetSaysSo)
