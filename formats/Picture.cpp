@@ -73,8 +73,15 @@ QImage Picture::rendered(QSize size) const
     if (m_scaled)
         return m_scaled->covering(size).scaled(size, Qt::IgnoreAspectRatio,
                                                Qt::SmoothTransformation);
-    if (!m_image.isNull())
+    if (!m_image.isNull()) {
+        // Smooth scaling reads every source pixel: a 24-megapixel picture made small is first
+        // thinned out to twice the size, which keeps the result smooth at a fraction of the
+        // time.
+        if (m_image.width() >= 4 * size.width() && m_image.height() >= 4 * size.height())
+            return m_image.scaled(size * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+                .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         return m_image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
     QImage out(size, QImage::Format_ARGB32_Premultiplied);
     out.fill(Qt::transparent);
     QPainter painter(&out);

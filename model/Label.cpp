@@ -59,10 +59,67 @@ void Label::watchSlots(std::function<void(LabelModel, int)> watcher)
     m_slotWatchers.push_back(std::move(watcher));
 }
 
+const QImage& Label::screenCopy(LabelModel model, int picture) const
+{
+    QImage& copy = m_screenCopies[slotIndex(model, picture)];
+    const Picture& source = slot(model, picture).picture;
+    if (copy.isNull() && !source.isEmpty()) {
+        const QSize size = source.size().boundedTo(
+            source.size().scaled(kScreenCopyBound, Qt::KeepAspectRatio).expandedTo({1, 1}));
+        copy = source.rendered(size);
+    }
+    return copy;
+}
+
 void Label::slotChanged(LabelModel model, int picture)
 {
+    m_screenCopies[slotIndex(model, picture)] = QImage();
     for (const auto& watcher : m_slotWatchers)
         watcher(model, picture);
+}
+
+void Label::setModel(LabelModel model)
+{
+    if (m_model == model)
+        return;
+    m_model = model;
+    settingChanged();
+}
+
+void Label::setPrintableOffset(QPoint offset)
+{
+    if (m_printableOffset == offset)
+        return;
+    m_printableOffset = offset;
+    settingChanged();
+}
+
+void Label::setPaperSize(QSize size)
+{
+    if (m_paperSize == size)
+        return;
+    m_paperSize = size;
+    settingChanged();
+}
+
+void Label::setPrinterName(const QString& name)
+{
+    if (m_printerName == name)
+        return;
+    m_printerName = name;
+    settingChanged();
+}
+
+void Label::watchSettings(std::function<void()> watcher)
+{
+    m_settingWatchers.push_back(std::move(watcher));
+}
+
+void Label::settingChanged()
+{
+    const auto watchers = m_settingWatchers;
+    for (const auto& watcher : watchers)
+        watcher();
 }
 
 void Label::setText(Text which, const QString& text, Change change)
