@@ -7,6 +7,7 @@
 #include "ui/InsertTextWindow.h"
 #include "ui/MainWindow.h"
 #include "ui/OpenParametersDialog.h"
+#include "ui/PagePreviewWindow.h"
 #include "ui/PrintWaitWindow.h"
 #include "ui/SaveParametersDialog.h"
 #include "ui/SplashWindow.h"
@@ -71,6 +72,7 @@ int main(int argc, char* argv[])
         {&textEditorWindow(), "editor"},
         {&gradientWindow(), "gradient"},
         {&insertTextWindow(), "inserttext"},
+        {&h.windows->pagePreviewWindow(), "preview"},
     };
     for (const auto& w : windows) {
         w.window->show();
