@@ -51,7 +51,7 @@ void drawMargins(QPainter& painter, const PagePreview& page, double scale)
     margins.addRect(paper);
     QPainterPath printable;
     printable.addRect(scaled(page.sheet.printable, scale).intersected(paper));
-    painter.fillPath(margins.subtracted(printable), QColor(0, 0, 0, 40));
+    painter.fillPath(margins.subtracted(printable), QColor(0, 0, 0, 56));
     painter.setPen(QPen(QColor(150, 150, 150), 0, Qt::DotLine));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(scaled(page.sheet.printable, scale));
