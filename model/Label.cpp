@@ -59,21 +59,29 @@ void Label::watchSlots(std::function<void(LabelModel, int)> watcher)
     m_slotWatchers.push_back(std::move(watcher));
 }
 
+namespace {
+
+QImage makeScreenCopy(const Picture& picture)
+{
+    if (picture.isEmpty())
+        return {};
+    const QSize size = picture.size().boundedTo(
+        picture.size().scaled(kScreenCopyBound, Qt::KeepAspectRatio).expandedTo({1, 1}));
+    return picture.rendered(size);
+}
+
+} // namespace
+
 const QImage& Label::screenCopy(LabelModel model, int picture) const
 {
-    QImage& copy = m_screenCopies[slotIndex(model, picture)];
-    const Picture& source = slot(model, picture).picture;
-    if (copy.isNull() && !source.isEmpty()) {
-        const QSize size = source.size().boundedTo(
-            source.size().scaled(kScreenCopyBound, Qt::KeepAspectRatio).expandedTo({1, 1}));
-        copy = source.rendered(size);
-    }
-    return copy;
+    return m_screenCopies[slotIndex(model, picture)];
 }
 
 void Label::slotChanged(LabelModel model, int picture)
 {
-    m_screenCopies[slotIndex(model, picture)] = QImage();
+    // Made now, while the picture's pixels are fresh in memory: a copy made later, from a
+    // 24-megapixel picture gone cold, costs several times as much.
+    m_screenCopies[slotIndex(model, picture)] = makeScreenCopy(slot(model, picture).picture);
     for (const auto& watcher : m_slotWatchers)
         watcher(model, picture);
 }

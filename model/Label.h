@@ -73,7 +73,7 @@ public:
     void setSlotFileName(LabelModel model, int picture, const QString& fileName);
     void watchSlots(std::function<void(LabelModel, int)> watcher);
     // The slot's picture scaled down to fit kScreenCopyBound (never enlarged), for drawing it
-    // small many times over; made at the first call after each change of the slot.
+    // small many times over; made at each change of the slot, before the watchers run.
     const QImage& screenCopy(LabelModel model, int picture) const;
 
     // How a new text reaches the watchers: as a change that runs the rules tied to the text
@@ -124,7 +124,7 @@ private:
     std::vector<std::function<void(LabelModel, int)>> m_slotWatchers;
     std::vector<std::function<void(Text, Change)>> m_textWatchers;
     std::vector<std::function<void()>> m_settingWatchers;
-    mutable std::array<QImage, 6> m_screenCopies;
+    std::array<QImage, 6> m_screenCopies;
     QPoint m_printableOffset;
     QSize m_paperSize;
     QString m_printerName;
