@@ -4,6 +4,7 @@
 #include "harness.h"
 #include "pdftools.h"
 #include "testutils.h"
+#include "ui/FileListBox.h"
 #include "ui/MainWindow.h"
 #include "ui/PagePreviewWindow.h"
 #include "ui/PreviewPage.h"
@@ -58,6 +59,8 @@ class PreviewWindowTest : public QObject
 private slots:
     void opensFromTheButtonAndClosesWithEscape();
     void followsPositionSizeModelAndPictures();
+    void followsAParameterFileAndAGradient();
+    void followsThePrinter();
     void switchesToTheCalibrationFrames();
     void zoomsToTrueSizeAndBackToFit();
 };
@@ -140,6 +143,72 @@ void PreviewWindowTest::followsPositionSizeModelAndPictures()
     retype(f.printedHeightField, QString());
     QVERIFY(!preview().preview().problem.isEmpty());
     QVERIFY(h.platform.errors.isEmpty());
+}
+
+// Changes made in other windows reach the preview too: a parameter file opened (model, size
+// and positions at once) and a gradient applied to a slot.
+void PreviewWindowTest::followsAParameterFileAndAGradient()
+{
+    Sandbox box;
+    Harness h;
+    MainWindow& f = mainWindow();
+    f.label().setProgramDir(box.path());
+    box.write(QStringLiteral("front.clb"),
+              "CD BOX - FRONT\r\n1000\r\n900\r\n2\r\n3\r\n9\r\n14\r\n");
+    f.previewButton->click();
+    h.platform.onModal = [&](QWidget& window) {
+        if (&window != &openParametersDialog())
+            return;
+        FileListBox* list = openParametersDialog().fileList;
+        const auto items = list->findItems(QStringLiteral("front.clb"), Qt::MatchExactly);
+        QCOMPARE(items.size(), 1);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
+                           list->visualItemRect(items.first()).center());
+    };
+    f.openParametersButton->click();
+    QCOMPARE(f.modelList->currentText(), QStringLiteral("CD BOX - FRONT"));
+    QCOMPARE(itemOf(1)->rect.size(), QSize(1000, 900));
+    QCOMPARE(itemOf(1)->pageRect.topLeft(),
+             QPoint(f.x1PixelsField->text().toInt(), f.y1PixelsField->text().toInt()));
+    QCOMPARE(itemOf(2)->pageRect.x(), f.x2PixelsField->text().toInt());
+
+    f.modelList->setCurrentIndex(0);
+    emit f.modelList->activated(0);
+    QCOMPARE(itemOf(1)->kind, PreviewItem::Kind::Skipped);
+    h.platform.colorAnswers = {QColor(0, 0, 255), QColor(0, 0, 255)};
+    h.platform.onModal = [&](QWidget& window) {
+        if (&window != &gradientWindow())
+            return;
+        gradientWindow().firstColorButton->click();
+        gradientWindow().lastColorButton->click();
+        gradientWindow().applyButton->click();
+    };
+    f.gradientButton->click();
+    h.platform.onModal = nullptr;
+    QCOMPARE(itemOf(1)->kind, PreviewItem::Kind::Picture);
+    QVERIFY(sameColor(itemOf(1)->screenCopy.pixel(10, 10), qRgb(0, 0, 255), 8));
+    QVERIFY(h.platform.shown.isEmpty());
+}
+
+void PreviewWindowTest::followsThePrinter()
+{
+    RecordingPrinter::Device small{QStringLiteral("Small 300"),
+                                   RecordingPrinter::capsFor(300, 2400, 3300, 203, 279)};
+    small.caps.printableOffset = QPoint(25, 30);
+    small.caps.paperSize = QSize(2450, 3360);
+    Harness h({examplePrinter(), small});
+    MainWindow& f = mainWindow();
+    f.previewButton->click();
+    QCOMPARE(preview().preview().sheet.dpiX, 600.0);
+    f.printerList->setCurrentIndex(1);
+    emit f.printerList->activated(1);
+    const PagePreview& page = preview().preview();
+    QCOMPARE(page.sheet.dpiX, 300.0);
+    QCOMPARE(page.sheet.paper, QSize(2450, 3360));
+    QCOMPARE(page.sheet.printable, QRect(25, 30, 2400, 3300));
+    QCOMPARE(itemOf(1)->rect.topLeft(),
+             QPoint(f.x1PixelsField->text().toInt() + 25, f.y1PixelsField->text().toInt() + 30));
+    QVERIFY(preview().figuresText->text().contains(QStringLiteral("Small 300")));
 }
 
 void PreviewWindowTest::switchesToTheCalibrationFrames()
