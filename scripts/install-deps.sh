@@ -8,7 +8,7 @@ packages=(
     libuemf-dev
     libgtest-dev googletest
     cups cups-client printer-driver-cups-pdf ghostscript poppler-utils procps
-    xvfb xauth fonts-dejavu-core fonts-liberation2
+    xvfb xauth openbox fonts-dejavu-core fonts-liberation2
 )
 missing=()
 for p in "${packages[@]}"; do

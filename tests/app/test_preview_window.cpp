@@ -9,6 +9,7 @@
 #include "ui/PagePreviewWindow.h"
 #include "ui/PreviewPage.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -63,6 +64,7 @@ private slots:
     void followsThePrinter();
     void switchesToTheCalibrationFrames();
     void zoomsToTrueSizeAndBackToFit();
+    void onAWindowManager();
 };
 
 void PreviewWindowTest::opensFromTheButtonAndClosesWithEscape()
@@ -252,6 +254,33 @@ void PreviewWindowTest::zoomsToTrueSizeAndBackToFit()
     w.fitButton->click();
     QVERIFY(w.fitting());
     QCOMPARE(w.scale(), fit);
+}
+
+// On X with a window manager (run-on-x.sh): the preview opens active beside the main window,
+// which no modal state blocks, resizes as the manager resizes it, and Escape typed into
+// whatever holds the focus closes it.
+void PreviewWindowTest::onAWindowManager()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        QSKIP("needs a real X server (run-on-x.sh)");
+    Harness h;
+    MainWindow& f = mainWindow();
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    f.previewButton->click();
+    QVERIFY(QTest::qWaitForWindowActive(&preview()));
+    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(f.isEnabled());
+    const double before = preview().scale();
+    preview().resize(preview().width() + 200, preview().height() + 150);
+    QTRY_VERIFY(preview().scale() > before);
+    QVERIFY(preview().fitting());
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY(focus);
+    QCOMPARE(focus->window(), static_cast<QWidget*>(&preview()));
+    QTest::keyClick(focus, Qt::Key_Escape);
+    QTRY_VERIFY(!preview().isVisible());
+    QVERIFY(f.isVisible());
 }
 
 QTEST_MAIN(PreviewWindowTest)
