@@ -166,6 +166,24 @@ TEST(PagePreview, TextsThatAreNoNumbersGiveAProblemNotAnError)
     }
 }
 
+// Numbers near the 32-bit limit, which the print's rectangles cannot hold, are told as a
+// problem; what the window draws stays sound.
+TEST(PagePreview, PlacesNearTheIntegerLimitAreAProblem)
+{
+    const std::pair<Text, const char*> cases[] = {{Text::X1Pixels, "2147483000"},
+                                                  {Text::Y2Pixels, "-2147483648"},
+                                                  {Text::PrintedWidth, "2147483647"},
+                                                  {Text::PrintedHeight, "-2147483000"}};
+    for (const auto& [text, value] : cases) {
+        Label label = exampleLabel();
+        label.setText(text, QString::fromLatin1(value));
+        const PagePreview page = describePage(label, PageContent::CalibrationFrames);
+        EXPECT_TRUE(page.items.empty()) << value;
+        EXPECT_TRUE(page.problem.contains(QStringLiteral("beyond any sheet"))) << value;
+        EXPECT_EQ(renderPreviewPage(page, {0.05, true}).size(), QSize(248, 351));
+    }
+}
+
 TEST(PagePreview, SheetGuessedWhenThePrinterDoesNotTellIt)
 {
     Label label = exampleLabel();
