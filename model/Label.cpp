@@ -2,6 +2,10 @@
 // The label being made.
 #include "model/Label.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace tessaroo {
 
 namespace {
@@ -84,6 +88,13 @@ void Label::slotChanged(LabelModel model, int picture)
     m_screenCopies[slotIndex(model, picture)] = makeScreenCopy(slot(model, picture).picture);
     for (const auto& watcher : m_slotWatchers)
         watcher(model, picture);
+#ifdef __GLIBC__
+    // The replaced picture is gone now that the watchers dropped their copies. Its screen copy
+    // and the scaling buffers were heap blocks between long-lived ones, which the allocator
+    // keeps unless asked: without this, six 24-megapixel pictures replaced by small ones leave
+    // 5 MB behind.
+    malloc_trim(0);
+#endif
 }
 
 void Label::setModel(LabelModel model)
