@@ -4,8 +4,40 @@
 
 #include <QPainter>
 #include <cmath>
+#include <vector>
 
 namespace tessaroo {
+
+namespace {
+
+// Every n-th pixel of every n-th row, the nearest to each pixel of the given size. Reads only
+// the pixels it keeps, where Qt's own fast scaling costs as much as a pass over the whole
+// picture.
+QImage thinnedOut(const QImage& image, QSize size)
+{
+    const bool direct = image.depth() == 32;
+    QImage out(size, direct ? image.format() : QImage::Format_ARGB32);
+    if (out.isNull())
+        return out;
+    std::vector<int> columns(size_t(size.width()));
+    for (int x = 0; x < size.width(); ++x)
+        columns[size_t(x)] = int((qint64(x) * 2 + 1) * image.width() / (qint64(size.width()) * 2));
+    for (int y = 0; y < size.height(); ++y) {
+        const int sourceY = int((qint64(y) * 2 + 1) * image.height() / (qint64(size.height()) * 2));
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        if (direct) {
+            const auto* source = reinterpret_cast<const QRgb*>(image.constScanLine(sourceY));
+            for (int x = 0; x < size.width(); ++x)
+                line[x] = source[columns[size_t(x)]];
+        } else {
+            for (int x = 0; x < size.width(); ++x)
+                line[x] = image.pixel(columns[size_t(x)], sourceY);
+        }
+    }
+    return out;
+}
+
+} // namespace
 
 Picture Picture::fromImage(QImage image, Kind kind)
 {
@@ -73,8 +105,15 @@ QImage Picture::rendered(QSize size) const
     if (m_scaled)
         return m_scaled->covering(size).scaled(size, Qt::IgnoreAspectRatio,
                                                Qt::SmoothTransformation);
-    if (!m_image.isNull())
+    if (!m_image.isNull()) {
+        // Smooth scaling reads every source pixel: a 24-megapixel picture made small is first
+        // thinned out to twice the size, which keeps the result smooth at a fraction of the
+        // time.
+        if (m_image.width() >= 4 * size.width() && m_image.height() >= 4 * size.height())
+            return thinnedOut(m_image, size * 2)
+                .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         return m_image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
     QImage out(size, QImage::Format_ARGB32_Premultiplied);
     out.fill(Qt::transparent);
     QPainter painter(&out);

@@ -2,6 +2,10 @@
 // The label being made.
 #include "model/Label.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace tessaroo {
 
 namespace {
@@ -59,10 +63,82 @@ void Label::watchSlots(std::function<void(LabelModel, int)> watcher)
     m_slotWatchers.push_back(std::move(watcher));
 }
 
+namespace {
+
+QImage makeScreenCopy(const Picture& picture)
+{
+    if (picture.isEmpty())
+        return {};
+    const QSize size = picture.size().boundedTo(
+        picture.size().scaled(kScreenCopyBound, Qt::KeepAspectRatio).expandedTo({1, 1}));
+    return picture.rendered(size);
+}
+
+} // namespace
+
+const QImage& Label::screenCopy(LabelModel model, int picture) const
+{
+    return m_screenCopies[slotIndex(model, picture)];
+}
+
 void Label::slotChanged(LabelModel model, int picture)
 {
+    // Made now, while the picture's pixels are fresh in memory: a copy made later, from a
+    // 24-megapixel picture gone cold, costs several times as much.
+    m_screenCopies[slotIndex(model, picture)] = makeScreenCopy(slot(model, picture).picture);
     for (const auto& watcher : m_slotWatchers)
         watcher(model, picture);
+#ifdef __GLIBC__
+    // The replaced picture is gone now that the watchers dropped their copies. Its screen copy
+    // and the scaling buffers were heap blocks between long-lived ones, which the allocator
+    // keeps unless asked: without this, six 24-megapixel pictures replaced by small ones leave
+    // 5 MB behind.
+    malloc_trim(0);
+#endif
+}
+
+void Label::setModel(LabelModel model)
+{
+    if (m_model == model)
+        return;
+    m_model = model;
+    settingChanged();
+}
+
+void Label::setPrintableOffset(QPoint offset)
+{
+    if (m_printableOffset == offset)
+        return;
+    m_printableOffset = offset;
+    settingChanged();
+}
+
+void Label::setPaperSize(QSize size)
+{
+    if (m_paperSize == size)
+        return;
+    m_paperSize = size;
+    settingChanged();
+}
+
+void Label::setPrinterName(const QString& name)
+{
+    if (m_printerName == name)
+        return;
+    m_printerName = name;
+    settingChanged();
+}
+
+void Label::watchSettings(std::function<void()> watcher)
+{
+    m_settingWatchers.push_back(std::move(watcher));
+}
+
+void Label::settingChanged()
+{
+    const auto watchers = m_settingWatchers;
+    for (const auto& watcher : watchers)
+        watcher();
 }
 
 void Label::setText(Text which, const QString& text, Change change)

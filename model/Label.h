@@ -6,7 +6,9 @@
 #include "formats/Picture.h"
 #include "model/LabelGeometry.h"
 
+#include <QImage>
 #include <QPoint>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -21,6 +23,10 @@ struct PictureSlot
     QString fileName;
     Picture picture;
 };
+
+// The largest screen copy of a slot's picture: enough for a picture of the largest model
+// shown at its true size on a common screen.
+inline constexpr QSize kScreenCopyBound{480, 480};
 
 class Label
 {
@@ -51,7 +57,8 @@ public:
 
     LabelModel model() const { return m_model; }
     QString modelText() const { return labelModelText(m_model); }
-    void setModel(LabelModel model) { m_model = model; }
+    // A different model is announced to the setting watchers.
+    void setModel(LabelModel model);
 
     // Picture 1 or 2 of the current model: the one shown, edited and given a gradient.
     int currentPicture() const { return m_currentPicture; }
@@ -65,6 +72,9 @@ public:
     void setSlotPicture(LabelModel model, int picture, Picture newPicture);
     void setSlotFileName(LabelModel model, int picture, const QString& fileName);
     void watchSlots(std::function<void(LabelModel, int)> watcher);
+    // The slot's picture scaled down to fit kScreenCopyBound (never enlarged), for drawing it
+    // small many times over; made at each change of the slot, before the watchers run.
+    const QImage& screenCopy(LabelModel model, int picture) const;
 
     // How a new text reaches the watchers: as a change that runs the rules tied to the text
     // (a position is converted into printer pixels), or only to be shown, as a text put in
@@ -80,7 +90,17 @@ public:
 
     // Where the printer's printable area begins on the sheet, in device pixels.
     QPoint printableOffset() const { return m_printableOffset; }
-    void setPrintableOffset(QPoint offset) { m_printableOffset = offset; }
+    void setPrintableOffset(QPoint offset);
+    // The whole sheet of the printer's paper in device pixels; empty when the printer did not
+    // tell.
+    QSize paperSize() const { return m_paperSize; }
+    void setPaperSize(QSize size);
+    // The current printer's name, as the printer list shows it.
+    const QString& printerName() const { return m_printerName; }
+    void setPrinterName(const QString& name);
+    // Every change of the model, the printable offset, the paper size or the printer's name
+    // runs these watchers, after the change, in the order they were added.
+    void watchSettings(std::function<void()> watcher);
 
     // Seven lines per use of "Save as ...", oldest first, written whole by each confirmed save.
     QStringList& recordBuffer() { return m_recordBuffer; }
@@ -95,6 +115,7 @@ public:
 private:
     PictureSlot& slotRef(LabelModel model, int picture);
     void slotChanged(LabelModel model, int picture);
+    void settingChanged();
 
     LabelModel m_model = LabelModel::Cd;
     int m_currentPicture = 1;
@@ -102,7 +123,11 @@ private:
     std::array<QString, size_t(Text::Count)> m_texts;
     std::vector<std::function<void(LabelModel, int)>> m_slotWatchers;
     std::vector<std::function<void(Text, Change)>> m_textWatchers;
+    std::vector<std::function<void()>> m_settingWatchers;
+    std::array<QImage, 6> m_screenCopies;
     QPoint m_printableOffset;
+    QSize m_paperSize;
+    QString m_printerName;
     QStringList m_recordBuffer;
     QString m_programDir;
     QString m_helpFile;

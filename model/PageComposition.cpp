@@ -30,15 +30,19 @@ PageComposition composePage(const Label& label, QSize size, PageContent content)
         const QRect rect(integerFromText(label.text(place.x)), integerFromText(label.text(place.y)),
                          size.width(), size.height());
         if (content == PageContent::CalibrationFrames) {
-            page.items.push_back(
-                {PageItem::Kind::Frame, rect, Picture::fromImage(calibrationFrame())});
+            page.items.push_back({PageItem::Kind::Frame, rect,
+                                  Picture::fromImage(calibrationFrame()), place.picture});
             continue;
         }
         const PictureSlot& slot = label.slot(label.model(), place.picture);
-        if (isJpegFileName(slot.fileName))
+        if (isJpegFileName(slot.fileName)) {
             page.skippedJpeg = true;
-        else if (!slot.fileName.isEmpty())
-            page.items.push_back({PageItem::Kind::Picture, rect, slot.picture});
+            page.skipped.push_back({SkippedSlot::Reason::Jpeg, rect, place.picture});
+        } else if (slot.fileName.isEmpty()) {
+            page.skipped.push_back({SkippedSlot::Reason::Empty, rect, place.picture});
+        } else {
+            page.items.push_back({PageItem::Kind::Picture, rect, slot.picture, place.picture});
+        }
     }
     return page;
 }

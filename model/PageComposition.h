@@ -21,7 +21,17 @@ struct PageItem
     // Device pixels from the top-left corner of the printable area; the picture is stretched
     // to exactly this rectangle.
     QRect rect;
-    Picture picture; // the slot's picture, or the calibration frame
+    Picture picture;     // the slot's picture, or the calibration frame
+    int slotPicture = 0; // picture 1 or 2 of the model whose place this is
+};
+
+// A slot that the page leaves out, with the place it would have taken.
+struct SkippedSlot
+{
+    enum class Reason { Empty, Jpeg };
+    Reason reason;
+    QRect rect;
+    int slotPicture;
 };
 
 struct PageComposition
@@ -30,6 +40,7 @@ struct PageComposition
     std::vector<PageItem> items;
     // A slot of the model was left out because its file is a JPEG picture.
     bool skippedJpeg = false;
+    std::vector<SkippedSlot> skipped;
 };
 
 enum class PageContent {

@@ -24,6 +24,7 @@ struct DeviceCaps
     int horzSize = 0;       // printable width in whole millimetres
     int vertSize = 0;       // printable height in whole millimetres
     QPoint printableOffset; // the printable area's corner on the sheet, in device pixels
+    QSize paperSize;        // the whole sheet in device pixels; empty when unknown
 };
 
 // The page of an open job. Device coordinates: (0, 0) is the top-left corner of the

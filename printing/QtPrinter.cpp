@@ -224,6 +224,7 @@ DeviceCaps deviceCapsOf(const PageSetup& setup)
     caps.horzSize = qRound(printableMm.width());
     caps.vertSize = qRound(printableMm.height());
     caps.printableOffset = printable.topLeft();
+    caps.paperSize = setup.layout.fullRectPixels(setup.resolution).size();
     return caps;
 }
 

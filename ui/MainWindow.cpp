@@ -155,6 +155,7 @@ void MainWindow::connectCommands()
         {textEditorButton, &MainWindow::openTextEditor},
         {converterButton, &MainWindow::convertJpegToBmp},
         {gradientButton, &MainWindow::openGradient},
+        {previewButton, &MainWindow::openPagePreview},
     };
     for (const auto& [button, command] : buttons)
         connect(button, &QToolButton::clicked, this, guarded(this, command));

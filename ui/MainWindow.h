@@ -30,6 +30,8 @@ public:
         *calibrateButton, *converterButton, *gradientButton, *splashButton;
     BevelPanel* windowButtons;
     FlatButton *minimizeButton, *helpButton, *closeButton;
+    BevelPanel* previewPanel;
+    FlatButton* previewButton; // "Page preview ..."
     BevelPanel* workArea;
     BevelPanel* settingsPanel;
     BevelPanel *textEditorCaption, *stretchCaption, *positionsCaption;
@@ -83,6 +85,7 @@ public:
     void openTextEditor();
     void convertJpegToBmp();
     void openGradient();
+    void openPagePreview();
 
     // The picture view of a model's picture 1 or 2.
     PictureView* slotView(LabelModel model, int picture) const;

@@ -10,6 +10,7 @@
 #include "ui/CalibrateDialog.h"
 #include "ui/GradientWindow.h"
 #include "ui/OpenParametersDialog.h"
+#include "ui/PagePreviewWindow.h"
 #include "ui/Platform.h"
 #include "ui/PrintWaitWindow.h"
 #include "ui/SaveParametersDialog.h"
@@ -123,6 +124,11 @@ void MainWindow::openGradient()
         return;
     }
     m_windows.gradientWindow().showModal();
+}
+
+void MainWindow::openPagePreview()
+{
+    m_windows.pagePreviewWindow().showPreview();
 }
 
 } // namespace tessaroo

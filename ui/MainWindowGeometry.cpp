@@ -22,6 +22,8 @@ void MainWindow::showPrinterCapabilities()
     m_label.setText(Text::PrintableWidthMm, QString::number(caps.horzSize));
     m_label.setText(Text::PrintableHeightMm, QString::number(caps.vertSize));
     m_label.setPrintableOffset(caps.printableOffset);
+    m_label.setPaperSize(caps.paperSize);
+    m_label.setPrinterName(printerList->currentText());
 }
 
 void MainWindow::updatePrintedSize()

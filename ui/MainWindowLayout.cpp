@@ -188,6 +188,10 @@ void MainWindow::buildToolbar()
     };
     for (const Button& b : window)
         *b.button = makeButton(windowButtons, b.name, b.place, b.hint, b.glyph);
+
+    previewPanel = makePanel(this, "previewPanel", QRect(582, 99, 32, 32));
+    previewButton = makeButton(previewPanel, "previewButton", QRect(3, 3, 25, 25),
+                               "Page preview ...", "preview");
 }
 
 void MainWindow::buildSettings()

@@ -7,6 +7,7 @@
 #include "ui/InsertTextWindow.h"
 #include "ui/MainWindow.h"
 #include "ui/OpenParametersDialog.h"
+#include "ui/PagePreviewWindow.h"
 #include "ui/PrintWaitWindow.h"
 #include "ui/SaveParametersDialog.h"
 #include "ui/SplashWindow.h"
@@ -29,11 +30,13 @@ Windows::Windows()
     // is shown modally.
     m_insertText = std::make_unique<InsertTextWindow>(*m_textEditor);
     m_textEditor->setInsertTextWindow(m_insertText.get());
+    m_pagePreview = std::make_unique<PagePreviewWindow>(m_label);
 }
 
 Windows::~Windows()
 {
     // The main window last, as it was created first.
+    m_pagePreview.reset();
     m_insertText.reset();
     m_gradient.reset();
     m_textEditor.reset();

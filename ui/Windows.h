@@ -19,6 +19,7 @@ class OpenParametersDialog;
 class TextEditorWindow;
 class GradientWindow;
 class InsertTextWindow;
+class PagePreviewWindow;
 
 class Windows
 {
@@ -39,6 +40,7 @@ public:
     TextEditorWindow& textEditorWindow() { return *m_textEditor; }
     GradientWindow& gradientWindow() { return *m_gradient; }
     InsertTextWindow& insertTextWindow() { return *m_insertText; }
+    PagePreviewWindow& pagePreviewWindow() { return *m_pagePreview; }
 
 private:
     // The label outlives every window that shows it.
@@ -52,6 +54,7 @@ private:
     std::unique_ptr<TextEditorWindow> m_textEditor;
     std::unique_ptr<GradientWindow> m_gradient;
     std::unique_ptr<InsertTextWindow> m_insertText;
+    std::unique_ptr<PagePreviewWindow> m_pagePreview;
 };
 
 } // namespace tessaroo

@@ -13,6 +13,8 @@
 #include "testutils.h"
 #include "ui/CalibrateDialog.h"
 #include "ui/MainWindow.h"
+#include "ui/PagePreviewWindow.h"
+#include "ui/PreviewPage.h"
 #include "ui/PrintWaitWindow.h"
 
 #include <QDateTime>
@@ -21,6 +23,7 @@
 #include <QFile>
 #include <QPainter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTest>
@@ -338,6 +341,8 @@ private slots:
     void everyBitmapKindPrintsByColourAndPlace();
     void calibrationFramesLandOnTheirPixelsThroughTheQueue_data();
     void calibrationFramesLandOnTheirPixelsThroughTheQueue();
+    void previewIsThePageTheQueuePrints_data();
+    void previewIsThePageTheQueuePrints();
     void queueProblems();
     void paperChosenInThePrintDialogIsKept();
     void printToPdfWritesTheChosenFile();
@@ -574,6 +579,89 @@ void PrintingCupsTest::calibrationFramesLandOnTheirPixelsThroughTheQueue()
         QCOMPARE(pixelAt(page, rect.center().x(), rect.center().y()), qRgb(255, 255, 255));
         QCOMPARE(pixelAt(page, rect.left() + 10, rect.center().y()), qRgb(255, 255, 255));
         QVERIFY(sameColor(pixelAt(page, rect.left() + 1, rect.center().y()), qRgb(0, 0, 0), 60));
+    }
+}
+
+void PrintingCupsTest::previewIsThePageTheQueuePrints_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<bool>("calibration");
+    QTest::newRow("CD") << QStringLiteral("CD") << false;
+    QTest::newRow("BOX BACK") << QStringLiteral("CD BOX - BACK") << false;
+    QTest::newRow("BOX FRONT") << QStringLiteral("CD BOX - FRONT") << false;
+    QTest::newRow("calibration") << QStringLiteral("CD BOX - FRONT") << true;
+}
+
+// The preview's page drawn at the printer's resolution lies over the page the queue printed:
+// every picture and frame on the same pixels within one, the sheet of the same size.
+void PrintingCupsTest::previewIsThePageTheQueuePrints()
+{
+    REQUIRE_TEST_QUEUE();
+    QFETCH(QString, model);
+    QFETCH(bool, calibration);
+    RealPrinterRun run;
+    QVERIFY(run.choosePrinter(testQueue(), model));
+    MainWindow& f = mainWindow();
+    // Positions of this run alone, to tell our page from other jobs on the queue.
+    f.x1CmField->setText(QStringLiteral("2,%1").arg(QRandomGenerator::global()->bounded(10, 99)));
+    f.x2CmField->setText(QStringLiteral("5,5"));
+    Sandbox box;
+    const int tag = QRandomGenerator::global()->bounded(40, 160);
+    const QRgb color1 = qRgb(220, tag, 20), color2 = qRgb(20, tag, 220);
+    loadSlot(model, 1, writeBmp(box, QStringLiteral("one.bmp"), QSize(40, 30), color1));
+    loadSlot(model, 2, writeBmp(box, QStringLiteral("two.bmp"), QSize(30, 45), color2));
+    f.previewButton->click();
+    PagePreviewWindow& window = windows().pagePreviewWindow();
+    (calibration ? window.calibrationChoice : window.labelChoice)->click();
+    const PagePreview& preview = window.preview();
+    QCOMPARE(preview.items.size(), size_t(2));
+    const QImage drawn = renderPreviewPage(preview, {1.0, false});
+
+    const QDateTime sent = QDateTime::currentDateTime();
+    if (calibration) {
+        run.platform.onModal = [](QWidget&) { calibrateDialog().okButton->click(); };
+        f.calibrateButton->click();
+    } else {
+        f.printButton->click();
+    }
+    QVERIFY2(run.platform.shown.isEmpty(), qPrintable(run.platform.shown.join(QLatin1Char('\n'))));
+    QVERIFY(run.printer.lastJobId() > 0);
+    const int dpi = f.resolutionXField->text().toInt();
+    QCOMPARE(qRound(preview.sheet.dpiX), dpi);
+    const QRect want1 = preview.items[0].rect;
+    const QImage page =
+        pageFromQueue(testQueue(), run.printer.lastJobId(), sent, dpi, [&](const QImage& p) {
+            return calibration
+                       ? nearRect(frameNear(p, want1), want1)
+                       : !boundsOf(p, color1, 6).isEmpty() && !boundsOf(p, color2, 6).isEmpty();
+        });
+    QVERIFY2(!page.isNull(), "the queue wrote no page of ours");
+    QVERIFY2(std::abs(page.width() - drawn.width()) <= 1 &&
+                 std::abs(page.height() - drawn.height()) <= 1,
+             qPrintable(QStringLiteral("sheet %1x%2 printed, %3x%4 previewed")
+                            .arg(page.width())
+                            .arg(page.height())
+                            .arg(drawn.width())
+                            .arg(drawn.height())));
+    auto text = [](const QRect& r) {
+        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    for (const PreviewItem& item : preview.items) {
+        QRect printed, previewed;
+        if (calibration) {
+            QCOMPARE(item.kind, PreviewItem::Kind::Frame);
+            printed = frameNear(page, item.rect);
+            previewed = frameNear(drawn, item.rect);
+        } else {
+            QCOMPARE(item.kind, PreviewItem::Kind::Picture);
+            const QRgb color = item.slotPicture == 1 ? color1 : color2;
+            printed = boundsOf(page, color, 6);
+            previewed = boundsOf(drawn, color, 6);
+        }
+        QVERIFY2(!printed.isEmpty() && nearRect(previewed, printed),
+                 qPrintable(QStringLiteral("picture %1: previewed %2, printed %3")
+                                .arg(item.slotPicture)
+                                .arg(text(previewed), text(printed))));
     }
 }
 

@@ -7,6 +7,7 @@
 #include "ui/InsertTextWindow.h"
 #include "ui/MainWindow.h"
 #include "ui/OpenParametersDialog.h"
+#include "ui/PagePreviewWindow.h"
 #include "ui/PrintWaitWindow.h"
 #include "ui/SaveParametersDialog.h"
 #include "ui/SplashWindow.h"
@@ -26,7 +27,11 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots");
     QDir().mkpath(out);
-    test::Harness h;
+    // An A4 printer with the unprintable margins of a common inkjet, for the page preview.
+    RecordingPrinter::Device printer = examplePrinter();
+    printer.caps.printableOffset = QPoint(80, 121);
+    printer.caps.paperSize = QSize(4960, 7016);
+    test::Harness h({printer});
     // A label in progress: a picture in CD slot 1, text on it, a gradient ready.
     QImage photo(600, 600, QImage::Format_RGB32);
     {
@@ -71,6 +76,7 @@ int main(int argc, char* argv[])
         {&textEditorWindow(), "editor"},
         {&gradientWindow(), "gradient"},
         {&insertTextWindow(), "inserttext"},
+        {&h.windows->pagePreviewWindow(), "preview"},
     };
     for (const auto& w : windows) {
         w.window->show();

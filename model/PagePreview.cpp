@@ -1,0 +1,190 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The previewed page: the sheet, the composed page placed on it, and its figures.
+#include "model/PagePreview.h"
+
+#include "formats/Error.h"
+#include "model/Label.h"
+#include "model/NumberText.h"
+
+#include <cmath>
+
+namespace tessaroo {
+
+using Text = Label::Text;
+
+namespace {
+
+// Farther than any sheet reaches at any resolution: a metre at 10 000 dpi is 393 701 pixels.
+constexpr qint64 kPreviewReach = 100000000;
+
+double numberOr(const QString& text, double otherwise)
+{
+    const std::optional<double> value = parseNumberText(text);
+    return value && std::isfinite(*value) ? *value : otherwise;
+}
+
+// A length with a decimal comma, as the program writes numbers for people.
+QString decimal(double value, int digits = 2)
+{
+    return QString::number(value, 'f', digits).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+QString cmAcross(const SheetGeometry& sheet, double pixels)
+{
+    return sheet.dpiX > 0 ? decimal(pixels / sheet.pixelsPerCmX()) : QStringLiteral("?");
+}
+
+QString cmDown(const SheetGeometry& sheet, double pixels)
+{
+    return sheet.dpiY > 0 ? decimal(pixels / sheet.pixelsPerCmY()) : QStringLiteral("?");
+}
+
+} // namespace
+
+SheetGeometry sheetGeometry(const Label& label)
+{
+    SheetGeometry sheet;
+    sheet.dpiX = std::max(0.0, numberOr(label.text(Text::ResolutionX), 0));
+    sheet.dpiY = std::max(0.0, numberOr(label.text(Text::ResolutionY), 0));
+    const QSize printable(std::max(0, int(numberOr(label.text(Text::PrintableWidthPixels), 0))),
+                          std::max(0, int(numberOr(label.text(Text::PrintableHeightPixels), 0))));
+    const QPoint offset = label.printableOffset();
+    sheet.printable = QRect(offset, printable);
+    sheet.paper = label.paperSize();
+    if (sheet.paper.isEmpty()) {
+        sheet.paper =
+            QSize(printable.width() + 2 * offset.x(), printable.height() + 2 * offset.y());
+        sheet.paperGuessed = true;
+    }
+    return sheet;
+}
+
+PagePreview describePage(const Label& label, PageContent content)
+{
+    PagePreview preview;
+    preview.content = content;
+    const SheetGeometry sheet = sheetGeometry(label);
+    preview.sheet = sheet;
+    const QPoint offset = sheet.printable.topLeft();
+
+    QStringList& figures = preview.figures;
+    figures << QStringLiteral("Printer: %1")
+                   .arg(label.printerName().isEmpty() ? QStringLiteral("(none)")
+                                                      : label.printerName());
+    figures << QStringLiteral("Resolution: %1 × %2 dpi")
+                   .arg(label.text(Text::ResolutionX), label.text(Text::ResolutionY));
+    figures << QStringLiteral("Sheet: %1 × %2 px = %3 × %4 cm%5")
+                   .arg(sheet.paper.width())
+                   .arg(sheet.paper.height())
+                   .arg(cmAcross(sheet, sheet.paper.width()), cmDown(sheet, sheet.paper.height()),
+                        sheet.paperGuessed ? QStringLiteral(" (margins taken as even)")
+                                           : QString());
+    figures << QStringLiteral("Printable area: %1 × %2 px = %3 × %4 mm, from %5, %6 px")
+                   .arg(label.text(Text::PrintableWidthPixels),
+                        label.text(Text::PrintableHeightPixels), label.text(Text::PrintableWidthMm),
+                        label.text(Text::PrintableHeightMm))
+                   .arg(offset.x())
+                   .arg(offset.y());
+
+    QSize size;
+    PageComposition page;
+    try {
+        size = printedSize(label);
+        // Whole numbers that the rectangles of the page could not hold (a size or position
+        // typed near the 32-bit limit) are told, not laid out.
+        const struct
+        {
+            Text x, y;
+        } places[] = {{Text::X1Pixels, Text::Y1Pixels}, {Text::X2Pixels, Text::Y2Pixels}};
+        for (const auto& place : places) {
+            const qint64 x = integerFromText(label.text(place.x));
+            const qint64 y = integerFromText(label.text(place.y));
+            for (const qint64 reach :
+                 {x + size.width() + offset.x(), y + size.height() + offset.y(), x + offset.x(),
+                  y + offset.y(), qint64(size.width()), qint64(size.height())}) {
+                if (std::abs(reach) > kPreviewReach)
+                    throw Error(QStringLiteral("A picture lies beyond any sheet: its place or "
+                                               "size is over %1 printer pixels.")
+                                    .arg(kPreviewReach));
+            }
+        }
+        page = composePage(label, size, content);
+    } catch (const Error& error) {
+        preview.problem = error.message();
+        figures << QStringLiteral("The page cannot be laid out: %1").arg(error.message());
+        return preview;
+    }
+    figures << QStringLiteral("Printed size: %1 × %2 px = %3 × %4 cm")
+                   .arg(size.width())
+                   .arg(size.height())
+                   .arg(cmAcross(sheet, size.width()), cmDown(sheet, size.height()));
+
+    // Both places in the model's order, whether printed or left out.
+    for (int slotPicture : {1, 2}) {
+        for (const PageItem& item : page.items) {
+            if (item.slotPicture != slotPicture)
+                continue;
+            PreviewItem shown;
+            shown.kind = item.kind == PageItem::Kind::Frame ? PreviewItem::Kind::Frame
+                                                            : PreviewItem::Kind::Picture;
+            shown.slotPicture = slotPicture;
+            shown.pageRect = item.rect;
+            shown.rect = item.rect.translated(offset);
+            shown.picture = item.picture;
+            if (shown.kind == PreviewItem::Kind::Picture) {
+                shown.pictureSize = item.picture.size();
+                shown.screenCopy = label.screenCopy(label.model(), slotPicture);
+                // Picture pixels over the printed inches they are stretched across.
+                if (sheet.dpiX > 0 && sheet.dpiY > 0 && item.rect.width() != 0 &&
+                    item.rect.height() != 0) {
+                    shown.dpiOnPaper = QSizeF(
+                        shown.pictureSize.width() * sheet.dpiX / std::abs(item.rect.width()),
+                        shown.pictureSize.height() * sheet.dpiY / std::abs(item.rect.height()));
+                    shown.lowResolution = shown.dpiOnPaper.width() < kLowResolutionDpi ||
+                                          shown.dpiOnPaper.height() < kLowResolutionDpi;
+                }
+            }
+            preview.items.push_back(shown);
+        }
+        for (const SkippedSlot& skipped : page.skipped) {
+            if (skipped.slotPicture != slotPicture)
+                continue;
+            PreviewItem shown;
+            shown.kind = PreviewItem::Kind::Skipped;
+            shown.slotPicture = slotPicture;
+            shown.pageRect = skipped.rect;
+            shown.rect = skipped.rect.translated(offset);
+            shown.reason = skipped.reason == SkippedSlot::Reason::Empty
+                               ? QStringLiteral("Empty")
+                               : QStringLiteral("JPEG: convert it to print");
+            preview.items.push_back(shown);
+        }
+    }
+
+    const struct
+    {
+        Text xCm, yCm;
+    } positions[] = {{Text::X1Cm, Text::Y1Cm}, {Text::X2Cm, Text::Y2Cm}};
+    for (const PreviewItem& item : preview.items) {
+        const auto& place = positions[item.slotPicture - 1];
+        figures << QStringLiteral("Picture %1: %2 cm, %3 cm = %4, %5 px; on the sheet %6 cm, %7 cm "
+                                  "from the left and top edges")
+                       .arg(item.slotPicture)
+                       .arg(label.text(place.xCm), label.text(place.yCm))
+                       .arg(item.pageRect.x())
+                       .arg(item.pageRect.y())
+                       .arg(cmAcross(sheet, item.rect.x()), cmDown(sheet, item.rect.y()));
+        if (item.kind == PreviewItem::Kind::Picture && !item.dpiOnPaper.isEmpty())
+            figures << QStringLiteral("Picture %1: %2 × %3 pixels, %4 × %5 dpi on paper%6")
+                           .arg(item.slotPicture)
+                           .arg(item.pictureSize.width())
+                           .arg(item.pictureSize.height())
+                           .arg(qRound(item.dpiOnPaper.width()))
+                           .arg(qRound(item.dpiOnPaper.height()))
+                           .arg(item.lowResolution ? QStringLiteral(": prints blurred")
+                                                   : QString());
+    }
+    return preview;
+}
+
+} // namespace tessaroo

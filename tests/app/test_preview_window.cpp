@@ -1,0 +1,287 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The page preview window: opened from the main window, following what is typed and chosen
+// there at once, switching to the calibration frames, zooming, and closed with Escape.
+#include "harness.h"
+#include "pdftools.h"
+#include "testutils.h"
+#include "ui/FileListBox.h"
+#include "ui/MainWindow.h"
+#include "ui/PagePreviewWindow.h"
+#include "ui/PreviewPage.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QTest>
+#include <QToolButton>
+#include <QWheelEvent>
+
+using namespace tessaroo;
+using namespace tessaroo::test;
+
+namespace {
+
+PagePreviewWindow& preview()
+{
+    return windows().pagePreviewWindow();
+}
+
+const PreviewItem* itemOf(int slotPicture)
+{
+    for (const PreviewItem& item : preview().preview().items)
+        if (item.slotPicture == slotPicture)
+            return &item;
+    return nullptr;
+}
+
+// The colour the window shows at the centre of a picture's place on the sheet.
+QRgb shownAtCentreOf(const PreviewItem& item)
+{
+    PagePreviewWindow& w = preview();
+    const QImage shown = w.sheetView->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QPointF centre = QPointF(item.rect.center()) * w.scale() + w.sheetView->sheetOrigin();
+    return shown.pixel(centre.toPoint());
+}
+
+void retype(ReportingLineEdit* field, const QString& text)
+{
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QTest::keyClicks(field, text);
+}
+
+} // namespace
+
+class PreviewWindowTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void opensFromTheButtonAndClosesWithEscape();
+    void followsPositionSizeModelAndPictures();
+    void followsAParameterFileAndAGradient();
+    void followsThePrinter();
+    void switchesToTheCalibrationFrames();
+    void zoomsToTrueSizeAndBackToFit();
+    void onAWindowManager();
+};
+
+void PreviewWindowTest::opensFromTheButtonAndClosesWithEscape()
+{
+    Harness h;
+    MainWindow& f = mainWindow();
+    f.show();
+    QCOMPARE(f.previewButton->hint(), QStringLiteral("Page preview ..."));
+    // On the right-hand strip, below the window buttons.
+    const QRect button(f.previewButton->mapTo(&f, QPoint()), f.previewButton->size());
+    QVERIFY(button.top() > f.windowButtons->geometry().bottom());
+    QVERIFY(button.left() >= f.windowButtons->geometry().left());
+    f.previewButton->click();
+    QVERIFY(preview().isVisible());
+    QVERIFY(!preview().isModal());
+    QCOMPARE(preview().windowTitle(), QStringLiteral("Page preview"));
+    QVERIFY(preview().preview().problem.isEmpty());
+    QCOMPARE(preview().preview().items.size(), size_t(2)); // two empty slots, outlined
+    QVERIFY(preview().figuresText->text().contains(QStringLiteral("Example 600")));
+    // The main window stays usable beside it.
+    QVERIFY(f.isEnabled());
+    // Escape reaches the window from whichever of its controls has the focus.
+    QTest::keyClick(preview().calibrationChoice, Qt::Key_Escape);
+    QVERIFY(!preview().isVisible());
+    QVERIFY(h.platform.shown.isEmpty());
+}
+
+void PreviewWindowTest::followsPositionSizeModelAndPictures()
+{
+    Harness h;
+    MainWindow& f = mainWindow();
+    Sandbox box;
+    const QString red = box.path(QStringLiteral("red.bmp"));
+    solidImage(60, 40, qRgb(220, 20, 20)).save(red, "BMP");
+    f.show();
+    f.previewButton->click();
+    QVERIFY(QTest::qWaitForWindowExposed(&preview()));
+
+    // A picture loaded through the main window appears at once, drawn in its place.
+    h.platform.fileAnswers = {red};
+    f.loadPicture(LabelModel::Cd, 1);
+    const PreviewItem* one = itemOf(1);
+    QVERIFY(one);
+    QCOMPARE(one->kind, PreviewItem::Kind::Picture);
+    QVERIFY(sameColor(shownAtCentreOf(*one), qRgb(220, 20, 20), 8));
+    QVERIFY(one->lowResolution); // 60 pixels over 12 cm
+    QCOMPARE(itemOf(2)->reason, QStringLiteral("Empty"));
+
+    // A position typed in centimetres: the picture moves to the new pixels.
+    const QRect before = itemOf(1)->rect;
+    retype(f.x1CmField, QStringLiteral("6,5"));
+    QVERIFY(f.x1PixelsField->text().toInt() != before.x());
+    QCOMPARE(itemOf(1)->pageRect.x(), f.x1PixelsField->text().toInt());
+    QCOMPARE(itemOf(1)->rect.y(), before.y());
+    QVERIFY(preview().figuresText->text().contains(QStringLiteral("6,5 cm")));
+
+    // A size typed in pixels.
+    retype(f.printedWidthField, QStringLiteral("1500"));
+    QCOMPARE(itemOf(1)->rect.width(), 1500);
+    QCOMPARE(itemOf(2)->rect.width(), 1500);
+
+    // Another model: its printed size and its own (empty) slots.
+    f.modelList->setCurrentIndex(1);
+    emit f.modelList->activated(1);
+    QCOMPARE(f.label().model(), LabelModel::BoxBack);
+    QCOMPARE(itemOf(1)->rect.width(), f.printedWidthField->text().toInt());
+    QCOMPARE(itemOf(1)->rect.height(), f.printedHeightField->text().toInt());
+    QCOMPARE(itemOf(1)->kind, PreviewItem::Kind::Skipped);
+
+    // Back to the CD, and its picture renamed as a JPEG's is left out with the reason.
+    f.modelList->setCurrentIndex(0);
+    emit f.modelList->activated(0);
+    QCOMPARE(itemOf(1)->kind, PreviewItem::Kind::Picture);
+    label().setSlotFileName(LabelModel::Cd, 1, box.path(QStringLiteral("red.jpg")));
+    QCOMPARE(itemOf(1)->reason, QStringLiteral("JPEG: convert it to print"));
+
+    // A field left empty while typing: no picture is placed, the window says why.
+    retype(f.printedHeightField, QString());
+    QVERIFY(!preview().preview().problem.isEmpty());
+    QVERIFY(h.platform.errors.isEmpty());
+}
+
+// Changes made in other windows reach the preview too: a parameter file opened (model, size
+// and positions at once) and a gradient applied to a slot.
+void PreviewWindowTest::followsAParameterFileAndAGradient()
+{
+    Sandbox box;
+    Harness h;
+    MainWindow& f = mainWindow();
+    f.label().setProgramDir(box.path());
+    box.write(QStringLiteral("front.clb"),
+              "CD BOX - FRONT\r\n1000\r\n900\r\n2\r\n3\r\n9\r\n14\r\n");
+    f.previewButton->click();
+    h.platform.onModal = [&](QWidget& window) {
+        if (&window != &openParametersDialog())
+            return;
+        FileListBox* list = openParametersDialog().fileList;
+        const auto items = list->findItems(QStringLiteral("front.clb"), Qt::MatchExactly);
+        QCOMPARE(items.size(), 1);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
+                           list->visualItemRect(items.first()).center());
+    };
+    f.openParametersButton->click();
+    QCOMPARE(f.modelList->currentText(), QStringLiteral("CD BOX - FRONT"));
+    QCOMPARE(itemOf(1)->rect.size(), QSize(1000, 900));
+    QCOMPARE(itemOf(1)->pageRect.topLeft(),
+             QPoint(f.x1PixelsField->text().toInt(), f.y1PixelsField->text().toInt()));
+    QCOMPARE(itemOf(2)->pageRect.x(), f.x2PixelsField->text().toInt());
+
+    f.modelList->setCurrentIndex(0);
+    emit f.modelList->activated(0);
+    QCOMPARE(itemOf(1)->kind, PreviewItem::Kind::Skipped);
+    h.platform.colorAnswers = {QColor(0, 0, 255), QColor(0, 0, 255)};
+    h.platform.onModal = [&](QWidget& window) {
+        if (&window != &gradientWindow())
+            return;
+        gradientWindow().firstColorButton->click();
+        gradientWindow().lastColorButton->click();
+        gradientWindow().applyButton->click();
+    };
+    f.gradientButton->click();
+    h.platform.onModal = nullptr;
+    QCOMPARE(itemOf(1)->kind, PreviewItem::Kind::Picture);
+    QVERIFY(sameColor(itemOf(1)->screenCopy.pixel(10, 10), qRgb(0, 0, 255), 8));
+    QVERIFY(h.platform.shown.isEmpty());
+}
+
+void PreviewWindowTest::followsThePrinter()
+{
+    RecordingPrinter::Device small{QStringLiteral("Small 300"),
+                                   RecordingPrinter::capsFor(300, 2400, 3300, 203, 279)};
+    small.caps.printableOffset = QPoint(25, 30);
+    small.caps.paperSize = QSize(2450, 3360);
+    Harness h({examplePrinter(), small});
+    MainWindow& f = mainWindow();
+    f.previewButton->click();
+    QCOMPARE(preview().preview().sheet.dpiX, 600.0);
+    f.printerList->setCurrentIndex(1);
+    emit f.printerList->activated(1);
+    const PagePreview& page = preview().preview();
+    QCOMPARE(page.sheet.dpiX, 300.0);
+    QCOMPARE(page.sheet.paper, QSize(2450, 3360));
+    QCOMPARE(page.sheet.printable, QRect(25, 30, 2400, 3300));
+    QCOMPARE(itemOf(1)->rect.topLeft(),
+             QPoint(f.x1PixelsField->text().toInt() + 25, f.y1PixelsField->text().toInt() + 30));
+    QVERIFY(preview().figuresText->text().contains(QStringLiteral("Small 300")));
+}
+
+void PreviewWindowTest::switchesToTheCalibrationFrames()
+{
+    Harness h;
+    mainWindow().previewButton->click();
+    preview().calibrationChoice->click();
+    QCOMPARE(preview().preview().content, PageContent::CalibrationFrames);
+    QCOMPARE(preview().preview().items.size(), size_t(2));
+    for (const PreviewItem& item : preview().preview().items)
+        QCOMPARE(item.kind, PreviewItem::Kind::Frame);
+    // Still live: a new position moves the frame.
+    retype(mainWindow().y2CmField, QStringLiteral("15"));
+    QCOMPARE(itemOf(2)->pageRect.y(), mainWindow().y2PixelsField->text().toInt());
+    preview().labelChoice->click();
+    QCOMPARE(itemOf(1)->kind, PreviewItem::Kind::Skipped);
+}
+
+void PreviewWindowTest::zoomsToTrueSizeAndBackToFit()
+{
+    Harness h;
+    mainWindow().previewButton->click();
+    PagePreviewWindow& w = preview();
+    w.resize(700, 600);
+    QApplication::processEvents();
+    QVERIFY(w.fitting());
+    const double fit = w.scale();
+    // The whole sheet shows.
+    const QSize room = w.scrollArea->viewport()->size();
+    QVERIFY(w.sheetView->width() <= room.width() && w.sheetView->height() <= room.height());
+    w.actualSizeButton->click();
+    QVERIFY(!w.fitting());
+    QCOMPARE(w.scale(), w.actualSizeScale());
+    QCOMPARE(w.zoomText->text(), QStringLiteral("100 %"));
+    // One notch of the wheel over the sheet zooms in by a quarter.
+    const QPointF at(50, 50);
+    QWheelEvent wheel(at, w.sheetView->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w.sheetView, &wheel);
+    QCOMPARE(w.zoomText->text(), QStringLiteral("125 %"));
+    w.fitButton->click();
+    QVERIFY(w.fitting());
+    QCOMPARE(w.scale(), fit);
+}
+
+// On X with a window manager (run-on-x.sh): the preview opens active beside the main window,
+// which no modal state blocks, resizes as the manager resizes it, and Escape typed into
+// whatever holds the focus closes it.
+void PreviewWindowTest::onAWindowManager()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        QSKIP("needs a real X server (run-on-x.sh)");
+    Harness h;
+    MainWindow& f = mainWindow();
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    f.previewButton->click();
+    QVERIFY(QTest::qWaitForWindowActive(&preview()));
+    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(f.isEnabled());
+    const double before = preview().scale();
+    preview().resize(preview().width() + 200, preview().height() + 150);
+    QTRY_VERIFY(preview().scale() > before);
+    QVERIFY(preview().fitting());
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY(focus);
+    QCOMPARE(focus->window(), static_cast<QWidget*>(&preview()));
+    QTest::keyClick(focus, Qt::Key_Escape);
+    QTRY_VERIFY(!preview().isVisible());
+    QVERIFY(f.isVisible());
+}
+
+QTEST_MAIN(PreviewWindowTest)
+#include "test_preview_window.moc"

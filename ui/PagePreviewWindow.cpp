@@ -1,0 +1,298 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The page preview window.
+#include "ui/PagePreviewWindow.h"
+
+#include "model/Label.h"
+#include "ui/PreviewPage.h"
+
+#include <QButtonGroup>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
+
+namespace tessaroo {
+
+SheetView::SheetView(PagePreviewWindow& window) : QWidget(&window), m_window(window)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void SheetView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(128, 128, 128));
+    drawRulers(painter);
+    painter.translate(sheetOrigin());
+    PreviewDrawing drawing;
+    drawing.scale = m_window.scale();
+    drawPreviewPage(painter, m_window.preview(), drawing);
+}
+
+void SheetView::drawRulers(QPainter& painter)
+{
+    const SheetGeometry& sheet = m_window.preview().sheet;
+    const double scale = m_window.scale();
+    const QPoint origin = sheetOrigin();
+    painter.fillRect(QRect(0, 0, width(), kRuler), QColor(240, 240, 232));
+    painter.fillRect(QRect(0, 0, kRuler, height()), QColor(240, 240, 232));
+    painter.setPen(QColor(60, 60, 60));
+    painter.drawLine(0, kRuler, width(), kRuler);
+    painter.drawLine(kRuler, 0, kRuler, height());
+    QFont font = painter.font();
+    font.setPixelSize(9);
+    painter.setFont(font);
+    const struct
+    {
+        bool across;
+        double perCm; // screen pixels per centimetre
+        int length;   // the sheet's length in screen pixels
+    } rulers[] = {{true, sheet.pixelsPerCmX() * scale, int(sheet.paper.width() * scale)},
+                  {false, sheet.pixelsPerCmY() * scale, int(sheet.paper.height() * scale)}};
+    for (const auto& ruler : rulers) {
+        if (ruler.perCm <= 0)
+            continue;
+        // Numbers far enough apart to be read, ticks for every millimetre or half centimetre
+        // that has room.
+        const int numberEvery = ruler.perCm >= 18 ? 1 : ruler.perCm >= 9 ? 2 : 5;
+        const int ticksPerCm = ruler.perCm >= 40 ? 10 : ruler.perCm >= 10 ? 2 : 1;
+        const int steps = int(ruler.length / ruler.perCm * ticksPerCm);
+        for (int step = 0; step <= steps; ++step) {
+            const double at = step * ruler.perCm / ticksPerCm;
+            const bool whole = step % ticksPerCm == 0;
+            const int cm = step / ticksPerCm;
+            const int tick = whole ? 8 : ticksPerCm == 10 && step % 5 == 0 ? 5 : 3;
+            if (ruler.across) {
+                const int x = origin.x() + int(std::lround(at));
+                painter.drawLine(x, kRuler - tick, x, kRuler);
+                if (whole && cm % numberEvery == 0)
+                    painter.drawText(QRect(x + 2, 1, 30, kRuler - 6), Qt::AlignLeft | Qt::AlignTop,
+                                     QString::number(cm));
+            } else {
+                const int y = origin.y() + int(std::lround(at));
+                painter.drawLine(kRuler - tick, y, kRuler, y);
+                if (whole && cm % numberEvery == 0)
+                    painter.drawText(QRect(1, y + 1, kRuler - 6, 12), Qt::AlignLeft | Qt::AlignTop,
+                                     QString::number(cm));
+            }
+        }
+    }
+    painter.fillRect(QRect(0, 0, kRuler, kRuler), QColor(220, 220, 210));
+    painter.drawText(QRect(0, 0, kRuler, kRuler), Qt::AlignCenter, QStringLiteral("cm"));
+}
+
+void SheetView::wheelEvent(QWheelEvent* event)
+{
+    const int notches = event->angleDelta().y() / 120;
+    if (notches == 0) {
+        event->ignore();
+        return;
+    }
+    m_window.zoomBy(std::pow(1.25, notches));
+    event->accept();
+}
+
+PagePreviewWindow::PagePreviewWindow(Label& label, QWidget* parent)
+    : AppWindow(parent), m_label(label)
+{
+    setObjectName(QStringLiteral("pagePreviewWindow"));
+    setWindowTitle(QStringLiteral("Page preview"));
+    resize(820, 680);
+
+    labelChoice = new QRadioButton(QStringLiteral("Label"), this);
+    labelChoice->setObjectName(QStringLiteral("labelChoice"));
+    labelChoice->setChecked(true);
+    calibrationChoice = new QRadioButton(QStringLiteral("Calibration frames"), this);
+    calibrationChoice->setObjectName(QStringLiteral("calibrationChoice"));
+    auto* choices = new QButtonGroup(this);
+    choices->addButton(labelChoice);
+    choices->addButton(calibrationChoice);
+    fitButton = new QToolButton(this);
+    fitButton->setObjectName(QStringLiteral("fitButton"));
+    fitButton->setText(QStringLiteral("Fit"));
+    fitButton->setToolTip(QStringLiteral("The whole sheet in the window"));
+    actualSizeButton = new QToolButton(this);
+    actualSizeButton->setObjectName(QStringLiteral("actualSizeButton"));
+    actualSizeButton->setText(QStringLiteral("100 %"));
+    actualSizeButton->setToolTip(QStringLiteral("True size on the screen"));
+    zoomText = new QLabel(this);
+    zoomText->setMinimumWidth(50);
+
+    scrollArea = new QScrollArea(this);
+    scrollArea->setObjectName(QStringLiteral("sheetArea"));
+    scrollArea->setAlignment(Qt::AlignCenter);
+    scrollArea->setBackgroundRole(QPalette::Dark);
+    sheetView = new SheetView(*this);
+    sheetView->setObjectName(QStringLiteral("sheetView"));
+    scrollArea->setWidget(sheetView);
+    scrollArea->setWidgetResizable(false);
+
+    figuresText = new QLabel(this);
+    figuresText->setObjectName(QStringLiteral("figuresText"));
+    figuresText->setWordWrap(true);
+    figuresText->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    figuresText->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    figuresText->setFixedWidth(230);
+    figuresText->setTextFormat(Qt::RichText);
+
+    auto* bar = new QHBoxLayout;
+    bar->addWidget(labelChoice);
+    bar->addWidget(calibrationChoice);
+    bar->addStretch(1);
+    bar->addWidget(fitButton);
+    bar->addWidget(actualSizeButton);
+    bar->addWidget(zoomText);
+    auto* body = new QHBoxLayout;
+    body->addWidget(scrollArea, 1);
+    body->addWidget(figuresText);
+    auto* all = new QVBoxLayout(this);
+    all->setContentsMargins(6, 6, 6, 6);
+    all->addLayout(bar);
+    all->addLayout(body, 1);
+
+    connect(labelChoice, &QRadioButton::toggled, this, [this] { refresh(); });
+    connect(fitButton, &QToolButton::clicked, this, &PagePreviewWindow::zoomToFit);
+    connect(actualSizeButton, &QToolButton::clicked, this, &PagePreviewWindow::zoomToActualSize);
+
+    // The window may go before the label: a watcher outliving it does nothing.
+    QPointer<PagePreviewWindow> self(this);
+    m_label.watchTexts([self](Label::Text, Label::Change) {
+        if (self)
+            self->changed();
+    });
+    m_label.watchSlots([self](LabelModel, int) {
+        if (self)
+            self->changed();
+    });
+    m_label.watchSettings([self] {
+        if (self)
+            self->changed();
+    });
+}
+
+void PagePreviewWindow::showPreview()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
+double PagePreviewWindow::actualSizeScale() const
+{
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const double screenDpi = screen ? screen->logicalDotsPerInchX() : 96;
+    const double printerDpi = m_preview.sheet.dpiX > 0 ? m_preview.sheet.dpiX : 300;
+    return screenDpi / printerDpi;
+}
+
+double PagePreviewWindow::fitScale() const
+{
+    const QSize paper = m_preview.sheet.paper;
+    if (paper.isEmpty())
+        return actualSizeScale();
+    const QSize room =
+        scrollArea->maximumViewportSize() -
+        QSize(SheetView::kRuler + 2 * SheetView::kGap, SheetView::kRuler + 2 * SheetView::kGap);
+    return std::max(0.001, std::min(double(room.width()) / paper.width(),
+                                    double(room.height()) / paper.height()));
+}
+
+void PagePreviewWindow::zoomToFit()
+{
+    m_fitting = true;
+    setScale(fitScale());
+}
+
+void PagePreviewWindow::zoomToActualSize()
+{
+    m_fitting = false;
+    setScale(actualSizeScale());
+}
+
+void PagePreviewWindow::zoomBy(double factor)
+{
+    m_fitting = false;
+    const double actual = actualSizeScale();
+    setScale(std::clamp(m_scale * factor, actual * 0.02, actual * 8));
+}
+
+void PagePreviewWindow::setScale(double scale)
+{
+    m_scale = scale;
+    zoomText->setText(QStringLiteral("%1 %").arg(qRound(100 * scale / actualSizeScale())));
+    layoutSheet();
+}
+
+void PagePreviewWindow::layoutSheet()
+{
+    const QSize paper = m_preview.sheet.paper;
+    sheetView->resize(
+        int(std::ceil(paper.width() * m_scale)) + SheetView::kRuler + 2 * SheetView::kGap,
+        int(std::ceil(paper.height() * m_scale)) + SheetView::kRuler + 2 * SheetView::kGap);
+    sheetView->update();
+}
+
+void PagePreviewWindow::changed()
+{
+    if (isVisible())
+        refresh();
+    else
+        m_stale = true;
+}
+
+void PagePreviewWindow::refresh()
+{
+    m_stale = false;
+    m_preview =
+        describePage(m_label, calibrationChoice->isChecked() ? PageContent::CalibrationFrames
+                                                             : PageContent::Pictures);
+    QString html;
+    for (const QString& line : m_preview.figures) {
+        const bool warn = line.endsWith(QLatin1String(": prints blurred")) ||
+                          line.startsWith(QLatin1String("The page cannot"));
+        html += warn ? QStringLiteral("<p style=\"color:%1\">%2</p>")
+                           .arg(kLowResolutionColor.name(), line.toHtmlEscaped())
+                     : QStringLiteral("<p>%1</p>").arg(line.toHtmlEscaped());
+    }
+    figuresText->setText(html);
+    if (m_fitting)
+        zoomToFit();
+    else
+        setScale(m_scale);
+}
+
+void PagePreviewWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        requestClose();
+        return;
+    }
+    AppWindow::keyPressEvent(event);
+}
+
+void PagePreviewWindow::showEvent(QShowEvent* event)
+{
+    AppWindow::showEvent(event);
+    if (m_stale)
+        refresh();
+}
+
+void PagePreviewWindow::resizeEvent(QResizeEvent* event)
+{
+    AppWindow::resizeEvent(event);
+    if (m_fitting)
+        zoomToFit();
+}
+
+} // namespace tessaroo
