@@ -31,6 +31,7 @@ MainWindow::MainWindow(Label& label, Windows& windows, QWidget* parent)
     buildLayout();
     bindFields();
     connectCommands();
+    acceptFileDrops();
     runHandler([this] { initialize(); });
 }
 

@@ -114,10 +114,15 @@ void MainWindow::loadPicture(LabelModel model, int picture)
     const auto path = platform().fileDialog(request);
     if (!path)
         return;
+    loadPictureFile(model, picture, *path);
+}
+
+void MainWindow::loadPictureFile(LabelModel model, int picture, const QString& path)
+{
     // The slot keeps its picture and file name unless the new picture loads completely: a
     // failure throws here, before either is touched.
-    Picture loaded = tessaroo::loadPicture(*path);
-    m_label.setSlot(model, picture, {*path, std::move(loaded)});
+    Picture loaded = tessaroo::loadPicture(path);
+    m_label.setSlot(model, picture, {path, std::move(loaded)});
 }
 
 } // namespace tessaroo
