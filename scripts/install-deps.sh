@@ -9,6 +9,7 @@ packages=(
     libgtest-dev googletest
     cups cups-client printer-driver-cups-pdf ghostscript poppler-utils procps
     xvfb xauth fonts-dejavu-core fonts-liberation2
+    shared-mime-info desktop-file-utils xdg-utils libfile-mimeinfo-perl
 )
 missing=()
 for p in "${packages[@]}"; do
