@@ -11,6 +11,7 @@
 #include "ui/Platform.h"
 #include "ui/Windows.h"
 
+#include <QApplication>
 #include <QFileInfo>
 
 namespace tessaroo {
@@ -65,9 +66,12 @@ void MainWindow::acceptFileDrops()
 }
 
 // A parameter file lands anywhere on the window; a picture only on the picture area, where it
-// goes into the slot shown.
+// goes into the slot shown. Nothing lands while a dialog or tool window holds the program:
+// the text editor works on a slot's picture until it closes.
 bool MainWindow::takesDroppedFile(const QString& path, QPoint at) const
 {
+    if (QApplication::activeModalWidget())
+        return false;
     if (isParameterFile(path))
         return true;
     return isPictureFile(path) && pictureArea->rect().contains(pictureArea->mapFrom(this, at));

@@ -6,6 +6,8 @@
 #include "testutils.h"
 #include "ui/MainWindow.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QDropEvent>
 #include <QMimeData>
@@ -122,6 +124,7 @@ private slots:
     void picturesLandOnlyOnThePictureArea();
     void parameterFileDroppedAnywhereOpensAsOpenAsDoes();
     void otherDragsAreNotTaken();
+    void nothingLandsWhileADialogHoldsTheProgram();
     void commandLineFillsPictures1And2AfterTheParameterFile();
     void commandLineReportsEachFailureAndLoadsTheRest();
 };
@@ -289,6 +292,26 @@ void FilesWindowTest::otherDragsAreNotTaken()
     const QString before = f.x1CmField->text();
     QVERIFY(dropOn(f, centreOf(f, f.x1CmField), digit.get()).dropped);
     QCOMPARE(f.x1CmField->text().size(), before.size() + 1);
+}
+
+void FilesWindowTest::nothingLandsWhileADialogHoldsTheProgram()
+{
+    Sandbox box;
+    Harness h;
+    MainWindow& f = mainWindow();
+    const QString png = box.write(QStringLiteral("a.png"), fixture("quadrants.png"));
+    const QString params = box.write(QStringLiteral("front.clb"), kFrontRecord);
+    QDialog dialog;
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.show();
+    QVERIFY(QApplication::activeModalWidget());
+    QVERIFY(!dropFile(f, centreOf(f, f.cd1View), png).dropped);
+    QVERIFY(!dropFile(f, centreOf(f, f.toolbar), params).dropped);
+    QVERIFY(f.label().slot(LabelModel::Cd, 1).fileName.isEmpty());
+    QCOMPARE(f.label().model(), LabelModel::Cd);
+    dialog.hide();
+    QVERIFY(dropFile(f, centreOf(f, f.cd1View), png).dropped);
+    QCOMPARE(f.label().slot(LabelModel::Cd, 1).fileName, png);
 }
 
 void FilesWindowTest::commandLineFillsPictures1And2AfterTheParameterFile()
