@@ -7,6 +7,9 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <QtEndian>
+#include <algorithm>
+#include <cstring>
 
 namespace tessaroo {
 
@@ -41,6 +44,28 @@ Error unreadable(const KindNames& names, const QImageReader& reader)
                      .arg(QLatin1String(names.shown), reader.errorString()));
 }
 
+// Every chunk of a PNG file up to its end chunk must lie within the data. libpng takes a
+// chunk's length from its header: a file of a few hundred bytes whose text chunk claimed
+// 800 MB had it take that much memory before it found the data missing.
+bool pngChunksFit(const QByteArray& data)
+{
+    static const char signature[] = "\x89PNG\r\n\x1a\n";
+    if (data.size() < 8 || std::memcmp(data.constData(), signature, 8) != 0)
+        return true; // not a PNG at all: the reader says so
+    qint64 at = 8;
+    while (at + 8 <= data.size()) {
+        const quint32 length = qFromBigEndian<quint32>(data.constData() + at);
+        const bool end = std::memcmp(data.constData() + at + 4, "IEND", 4) == 0;
+        // Length, type, data and checksum.
+        at += 12 + qint64(length);
+        if (at > data.size())
+            return false;
+        if (end)
+            return true;
+    }
+    return true; // no end chunk: the reader decides
+}
+
 // Premultiplied colour over white: each channel gains what the transparent part lets through.
 // Done on the pixels rather than with a painter, so that it needs no GUI application and gives
 // the same bytes everywhere.
@@ -53,8 +78,10 @@ QImage overWhite(QImage image)
         auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < image.width(); ++x) {
             const QRgb p = row[x];
+            // A damaged file may hold colours above their alpha: kept within a channel.
             const int through = 255 - qAlpha(p);
-            row[x] = qRgb(qRed(p) + through, qGreen(p) + through, qBlue(p) + through);
+            row[x] = qRgb(std::min(255, qRed(p) + through), std::min(255, qGreen(p) + through),
+                          std::min(255, qBlue(p) + through));
         }
     }
     image.reinterpretAsFormat(QImage::Format_RGB32);
@@ -82,6 +109,9 @@ QImage decodeQtRaster(QtRasterKind kind, const QByteArray& data)
     reader.setAllocationLimit(int(maxPicturePixels() * 4 / (1024 * 1024)) + 1);
     // Pictures are shown upright, as image viewers and editors show them.
     reader.setAutoTransform(true);
+    if (kind == QtRasterKind::Png && !pngChunksFit(data))
+        throw Error(QStringLiteral("The file is not a readable PNG picture (it ends inside a "
+                                   "chunk)."));
     if (!reader.canRead())
         throw unreadable(names, reader);
     const QSize claimed = reader.size();

@@ -190,6 +190,16 @@ TEST(QtRaster, headersClaimingHugePicturesAreRefusedBeforeDecoding)
         EXPECT_LT(timer.elapsed(), 2000) << c.name;
         EXPECT_TRUE(message.contains(path)) << qPrintable(message);
     }
+    // A text chunk after the pixels claiming 800 MB in a file of a few hundred bytes: libpng
+    // once took that much memory before finding the data missing.
+    const QByteArray textClaim = png.left(png.size() - 12) + QByteArray("\x30\0\0\0tEXt", 8) +
+                                 QByteArray("date:create\0") + png.right(12);
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_TRUE(
+        loadError(box.write(QStringLiteral("text.png"), textClaim))
+            .contains(QLatin1String("not a readable PNG picture (it ends inside a chunk)")));
+    EXPECT_LT(timer.elapsed(), 500);
     // Beyond what PNG allows at all: damaged.
     EXPECT_TRUE(
         loadError(box.write(QStringLiteral("max.png"), pngClaiming(png, 0x7FFFFFFF, 0x7FFFFFFF)))
