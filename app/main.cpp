@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Program entry: names the application, creates the windows and runs the message loop.
+// Program entry: creates the windows, opens the files named on the command line and runs the
+// message loop.
 #include "model/Fonts.h"
 #include "ui/MainWindow.h"
 #include "ui/QtPlatform.h"
@@ -19,6 +20,10 @@ int main(int argc, char* argv[])
         tessaroo::Windows windows;
         windows.mainWindow().centerOnScreen();
         windows.mainWindow().show();
+        // Files named on the command line, as a file manager hands them over.
+        const QStringList files = QApplication::arguments().mid(1);
+        if (!files.isEmpty())
+            windows.mainWindow().openFiles(files);
         result = app.exec();
     }
     tessaroo::setPlatform(nullptr);

@@ -73,10 +73,12 @@ private:
 };
 
 // The kinds of picture file the program reads.
-enum class PictureFormat { Bmp, Jpeg, Icon, Emf, Wmf };
+// PNG, TIFF and WebP files are bitmaps to the program, as BMP files are: their pictures are of
+// Kind::Bitmap, transparent parts laid over white.
+enum class PictureFormat { Bmp, Jpeg, Icon, Emf, Wmf, Png, Tiff, Webp };
 
 // The kind named by a file extension (without its dot, in any letter case): bmp, jpg, jpeg,
-// ico, emf, wmf.
+// ico, emf, wmf, png, tif, tiff, webp.
 std::optional<PictureFormat> pictureFormatOfSuffix(QStringView suffix);
 
 // Decodes a picture held in memory. Throws Error with a message for the user when the data is
@@ -88,11 +90,11 @@ Picture decodePicture(PictureFormat format, const QByteArray& data);
 inline constexpr QSize kJpegShownSize{320, 320};
 
 // Loads a picture file, choosing the decoder by the file's extension in any letter case:
-// .bmp, .jpg/.jpeg, .ico, .emf, .wmf. Throws Error with a message for the user when the file
-// cannot be opened, is not of its extension's kind, is damaged or too large, or when the
-// extension is none of these (the message names it). Metafiles need a QGuiApplication.
-// A JPEG is read whole, so that damaged data is found now, but decoded at the smallest scale
-// covering kJpegShownSize; it is decoded again from its file where it is drawn larger.
+// .bmp, .jpg/.jpeg, .ico, .emf, .wmf, .png, .tif/.tiff, .webp. Throws Error with a message for the
+// user when the file cannot be opened, is not of its extension's kind, is damaged or too large, or
+// when the extension is none of these (the message names it). Metafiles need a QGuiApplication. A
+// JPEG is read whole, so that damaged data is found now, but decoded at the smallest scale covering
+// kJpegShownSize; it is decoded again from its file where it is drawn larger.
 Picture loadPicture(const QString& path);
 
 } // namespace tessaroo

@@ -9,6 +9,7 @@
 #include "formats/JpegDecoder.h"
 #include "formats/PictureFile.h"
 #include "formats/PictureLimits.h"
+#include "formats/QtRasterDecoder.h"
 #include "formats/WmfPicture.h"
 
 #include <QDateTime>
@@ -84,6 +85,10 @@ std::optional<PictureFormat> pictureFormatOfSuffix(QStringView suffix)
         {QLatin1StringView("ico"), PictureFormat::Icon},
         {QLatin1StringView("emf"), PictureFormat::Emf},
         {QLatin1StringView("wmf"), PictureFormat::Wmf},
+        {QLatin1StringView("png"), PictureFormat::Png},
+        {QLatin1StringView("tif"), PictureFormat::Tiff},
+        {QLatin1StringView("tiff"), PictureFormat::Tiff},
+        {QLatin1StringView("webp"), PictureFormat::Webp},
     };
     for (const auto& k : known) {
         if (suffix.compare(k.suffix, Qt::CaseInsensitive) == 0)
@@ -103,6 +108,12 @@ Picture decodePicture(PictureFormat format, const QByteArray& data)
         return Picture::fromVector(EmfPicture::fromData(data));
     case PictureFormat::Wmf:
         return Picture::fromVector(WmfPicture::fromData(data));
+    case PictureFormat::Png:
+        return Picture::fromImage(decodeQtRaster(QtRasterKind::Png, data), Picture::Kind::Bitmap);
+    case PictureFormat::Tiff:
+        return Picture::fromImage(decodeQtRaster(QtRasterKind::Tiff, data), Picture::Kind::Bitmap);
+    case PictureFormat::Webp:
+        return Picture::fromImage(decodeQtRaster(QtRasterKind::Webp, data), Picture::Kind::Bitmap);
     case PictureFormat::Jpeg: {
         JpegDecoder decoder;
         decoder.openData(data);
@@ -119,10 +130,12 @@ Picture loadPicture(const QString& path)
     if (!format) {
         throw Error(suffix.isEmpty()
                         ? QStringLiteral("The picture \"%1\" cannot be loaded: its name has no "
-                                         "extension (.bmp, .jpg, .jpeg, .ico, .emf or .wmf).")
+                                         "extension (.bmp, .jpg, .jpeg, .ico, .emf, .wmf, .png, "
+                                         ".tif, .tiff or .webp).")
                               .arg(path)
                         : QStringLiteral("The picture \"%1\" cannot be loaded: the extension "
-                                         "\".%2\" is none of .bmp, .jpg, .jpeg, .ico, .emf, .wmf.")
+                                         "\".%2\" is none of .bmp, .jpg, .jpeg, .ico, .emf, .wmf, "
+                                         ".png, .tif, .tiff, .webp.")
                               .arg(path, suffix));
     }
     // Files are opened and read through PictureFile only: regular files, within the size

@@ -38,6 +38,7 @@ MainWindow::MainWindow(Label& label, Windows& windows, QWidget* parent)
     buildLayout();
     bindFields();
     connectCommands();
+    acceptFileDrops();
     runHandler([this] { initialize(); });
 }
 

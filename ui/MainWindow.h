@@ -73,6 +73,14 @@ public:
     void showPicture1();
     void showPicture2();
     void loadPicture(LabelModel model, int picture);
+    // Loads a picture file into a slot as if it had been chosen in the slot's open dialog.
+    void loadPictureFile(LabelModel model, int picture, const QString& path);
+    // Opens a parameter file from any folder as "Open as ..." opens one of its list.
+    void openParametersFile(const QString& path);
+    // Files handed to the program when it starts: parameter files (".clb") are opened first,
+    // then the pictures go into picture 1 and 2 of the model shown. Each file's failure is
+    // reported on its own.
+    void openFiles(const QStringList& paths);
     void showPrinterCapabilities();
     void updatePrintedSize();
     void convertPositions();
@@ -106,6 +114,9 @@ private:
     void buildPictureArea();
     void bindFields();
     void connectCommands();
+    void acceptFileDrops();
+    bool takesDroppedFile(const QString& path, QPoint at) const;
+    void fileDropped(const QString& path, QPoint at);
     void setCurrentPicture(int picture);
     void positionChanged(Label::Text position);
 

@@ -103,19 +103,26 @@ PictureView* MainWindow::slotView(LabelModel model, int picture) const
 
 void MainWindow::loadPicture(LabelModel model, int picture)
 {
-    // One entry shown under its own pattern text; the brackets hand the file dialog the same
-    // five patterns in the form it filters by.
+    // The first entry is shown under its own pattern text; the brackets hand the file dialog
+    // the same five patterns in the form it filters by. The second lists every kind read.
     FileDialogRequest request;
     request.kind = FileDialogRequest::Kind::Open;
     request.filters = {
-        QStringLiteral("*.bmp;*.jpg;*.ico;*.emf;*.wmf (*.bmp *.jpg *.ico *.emf *.wmf)")};
+        QStringLiteral("*.bmp;*.jpg;*.ico;*.emf;*.wmf (*.bmp *.jpg *.ico *.emf *.wmf)"),
+        QStringLiteral("All pictures (*.bmp *.jpg *.jpeg *.ico *.emf *.wmf *.png *.tif *.tiff "
+                       "*.webp)")};
     const auto path = platform().fileDialog(request);
     if (!path)
         return;
+    loadPictureFile(model, picture, *path);
+}
+
+void MainWindow::loadPictureFile(LabelModel model, int picture, const QString& path)
+{
     // The slot keeps its picture and file name unless the new picture loads completely: a
     // failure throws here, before either is touched.
-    Picture loaded = tessaroo::loadPicture(*path);
-    m_label.setSlot(model, picture, {*path, std::move(loaded)});
+    Picture loaded = tessaroo::loadPicture(path);
+    m_label.setSlot(model, picture, {path, std::move(loaded)});
 }
 
 } // namespace tessaroo

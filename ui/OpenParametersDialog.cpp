@@ -65,20 +65,25 @@ void OpenParametersDialog::openSelectedFile()
         platform().showMessage(QString::fromUtf8("Pas de fichier selectionn\u00e9"));
         return;
     }
-    const QString path = QDir(fileList->directory()).filePath(name);
+    if (openFile(QDir(fileList->directory()).filePath(name)))
+        requestClose();
+}
+
+bool OpenParametersDialog::openFile(const QString& path)
+{
     QFile file(path);
     // Only a regular file is opened: a pipe put there since the list was read would block.
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
         platform().showMessage(QString::fromUtf8("Je ne trouve pas le fichier\n"
                                                  "il doit \u00eatre alt\u00e9r\u00e9 ou "
                                                  "effac\u00e9."));
-        return;
+        return false;
     }
     if (auto record = readLastParameterRecord(file))
         lastRecord = std::move(*record);
     file.close();
     applyRecord();
-    requestClose();
+    return true;
 }
 
 void OpenParametersDialog::applyRecord()

@@ -35,6 +35,9 @@ public:
     void initialize();
     // Reads the selected file and applies its last record to the main window.
     void openSelectedFile();
+    // Reads a parameter file from any folder and applies its last record as openSelectedFile()
+    // does. Returns false, having told the user, when it is no readable regular file.
+    bool openFile(const QString& path);
     void cancel();
 
 protected:

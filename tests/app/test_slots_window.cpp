@@ -72,7 +72,7 @@ private slots:
     void switchesShowExactlyTheCurrentSlot();
     void modelChangeShowsPicture1AndKeepsEveryModelsPictures();
     void eachImageLoadsIntoItsOwnSlot();
-    void openDialogHasTheOneFilter();
+    void openDialogKeepsItsFilterAndListsEveryKind();
     void cancelKeepsAndASecondFileReplaces();
     void capitalExtensionsLoad();
     void failuresKeepPictureAndFileName_data();
@@ -172,7 +172,7 @@ void SlotsWindowTest::eachImageLoadsIntoItsOwnSlot()
     }
 }
 
-void SlotsWindowTest::openDialogHasTheOneFilter()
+void SlotsWindowTest::openDialogKeepsItsFilterAndListsEveryKind()
 {
     Harness h;
     MainWindow& f = mainWindow();
@@ -181,13 +181,21 @@ void SlotsWindowTest::openDialogHasTheOneFilter()
     const FileDialogRequest& request = h.platform.fileRequests.front();
     QCOMPARE(request.kind, FileDialogRequest::Kind::Open);
     QVERIFY(request.title.isEmpty());
-    QCOMPARE(request.filters.size(), 1);
-    // Shown under its own name; the patterns in brackets are the same five, as the file
-    // dialog wants them.
+    QCOMPARE(request.filters.size(), 2);
+    // The first entry is shown under its own name; the patterns in brackets are the same five,
+    // as the file dialog wants them.
     QVERIFY(request.filters.first().startsWith(kFilter + QLatin1String(" (")));
     QCOMPARE(
         request.filters.first().section(QLatin1Char('('), 1).chopped(1).split(QLatin1Char(' ')),
         kFilter.split(QLatin1Char(';')));
+    // The second lists every extension a slot reads.
+    QStringList every =
+        request.filters.at(1).section(QLatin1Char('('), 1).chopped(1).split(QLatin1Char(' '));
+    every.sort();
+    QCOMPARE(every, (QStringList{"*.bmp", "*.emf", "*.ico", "*.jpeg", "*.jpg", "*.png", "*.tif",
+                                 "*.tiff", "*.webp", "*.wmf"}));
+    for (const QString& pattern : every)
+        QVERIFY(pictureFormatOfSuffix(pattern.mid(2)).has_value());
 }
 
 void SlotsWindowTest::cancelKeepsAndASecondFileReplaces()
@@ -223,10 +231,19 @@ void SlotsWindowTest::capitalExtensionsLoad()
         QString name;
         QByteArray data;
         Picture::Kind kind;
-    } files[] = {{QStringLiteral("A.BMP"), bmpOf(2, 2, 0), Picture::Kind::Bitmap},
-                 {QStringLiteral("B.JPG"), makeJpeg(testPattern(4, 4)), Picture::Kind::Jpeg},
-                 {QStringLiteral("C.Ico"), makeIcon({solidImage(16, 16, 0)}), Picture::Kind::Icon},
-                 {QStringLiteral("D.WMF"), wmf.finish(), Picture::Kind::Metafile}};
+    } files[] = {
+        {QStringLiteral("A.BMP"), bmpOf(2, 2, 0), Picture::Kind::Bitmap},
+        {QStringLiteral("B.JPG"), makeJpeg(testPattern(4, 4)), Picture::Kind::Jpeg},
+        {QStringLiteral("C.Ico"), makeIcon({solidImage(16, 16, 0)}), Picture::Kind::Icon},
+        {QStringLiteral("D.WMF"), wmf.finish(), Picture::Kind::Metafile},
+        {QStringLiteral("E.PNG"), readAll(dataPath(QStringLiteral("pictures/quadrants.png"))),
+         Picture::Kind::Bitmap},
+        {QStringLiteral("F.Tif"), readAll(dataPath(QStringLiteral("pictures/quadrants.tif"))),
+         Picture::Kind::Bitmap},
+        {QStringLiteral("G.TIFF"), readAll(dataPath(QStringLiteral("pictures/two-pages.tif"))),
+         Picture::Kind::Bitmap},
+        {QStringLiteral("H.WEBP"), readAll(dataPath(QStringLiteral("pictures/quadrants.webp"))),
+         Picture::Kind::Bitmap}};
     for (const auto& file : files) {
         h.platform.fileAnswers = {box.write(file.name, file.data)};
         emit f.boxBack2View->clicked();
@@ -244,7 +261,14 @@ void SlotsWindowTest::failuresKeepPictureAndFileName_data()
     auto row = [](const char* tag, const char* name, const QByteArray& data, const char* says) {
         QTest::newRow(tag) << QString::fromLatin1(name) << data << QString::fromLatin1(says);
     };
-    row("unknown extension", "photo.png", bmpOf(2, 2, 0), "\".png\"");
+    row("unknown extension", "photo.gif", bmpOf(2, 2, 0), "\".gif\"");
+    const QByteArray png = readAll(dataPath(QStringLiteral("pictures/quadrants.png")));
+    const QByteArray tiff = readAll(dataPath(QStringLiteral("pictures/quadrants.tif")));
+    const QByteArray webp = readAll(dataPath(QStringLiteral("pictures/quadrants.webp")));
+    row("truncated PNG", "photo.png", truncated(png, 0.6), "PNG");
+    row("truncated TIFF", "photo.tif", truncated(tiff, 0.6), "TIFF");
+    row("truncated WebP", "photo.webp", truncated(webp, 0.6), "WebP");
+    row("BMP content named .png", "photo.png", bmpOf(2, 2, 0), "PNG");
     row("JPEG content named .bmp", "photo.bmp", makeJpeg(testPattern(4, 4)), "BMP");
     row("bitmap named .jpg", "photo.jpg", bmpOf(2, 2, 0), "Not a JPEG file");
     row("truncated header", "photo.bmp", bmpOf(2, 2, 0).left(20), "BMP");

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Files as an attacker makes them: JPEGs of a few hundred bytes claiming a huge picture or a
-// thousand empty scans, and pipes where a picture is expected.
+// thousand empty scans, PNG, TIFF and WebP headers claiming one, and pipes where a picture is
+// expected.
 #pragma once
 
 #include <QByteArray>
@@ -18,6 +19,18 @@ QByteArray progressiveClaiming(int width, int height, bool grey = false);
 // The same file with the header of its last scan (luma refinement, or the grey channel's)
 // repeated until the file has `scans` scans, each without data, then the end marker.
 QByteArray withEmptyScans(const QByteArray& progressive, int scans);
+
+// A PNG file whose header claims width x height (its checksum made right), patched from a
+// file another program wrote, its small picture data left as it was.
+QByteArray pngClaiming(const QByteArray& png, quint32 width, quint32 height);
+
+// A grey, uncompressed TIFF of a few hundred bytes claiming width x height, its one strip
+// holding a few bytes only.
+QByteArray tiffClaiming(quint32 width, quint32 height);
+
+// A lossless WebP file (VP8L) whose header claims width x height (1 to 16384 each), patched
+// from a file another program wrote.
+QByteArray webpClaiming(const QByteArray& webp, int width, int height);
 
 // The processor time the calling thread has used, in seconds, its page faults included: a
 // bound on work that a busy machine does not stretch the way it stretches wall time.

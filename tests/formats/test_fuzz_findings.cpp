@@ -50,5 +50,6 @@ INSTANTIATE_TEST_SUITE_P(
     Loaders, FuzzCorpusTest,
     testing::Values(Loader{"bmp", PictureFormat::Bmp}, Loader{"jpeg", PictureFormat::Jpeg},
                     Loader{"ico", PictureFormat::Icon}, Loader{"emf", PictureFormat::Emf},
-                    Loader{"wmf", PictureFormat::Wmf}),
+                    Loader{"wmf", PictureFormat::Wmf}, Loader{"png", PictureFormat::Png},
+                    Loader{"tiff", PictureFormat::Tiff}, Loader{"webp", PictureFormat::Webp}),
     [](const testing::TestParamInfo<Loader>& info) { return std::string(info.param.folder); });

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Loading a picture file: the decoder chosen by the extension in any letter case, and the
 // messages for files that cannot be opened, hold another kind or have an unknown extension.
-#include "hostile_files.h"
-#include "picture_makers.h"
 #include "formats/Error.h"
 #include "formats/JpegDecoder.h"
 #include "formats/Picture.h"
 #include "formats/PictureFile.h"
 #include "formats/PictureLimits.h"
+#include "hostile_files.h"
+#include "picture_makers.h"
 #include "testutils.h"
 
 #include <QDir>
@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(Extensions, LoadByExtensionTest,
 TEST(LoadPicture, unknownExtensionIsNamedInTheMessage)
 {
     Sandbox box;
-    for (const char* name : {"photo.png", "photo.GIF", "photo.bmp.gz", "photo.jpe"}) {
+    for (const char* name : {"photo.gif", "photo.GIF", "photo.bmp.gz", "photo.jpe"}) {
         const QString path = box.write(QString::fromLatin1(name), smallBmp());
         const QString suffix = QLatin1Char('.') + path.section(QLatin1Char('.'), -1);
         const QString message = loadError(path);

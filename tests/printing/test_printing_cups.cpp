@@ -339,6 +339,8 @@ private slots:
     void picturesLandOnTheirPixelsThroughTheQueue();
     void everyBitmapKindPrintsByColourAndPlace_data();
     void everyBitmapKindPrintsByColourAndPlace();
+    void pngTiffAndWebpPrintOverWhiteByColourAndPlace_data();
+    void pngTiffAndWebpPrintOverWhiteByColourAndPlace();
     void calibrationFramesLandOnTheirPixelsThroughTheQueue_data();
     void calibrationFramesLandOnTheirPixelsThroughTheQueue();
     void previewIsThePageTheQueuePrints_data();
@@ -542,6 +544,95 @@ void PrintingCupsTest::everyBitmapKindPrintsByColourAndPlace()
                                 .arg(want.y())
                                 .arg(want.width())
                                 .arg(want.height())));
+    }
+}
+
+void PrintingCupsTest::pngTiffAndWebpPrintOverWhiteByColourAndPlace_data()
+{
+    QTest::addColumn<bool>("queue");
+    QTest::addColumn<QString>("file1");
+    QTest::addColumn<QString>("file2");
+    for (const bool queue : {true, false}) {
+        const QString printer = queue ? QStringLiteral("queue") : QStringLiteral("Print to PDF");
+        QTest::addRow("%s: PNG + TIFF", qPrintable(printer))
+            << queue << QStringLiteral("quadrants.png") << QStringLiteral("quadrants.tif");
+        QTest::addRow("%s: WebP + 16-bit PNG", qPrintable(printer))
+            << queue << QStringLiteral("quadrants.webp") << QStringLiteral("quadrants-16bit.png");
+    }
+}
+
+// PNG, TIFF and WebP files that ImageMagick wrote, chosen in the slots' open dialogs of a CD:
+// red, lime and blue quarters and one of black at half opacity. Every quarter comes off the
+// printer in its own quarter of its slot's rectangle, the half-transparent one as the grey of
+// black laid over white.
+void PrintingCupsTest::pngTiffAndWebpPrintOverWhiteByColourAndPlace()
+{
+    QFETCH(bool, queue);
+    QFETCH(QString, file1);
+    QFETCH(QString, file2);
+    if (queue)
+        REQUIRE_TEST_QUEUE();
+    RealPrinterRun run;
+    QVERIFY(
+        run.choosePrinter(queue ? testQueue() : QString::fromLatin1(QtPrinter::kPdfPrinterName)));
+    MainWindow& f = mainWindow();
+    f.x2CmField->setText(QStringLiteral("5,5"));
+    Sandbox box;
+    run.platform.fileAnswers = {dataPath(QStringLiteral("pictures/") + file1),
+                                dataPath(QStringLiteral("pictures/") + file2)};
+    emit f.cd1View->clicked();
+    emit f.cd2View->clicked();
+    QVERIFY(run.platform.shown.isEmpty());
+    QCOMPARE(f.label().slot(LabelModel::Cd, 2).picture.kind(), Picture::Kind::Bitmap);
+
+    const QRgb quarters[4] = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255),
+                              qRgb(128, 128, 128)};
+    const QString pdf = box.path(QStringLiteral("quarters.pdf"));
+    if (!queue)
+        run.platform.fileAnswers.push_back(pdf);
+    const QDateTime sent = QDateTime::currentDateTime();
+    f.printButton->click();
+    QVERIFY2(run.platform.shown.isEmpty(), qPrintable(run.platform.shown.join(QLatin1Char('\n'))));
+    const int dpi = f.resolutionXField->text().toInt();
+    QImage page;
+    QPoint offset;
+    if (queue) {
+        QVERIFY(run.printer.lastJobId() > 0);
+        offset = printableOffset(testQueue(), dpi);
+        page = pageFromQueue(testQueue(), run.printer.lastJobId(), sent, dpi, [&](const QImage& p) {
+            return std::all_of(std::begin(quarters), std::end(quarters),
+                               [&](QRgb c) { return !boundsOf(p, c, 6).isEmpty(); });
+        });
+    } else {
+        page = rasterisePdf(pdf, dpi);
+    }
+    QVERIFY2(!page.isNull(), "no page with the four colours");
+    const QRect slotRects[2] = {expectedRect(offset, f.x1PixelsField, f.y1PixelsField),
+                                expectedRect(offset, f.x2PixelsField, f.y2PixelsField)};
+    for (int slot = 0; slot < 2; ++slot) {
+        const QRect r = slotRects[slot];
+        // Each slot's colours are looked for around its own rectangle only.
+        const QRect around = r.adjusted(-20, -20, 20, 20).intersected(page.rect());
+        const QImage part = page.copy(around);
+        const int w = r.width() / 2, h = r.height() / 2;
+        const QRect want[4] = {QRect(r.x(), r.y(), w, h), QRect(r.x() + w, r.y(), r.width() - w, h),
+                               QRect(r.x(), r.y() + h, w, r.height() - h),
+                               QRect(r.x() + w, r.y() + h, r.width() - w, r.height() - h)};
+        for (int i = 0; i < 4; ++i) {
+            const QRect found = boundsOf(part, quarters[i], 6).translated(around.topLeft());
+            QVERIFY2(nearRect(found, want[i]),
+                     qPrintable(QStringLiteral("%1, quarter %2: %3,%4 %5x%6, not %7,%8 %9x%10")
+                                    .arg(slot ? file2 : file1)
+                                    .arg(i)
+                                    .arg(found.x())
+                                    .arg(found.y())
+                                    .arg(found.width())
+                                    .arg(found.height())
+                                    .arg(want[i].x())
+                                    .arg(want[i].y())
+                                    .arg(want[i].width())
+                                    .arg(want[i].height())));
+        }
     }
 }
 

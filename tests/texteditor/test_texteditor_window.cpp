@@ -142,6 +142,8 @@ private slots:
     void jpegSlotsAreRefused();
     void slotPictureThatIsNoBitmapIsReported();
     void openingACdPicture();
+    void pngTiffAndWebpOpenAsBitmaps_data();
+    void pngTiffAndWebpOpenAsBitmaps();
     void openingResetsTheListsButKeepsTheText();
     void caseInsertsOpenFromTheirFile();
     void facePickOnAnEmptyTitleSwitchesToTheBody();
@@ -315,6 +317,7 @@ void TextEditorWindowTest::jpegSlotsAreRefused_data()
     QTest::newRow("back 2") << int(Back) << 2 << "/p/a.jpg" << upper;
     QTest::newRow("front 1 folder name") << int(Front) << 1 << "/p/JPG pictures/a.bmp" << lower;
     QTest::newRow("front 2") << int(Front) << 2 << "/p/a.jpg" << lower;
+    QTest::newRow("back 1 PNG") << int(Back) << 1 << "/p/scan.jpg.png" << lower;
 }
 
 void TextEditorWindowTest::jpegSlotsAreRefused()
@@ -386,6 +389,43 @@ void TextEditorWindowTest::openingACdPicture()
     QCOMPARE(shown.pixel(293, 200), qRgb(0, 0, 200));
     QVERIFY(white(shown, 294, 200));
     QCOMPARE(s.t.bodyBox->font().family(), kDefaultFace);
+}
+
+void TextEditorWindowTest::pngTiffAndWebpOpenAsBitmaps_data()
+{
+    QTest::addColumn<int>("model");
+    QTest::addColumn<QString>("file");
+    for (const char* file : {"quadrants.png", "quadrants.tif", "quadrants.webp"}) {
+        QTest::addRow("CD 1 %s", file) << int(Cd) << QString::fromLatin1(file);
+        QTest::addRow("front 1 %s", file) << int(Front) << QString::fromLatin1(file);
+    }
+}
+
+// Files of other programs' bitmap kinds open as BMP files do, the CD through its mask, the
+// half-transparent quarter laid over white.
+void TextEditorWindowTest::pngTiffAndWebpOpenAsBitmaps()
+{
+    QFETCH(int, model);
+    QFETCH(QString, file);
+    Session s;
+    s.choose(Model(model), 1);
+    s.load(dataPath(QStringLiteral("pictures/") + file));
+    QCOMPARE(s.slot(Model(model), 1)->picture().size(), QSize(40, 30));
+    QImage shown;
+    s.open([&] { shown = s.editorPicture(); });
+    QCOMPARE(s.h.platform.modalWindows, QStringList{QStringLiteral("TextEditorWindow")});
+    QVERIFY(s.h.platform.shown.isEmpty());
+    QCOMPARE(shown.size(), QSize(40, 30));
+    // Inside the disc for the CD: its quarters' middles lie on the ring.
+    auto near = [](QRgb p, QRgb q) {
+        return std::abs(qRed(p) - qRed(q)) <= 2 && std::abs(qGreen(p) - qGreen(q)) <= 2 &&
+               std::abs(qBlue(p) - qBlue(q)) <= 2;
+    };
+    QVERIFY(near(shown.pixel(8, 10), qRgb(255, 0, 0)));
+    QVERIFY(near(shown.pixel(32, 10), qRgb(0, 255, 0)));
+    QVERIFY(near(shown.pixel(8, 20), qRgb(0, 0, 255)));
+    QVERIFY2(near(shown.pixel(32, 20), qRgb(128, 128, 128)),
+             qPrintable(QString::number(shown.pixel(32, 20), 16)));
 }
 
 void TextEditorWindowTest::openingResetsTheListsButKeepsTheText()

@@ -1,0 +1,92 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Files brought to the main window from outside its dialogs: dropped from a file manager or
+// named on the command line.
+#include "ui/MainWindow.h"
+
+#include "formats/Error.h"
+#include "formats/Picture.h"
+#include "model/ParameterFile.h"
+#include "ui/FileDrop.h"
+#include "ui/OpenParametersDialog.h"
+#include "ui/Platform.h"
+#include "ui/Windows.h"
+
+#include <QApplication>
+#include <QFileInfo>
+
+namespace tessaroo {
+
+namespace {
+
+bool isParameterFile(const QString& path)
+{
+    return path.endsWith(kParameterFileExtension, Qt::CaseInsensitive);
+}
+
+bool isPictureFile(const QString& path)
+{
+    return pictureFormatOfSuffix(QFileInfo(path).suffix()).has_value();
+}
+
+} // namespace
+
+void MainWindow::openParametersFile(const QString& path)
+{
+    m_windows.openParametersDialog().openFile(path);
+}
+
+void MainWindow::openFiles(const QStringList& paths)
+{
+    QStringList pictures;
+    for (const QString& given : paths) {
+        // Relative names are the shell's, from the folder the program was started in; the
+        // slot keeps the full path, as the open dialog gives it.
+        const QString path = QFileInfo(given).absoluteFilePath();
+        if (isParameterFile(path))
+            runHandler([&] { openParametersFile(path); });
+        else
+            pictures << path;
+    }
+    // The parameter file may have chosen the model the pictures are meant for.
+    for (qsizetype i = 0; i < pictures.size(); ++i) {
+        runHandler([&] {
+            if (i >= 2)
+                throw Error(QStringLiteral("A label holds two pictures: \"%1\" is not loaded.")
+                                .arg(pictures[i]));
+            loadPictureFile(m_label.model(), int(i) + 1, pictures[i]);
+        });
+    }
+}
+
+void MainWindow::acceptFileDrops()
+{
+    new FileDrop(
+        this, [this](const QString& path, QPoint at) { return takesDroppedFile(path, at); },
+        [this](const QString& path, QPoint at) { fileDropped(path, at); });
+}
+
+// A parameter file lands anywhere on the window; a picture only on the picture area, where it
+// goes into the slot shown. Nothing lands while a dialog or tool window holds the program:
+// the text editor works on a slot's picture until it closes.
+bool MainWindow::takesDroppedFile(const QString& path, QPoint at) const
+{
+    if (QApplication::activeModalWidget())
+        return false;
+    if (isParameterFile(path))
+        return true;
+    return isPictureFile(path) && pictureArea->rect().contains(pictureArea->mapFrom(this, at));
+}
+
+void MainWindow::fileDropped(const QString& path, QPoint at)
+{
+    if (!takesDroppedFile(path, at))
+        return;
+    runHandler([&] {
+        if (isParameterFile(path))
+            openParametersFile(path);
+        else
+            loadPictureFile(m_label.model(), m_label.currentPicture(), path);
+    });
+}
+
+} // namespace tessaroo
