@@ -8,6 +8,7 @@ command -v Xvfb >/dev/null && command -v openbox >/dev/null || {
     exit 77
 }
 work=$(mktemp -d)
+wm="" xvfb=""
 trap 'kill $wm $xvfb 2>/dev/null; wait 2>/dev/null; rm -rf "$work"' EXIT
 # -displayfd picks a free display number and writes it once the server is ready.
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
