@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QWindow>
 
 namespace tessaroo {
@@ -76,6 +77,10 @@ ReportingLineEdit* MainWindow::field(Label::Text text) const
 }
 
 namespace {
+
+const QString kLookingForPrinters = QStringLiteral("Looking for printers ...");
+const QString kStillLooking =
+    QStringLiteral("Still looking for printers ... Try again in a moment.");
 
 // Printed sizes are whole numbers of pixels: only digits and backspace get through.
 void sizeKeyFilter(QChar& key)
@@ -153,6 +158,7 @@ void MainWindow::connectCommands()
         connect(button, &QToolButton::clicked, this, guarded(this, command));
     connect(modelList, &QComboBox::activated, this, guarded(this, &MainWindow::modelChosen));
     connect(printerList, &QComboBox::activated, this, guarded(this, &MainWindow::printerChosen));
+    printerList->onPopup = [this] { refreshPrinters(); };
     for (LabelModel model : {LabelModel::Cd, LabelModel::BoxBack, LabelModel::BoxFront}) {
         for (int picture : {1, 2}) {
             connect(slotView(model, picture), &PictureView::clicked, this,
@@ -180,6 +186,22 @@ void MainWindow::initialize()
     const ProgramPaths paths = programPaths(QCoreApplication::applicationDirPath());
     m_label.setProgramDir(paths.programDir);
     m_label.setHelpFile(paths.helpFile);
+    // The print system may be slow or silent: the window shows at once and says so in the
+    // printer list until the printers are known.
+    m_lookingForPrinters = true;
+    printerList->clear();
+    printerList->setPlaceholderText(kLookingForPrinters);
+    QPointer<MainWindow> self(this);
+    platform().printer().findPrinters([self] {
+        if (self)
+            runHandler([&] { self->printersFound(); });
+    });
+}
+
+void MainWindow::printersFound()
+{
+    m_lookingForPrinters = false;
+    printerList->setPlaceholderText(QString());
     Printer& printer = platform().printer();
     const QStringList names = printer.printers();
     printerList->clear();
@@ -192,6 +214,46 @@ void MainWindow::initialize()
     showPrinterCapabilities();
     updatePrintedSize();
     convertPositions();
+}
+
+void MainWindow::refreshPrinters()
+{
+    if (m_lookingForPrinters)
+        return;
+    QPointer<MainWindow> self(this);
+    platform().printer().findPrinters([self] {
+        if (self)
+            runHandler([&] { self->printersRefreshed(); });
+    });
+}
+
+void MainWindow::printersRefreshed()
+{
+    Printer& printer = platform().printer();
+    const QStringList names = printer.printers();
+    QStringList shown;
+    for (int i = 0; i < printerList->count(); ++i)
+        shown << printerList->itemText(i);
+    const QString before = printerList->currentText();
+    if (names != shown) {
+        printerList->clear();
+        printerList->addItems(names);
+    }
+    const int index = printer.printerIndex();
+    printerList->setCurrentIndex(index);
+    if (names.value(index) != before) {
+        showPrinterCapabilities();
+        updatePrintedSize();
+        convertPositions();
+    }
+}
+
+bool MainWindow::printersKnown()
+{
+    if (!m_lookingForPrinters)
+        return true;
+    platform().showMessage(kStillLooking);
+    return false;
 }
 
 void MainWindow::paintEvent(QPaintEvent*)

@@ -24,6 +24,8 @@ const QString kJobTitle = QStringLiteral("Tessaroo");
 
 void MainWindow::print()
 {
+    if (!printersKnown())
+        return;
     PrintWaitWindow& wait = m_windows.printWaitWindow();
     wait.centerOnScreen();
     wait.show();
@@ -51,6 +53,8 @@ void MainWindow::print()
 
 void MainWindow::printCalibration()
 {
+    if (!printersKnown())
+        return;
     const QSize size = printedSize(m_label);
     CalibrateDialog& dialog = m_windows.calibrateDialog();
     dialog.showModal();

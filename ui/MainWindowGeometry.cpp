@@ -91,6 +91,8 @@ void MainWindow::printerChosen()
 
 void MainWindow::choosePrinter()
 {
+    if (!printersKnown())
+        return;
     if (platform().printDialog())
         initialize();
 }

@@ -299,7 +299,9 @@ void MainWindow::buildSettings()
     modelList = makeList(settingsPanel, "modelList", QRect(399, 80, 105, 21));
     modelList->addItems({kModelCd, kModelBoxBack, kModelBoxFront});
     setTextColors(modelList, kWhite);
-    printerList = makeList(settingsPanel, "printerList", QRect(400, 106, 105, 21));
+    printerList = new RefreshingComboBox(settingsPanel);
+    printerList->setGeometry(400, 106, 105, 21);
+    printerList->setObjectName(QStringLiteral("printerList"));
     setTextColors(printerList, kWhite);
 }
 

@@ -3,16 +3,16 @@
 // TESSAROO_TEST_PRINTER, its PDFs in TESSAROO_TEST_PDF_DIR) and the built-in "Print to PDF"
 // printer. Each page is rasterised with Ghostscript at the printer's resolution and the
 // pictures' edges are found on it.
-#include "harness.h"
-#include "ui/MainWindow.h"
-#include "pdftools.h"
-#include "model/Fonts.h"
-#include "printing/QtPrinter.h"
 #include "ScriptedPlatform.h"
-#include "ui/CalibrateDialog.h"
-#include "ui/PrintWaitWindow.h"
+#include "harness.h"
+#include "model/Fonts.h"
+#include "pdftools.h"
 #include "picture_makers.h"
+#include "printing/QtPrinter.h"
 #include "testutils.h"
+#include "ui/CalibrateDialog.h"
+#include "ui/MainWindow.h"
+#include "ui/PrintWaitWindow.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -49,6 +49,9 @@ struct RealPrinterRun
         platform.usePrinter(&printer);
         windows = std::make_unique<Windows>();
         setCurrentWindows(windows.get());
+        // The printers are read on a worker thread; the start-up steps that need them run
+        // once they are in.
+        QTest::qWaitFor([] { return !mainWindow().lookingForPrinters(); }, 20000);
     }
     ~RealPrinterRun() { setCurrentWindows(nullptr); }
     RealPrinterRun(const RealPrinterRun&) = delete;
@@ -181,7 +184,8 @@ bool nearRect(const QRect& found, const QRect& expected)
 QRect expectedRect(QPoint offset, ReportingLineEdit* left, ReportingLineEdit* top)
 {
     return QRect(left->text().toInt() + offset.x(), top->text().toInt() + offset.y(),
-                 mainWindow().printedWidthField->text().toInt(), mainWindow().printedHeightField->text().toInt());
+                 mainWindow().printedWidthField->text().toInt(),
+                 mainWindow().printedHeightField->text().toInt());
 }
 
 QString writeBmp(const Sandbox& box, const QString& name, QSize size, QRgb color)
@@ -372,8 +376,10 @@ void PrintingCupsTest::mainWindowFiguresFollowTheQueue()
     const int vertRes = f.printableHeightPixelsField->text().toInt();
     QVERIFY2(std::abs(horzRes - width) <= 1, qPrintable(f.printableWidthPixelsField->text()));
     QVERIFY2(std::abs(vertRes - height) <= 1, qPrintable(f.printableHeightPixelsField->text()));
-    QCOMPARE(f.printableWidthMmField->text().toInt(), qRound(sheet.printablePoints.width() * 25.4 / 72));
-    QCOMPARE(f.printableHeightMmField->text().toInt(), qRound(sheet.printablePoints.height() * 25.4 / 72));
+    QCOMPARE(f.printableWidthMmField->text().toInt(),
+             qRound(sheet.printablePoints.width() * 25.4 / 72));
+    QCOMPARE(f.printableHeightMmField->text().toInt(),
+             qRound(sheet.printablePoints.height() * 25.4 / 72));
     const double mmX = f.printableWidthMmField->text().toDouble();
     const double mmY = f.printableHeightMmField->text().toDouble();
     QCOMPARE(f.printedWidthField->text().toInt(), int(std::nearbyint(horzRes / mmX * 12 * 10)));
@@ -628,8 +634,10 @@ void PrintingCupsTest::printToPdfWritesTheChosenFile()
         QCOMPARE(image.encoding, QStringLiteral("image"));
     const QImage page = rasterisePdf(pdf + QStringLiteral(".pdf"), 600);
     QVERIFY(!page.isNull());
-    QVERIFY(nearRect(boundsOf(page, color1, 6), expectedRect({}, f.x1PixelsField, f.y1PixelsField)));
-    QVERIFY(nearRect(boundsOf(page, color2, 6), expectedRect({}, f.x2PixelsField, f.y2PixelsField)));
+    QVERIFY(
+        nearRect(boundsOf(page, color1, 6), expectedRect({}, f.x1PixelsField, f.y1PixelsField)));
+    QVERIFY(
+        nearRect(boundsOf(page, color2, 6), expectedRect({}, f.x2PixelsField, f.y2PixelsField)));
 }
 
 void PrintingCupsTest::printToPdfKeepsMetafilesAsVectorsAndPicturesLossless()
@@ -644,7 +652,8 @@ void PrintingCupsTest::printToPdfKeepsMetafilesAsVectorsAndPicturesLossless()
             noise.setPixel(x, y, qRgb((x * 37 + y * 11) & 255, (x * y) & 255, 200));
     f.label().setSlotPicture(LabelModel::Cd, 1, Picture::fromImage(noise));
     f.label().setSlotFileName(LabelModel::Cd, 1, box.path(QStringLiteral("noise.bmp")));
-    f.label().setSlotPicture(LabelModel::Cd, 2, Picture::fromVector(std::make_shared<BoxMetafile>()));
+    f.label().setSlotPicture(LabelModel::Cd, 2,
+                             Picture::fromVector(std::make_shared<BoxMetafile>()));
     f.label().setSlotFileName(LabelModel::Cd, 2, box.path(QStringLiteral("box.wmf")));
     run.platform.fileAnswers.push_back(box.path(QStringLiteral("mixed.pdf")));
     f.printButton->click();
@@ -655,7 +664,8 @@ void PrintingCupsTest::printToPdfKeepsMetafilesAsVectorsAndPicturesLossless()
     QCOMPARE(images[0].encoding, QStringLiteral("image"));
     QCOMPARE(images[0].width, 64);
     const QImage page = rasterisePdf(pdf, 600);
-    QVERIFY(nearRect(boundsOf(page, qRgb(0, 120, 0), 6), expectedRect({}, f.x2PixelsField, f.y2PixelsField)));
+    QVERIFY(nearRect(boundsOf(page, qRgb(0, 120, 0), 6),
+                     expectedRect({}, f.x2PixelsField, f.y2PixelsField)));
 }
 
 void PrintingCupsTest::printToPdfSkippedSlotsGiveAWhitePage()
