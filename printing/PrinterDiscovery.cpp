@@ -12,6 +12,7 @@
 #include <QThread>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 // The PPD interface is marked deprecated, but it is how a queue's driver tells its default
 // sheet and resolution on the CUPS versions this program runs on.
@@ -36,6 +37,13 @@ struct SchedulerConnection::Waits
 namespace {
 
 constexpr double kSliceSeconds = 0.1;
+
+// Options of a destination that describe the printer, not the job.
+bool isPrinterAttribute(const char* name)
+{
+    return !strncmp(name, "printer-", 8) || !strncmp(name, "marker-", 7) ||
+           !strcmp(name, "device-uri");
+}
 
 // Called by libcups whenever one wait slice passed without an answer: 1 waits on, 0 gives up.
 // Without a cancel flag a slice is the whole timeout, so a request that goes on sending or
@@ -136,8 +144,15 @@ PrinterList readPrinters(int timeoutMs, const QStringList& known, const std::ato
     list.answered = true;
     for (int i = 0; i < count; ++i) {
         QString name = QString::fromLocal8Bit(dests[i].name);
-        if (dests[i].instance)
+        if (dests[i].instance) {
             name += QLatin1Char('/') + QString::fromLocal8Bit(dests[i].instance);
+            auto& options = list.instanceOptions[name];
+            for (int j = 0; j < dests[i].num_options; ++j) {
+                const cups_option_t& option = dests[i].options[j];
+                if (!isPrinterAttribute(option.name))
+                    options.emplace_back(option.name, option.value);
+            }
+        }
         if (dests[i].is_default)
             list.defaultName = name;
         list.names << name;
@@ -148,6 +163,13 @@ PrinterList readPrinters(int timeoutMs, const QStringList& known, const std::ato
             list.sheets.emplace(name, *sheet);
     }
     cupsFreeDests(count, dests);
+    // The list marks the user's own default only; the scheduler's is asked for apart.
+    if (list.defaultName.isEmpty() && !list.names.isEmpty()) {
+        http.restartClock();
+        if (const char* name = cupsGetDefault2(http.get());
+            name && list.names.contains(QString::fromLocal8Bit(name)))
+            list.defaultName = QString::fromLocal8Bit(name);
+    }
     return list;
 }
 #pragma GCC diagnostic pop

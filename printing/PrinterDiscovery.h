@@ -8,6 +8,8 @@
 #include <atomic>
 #include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 typedef struct _http_s http_t;
 
@@ -32,6 +34,8 @@ struct PrinterList
     // The default sheet of each destination whose driver description could be read, with the
     // destination's own options applied.
     std::map<QString, PageSetup> sheets;
+    // The saved options of each instance, which go with its jobs.
+    std::map<QString, std::vector<std::pair<QByteArray, QByteArray>>> instanceOptions;
 };
 
 // A connection to the scheduler on which no wait lasts longer than timeoutMs: a scheduler

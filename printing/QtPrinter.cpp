@@ -27,7 +27,6 @@
 // resolution on the CUPS versions this program runs on.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-#include <cstring>
 #include <cups/cups.h>
 #include <cups/ppd.h>
 #include <unistd.h>
@@ -168,10 +167,6 @@ struct QueueName
 {
     QByteArray queue;
     QByteArray instance; // empty for the queue itself
-    const char* instanceOrNull() const
-    {
-        return instance.isEmpty() ? nullptr : instance.constData();
-    }
 };
 
 QueueName splitName(const QString& name)
@@ -199,33 +194,46 @@ QString notAvailable(const QString& printerName)
     return QStringLiteral("The printer \"%1\" is not available.").arg(printerName);
 }
 
-// Options of a destination that describe the printer, not the job.
-bool isPrinterAttribute(const char* name)
+// The printer-uri of a queue on the scheduler we talk to.
+void addPrinterUri(ipp_t* request, const QByteArray& queue)
 {
-    return !strncmp(name, "printer-", 8) || !strncmp(name, "marker-", 7) ||
-           !strcmp(name, "device-uri");
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
+                     "/printers/%s", queue.constData());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
 }
 
 } // namespace
 
 QString cupsQueueProblem(const QString& printerName)
 {
+    // One plain request: libcups' own look-ups of a destination retry and reconnect beyond
+    // any timeout set on the connection.
     SchedulerConnection http(QtPrinter::kRequestTimeoutMs);
     if (!http)
         return notAnswering(printerName);
-    const QueueName name = splitName(printerName);
-    cups_dest_t* dest = cupsGetNamedDest(http.get(), name.queue.constData(), name.instanceOrNull());
-    if (!dest)
+    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    addPrinterUri(request, splitName(printerName).queue);
+    static const char* const wanted[] = {"printer-state", "printer-is-accepting-jobs"};
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr,
+                  wanted);
+    ipp_t* response = cupsDoRequest(http.get(), request, "/");
+    if (!response)
         return schedulerFailed() ? notAnswering(printerName) : notAvailable(printerName);
-    const QByteArray state = cupsGetOption("printer-state", dest->num_options, dest->options);
-    const QByteArray accepting =
-        cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
-    cupsFreeDests(1, dest);
-    if (state == QByteArray::number(int(IPP_PSTATE_STOPPED)))
+    const bool found = ippGetStatusCode(response) <= IPP_STATUS_OK_EVENTS_COMPLETE;
+    ipp_attribute_t* state = ippFindAttribute(response, "printer-state", IPP_TAG_ENUM);
+    ipp_attribute_t* accepting =
+        ippFindAttribute(response, "printer-is-accepting-jobs", IPP_TAG_BOOLEAN);
+    const bool stopped = state && ippGetInteger(state, 0) == IPP_PSTATE_STOPPED;
+    const bool refusing = accepting && !ippGetBoolean(accepting, 0);
+    ippDelete(response);
+    if (!found)
+        return notAvailable(printerName);
+    if (stopped)
         return QStringLiteral("The printer \"%1\" is stopped. Start it again or choose another "
                               "printer.")
             .arg(printerName);
-    if (accepting == "false")
+    if (refusing)
         return QStringLiteral("The printer \"%1\" does not accept jobs.").arg(printerName);
     return {};
 }
@@ -255,6 +263,7 @@ void QtPrinter::takeList(const PrinterList& list)
             sheets.emplace(name, sheet);
     }
     m_sheets = std::move(sheets);
+    m_instanceOptions = list.instanceOptions;
     const bool gone = !m_names.contains(m_current) && !currentIsPdf();
     if (m_current.isEmpty() || m_currentByDefault || gone) {
         m_current = !list.defaultName.isEmpty() ? list.defaultName
@@ -463,27 +472,16 @@ void QtPrinter::sendToCups(Job& job)
                               QByteArray::number(job.setup.resolution).append("dpi").constData(),
                               count, &options);
     // An instance's saved options go with the job, under those the job sets itself.
-    if (!name.instance.isEmpty()) {
-        cups_dest_t* dest =
-            cupsGetNamedDest(http.get(), name.queue.constData(), name.instanceOrNull());
-        if (!dest) {
-            cupsFreeOptions(count, options);
-            throw Error(schedulerFailed() ? notAnswering(m_current) : notAvailable(m_current));
+    if (auto it = m_instanceOptions.find(m_current); it != m_instanceOptions.end()) {
+        for (const auto& [option, value] : it->second) {
+            if (!cupsGetOption(option.constData(), count, options))
+                count = cupsAddOption(option.constData(), value.constData(), count, &options);
         }
-        for (int i = 0; i < dest->num_options; ++i) {
-            const cups_option_t& option = dest->options[i];
-            if (!isPrinterAttribute(option.name) && !cupsGetOption(option.name, count, options))
-                count = cupsAddOption(option.name, option.value, count, &options);
-        }
-        cupsFreeDests(1, dest);
     }
     // One Print-Job request carries the job and its document: a scheduler that falls silent
     // half-way gets an unfinished request, which it drops, never a job without its pages.
     ipp_t* request = ippNewRequest(IPP_OP_PRINT_JOB);
-    char uri[HTTP_MAX_URI];
-    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
-                     "/printers/%s", name.queue.constData());
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    addPrinterUri(request, name.queue);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
                  cupsUser());
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr,

@@ -75,6 +75,7 @@ private:
     bool m_currentByDefault = true;
     bool m_listKnown = false;              // a list was read, or the scheduler was given up on
     std::map<QString, PageSetup> m_sheets; // default sheets of the destinations listed
+    decltype(PrinterList::instanceOptions) m_instanceOptions;
     std::unique_ptr<PrinterDiscovery> m_discovery;
     std::function<void()> m_listReady;
     QString m_title;
