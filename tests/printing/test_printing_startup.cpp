@@ -154,6 +154,14 @@ int jobCount(const QString& queue)
     return count;
 }
 
+// Whether Qt's printer support has loaded its CUPS plugin into this process, which asks the
+// scheduler with no limit of time.
+bool qtPrintSupportLoaded()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libcupsprintersupport");
+}
+
 const QString kStillLooking =
     QStringLiteral("Still looking for printers ... Try again in a moment.");
 
@@ -177,6 +185,7 @@ private slots:
     void jobCutOffMidWayLeavesNoJob();
     void queuesAddedAndRemovedShowWhenTheListOpens();
     void instancePrintsWithItsOptions();
+    void sheetReadWithTheListIsQtsSheet();
 
 private:
     QTemporaryDir m_home;
@@ -226,6 +235,7 @@ void StartupPrintersTest::silentSchedulerLeavesTheWindowAndThePdfPrinterUsable()
     QVERIFY(f.printedWidthField->text().toInt() > 0);
     QVERIFY(!f.x1PixelsField->text().isEmpty());
     QCOMPARE(run.platform.shown.size(), 3);
+    QVERIFY(!qtPrintSupportLoaded());
 
     // Opening the list asks again; the silence leaves the list as it is.
     f.printerList->showPopup();
@@ -257,6 +267,7 @@ void StartupPrintersTest::lateAnswerFillsTheListIn()
     stopped.resume();
     QTRY_VERIFY_WITH_TIMEOUT(listed().contains(testQueue()), 30000);
     QCOMPARE(mainWindow().printerList->currentText(), testQueue());
+    QVERIFY(!qtPrintSupportLoaded()); // the queue's figures came without it
     QtPrinter fresh;
     fresh.setPrinterIndex(int(fresh.printers().indexOf(testQueue())));
     QCOMPARE(mainWindow().resolutionXField->text().toInt(), fresh.deviceCaps().logPixelsX);
@@ -383,6 +394,29 @@ void StartupPrintersTest::instancePrintsWithItsOptions()
     }
     cupsFreeJobs(count, jobs);
     QCOMPARE(priority, 77); // an option saved for the instance alone reached the job
+}
+
+void StartupPrintersTest::sheetReadWithTheListIsQtsSheet()
+{
+    REQUIRE_TEST_QUEUE();
+    QtPrinter printer;
+    printer.setPrinterIndex(int(printer.printers().indexOf(testQueue())));
+    const DeviceCaps caps = printer.deviceCaps();
+    // The figures Qt's printer support gives for the same queue.
+    QPrinter qt(QPrinter::HighResolution);
+    qt.setPrinterName(testQueue());
+    QCOMPARE(qt.printerName(), testQueue());
+    qt.setResolution(cupsDefaultResolution(testQueue()));
+    QPageLayout layout = qt.pageLayout();
+    layout.setMargins(layout.minimumMargins());
+    const DeviceCaps expected = deviceCapsOf({layout, qt.resolution()});
+    QCOMPARE(caps.logPixelsX, expected.logPixelsX);
+    QCOMPARE(caps.logPixelsY, expected.logPixelsY);
+    QCOMPARE(caps.horzRes, expected.horzRes);
+    QCOMPARE(caps.vertRes, expected.vertRes);
+    QCOMPARE(caps.horzSize, expected.horzSize);
+    QCOMPARE(caps.vertSize, expected.vertSize);
+    QCOMPARE(caps.printableOffset, expected.printableOffset);
 }
 
 QTEST_MAIN(StartupPrintersTest)

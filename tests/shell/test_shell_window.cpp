@@ -24,6 +24,8 @@ private slots:
     void splashButtonAndClickOnThePicture();
     void statusIconsAreDrawnWithTheStatusBar();
     void reduceMinimises();
+    void printersAnsweredLateGiveTheSameStart_data();
+    void printersAnsweredLateGiveTheSameStart();
 };
 
 void ShellWindowTest::windowsAreCreatedHiddenWithTheirSizes()
@@ -191,6 +193,58 @@ void ShellWindowTest::reduceMinimises()
     QVERIFY(QTest::qWaitForWindowExposed(&mainWindow()));
     mainWindow().minimizeButton->click();
     QTRY_VERIFY(mainWindow().windowState() & Qt::WindowMinimized);
+}
+
+void ShellWindowTest::printersAnsweredLateGiveTheSameStart_data()
+{
+    QTest::addColumn<bool>("withPrinter");
+    QTest::newRow("a printer") << true;
+    QTest::newRow("no printer") << false;
+}
+
+void ShellWindowTest::printersAnsweredLateGiveTheSameStart()
+{
+    QFETCH(bool, withPrinter);
+    const std::vector<RecordingPrinter::Device> devices =
+        withPrinter ? std::vector<RecordingPrinter::Device>{examplePrinter()}
+                    : std::vector<RecordingPrinter::Device>{};
+    // What a print system that answers at once gives.
+    QStringList texts, items, shown;
+    {
+        Harness h(devices);
+        for (int i = 0; i < int(Label::Text::Count); ++i)
+            texts << label().text(Label::Text(i));
+        for (int i = 0; i < mainWindow().printerList->count(); ++i)
+            items << mainWindow().printerList->itemText(i);
+        shown = h.platform.shown;
+    }
+
+    Harness h(devices, 0, true);
+    MainWindow& f = mainWindow();
+    QVERIFY(f.lookingForPrinters());
+    QCOMPARE(f.printerList->count(), 0);
+    QCOMPARE(f.printerList->placeholderText(), QStringLiteral("Looking for printers ..."));
+    QCOMPARE(f.modelList->currentText(), QStringLiteral("CD"));
+    QCOMPARE(f.statusBar->panelText(0), QStringLiteral("Image 1"));
+    QVERIFY(f.resolutionXField->text().isEmpty());
+    f.calibrateButton->click();
+    QCOMPARE(
+        h.platform.shown,
+        QStringList({QStringLiteral("Still looking for printers ... Try again in a moment.")}));
+    QVERIFY(h.platform.modalWindows.isEmpty());
+    h.platform.shown.clear();
+
+    h.platform.recorder.answerPrinters();
+    QVERIFY(!f.lookingForPrinters());
+    QStringList lateTexts, lateItems;
+    for (int i = 0; i < int(Label::Text::Count); ++i)
+        lateTexts << label().text(Label::Text(i));
+    for (int i = 0; i < f.printerList->count(); ++i)
+        lateItems << f.printerList->itemText(i);
+    QCOMPARE(lateTexts, texts);
+    QCOMPARE(lateItems, items);
+    QCOMPARE(h.platform.shown, shown);
+    QCOMPARE(f.printerList->placeholderText(), QString());
 }
 
 QTEST_MAIN(ShellWindowTest)
