@@ -18,6 +18,8 @@
 #include <QPainter>
 #include <QPointer>
 #include <QWindow>
+#include <chrono>
+#include <cstdio>
 
 namespace tessaroo {
 
@@ -77,6 +79,16 @@ ReportingLineEdit* MainWindow::field(Label::Text text) const
 }
 
 namespace {
+
+// The moment of the first paint on the monotonic clock, for the start-up benchmark, which
+// takes the program's ending out of its figure.
+void reportFirstPaint()
+{
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    std::printf("first-paint-ns %lld\n",
+                static_cast<long long>(std::chrono::nanoseconds(now).count()));
+    std::fflush(stdout);
+}
 
 const QString kLookingForPrinters = QStringLiteral("Looking for printers ...");
 const QString kStillLooking =
@@ -262,12 +274,20 @@ void MainWindow::paintEvent(QPaintEvent*)
         m_windows.splashWindow().showSplash();
         splashPending = false;
     }
+    // The windows shown on demand are made once this one is on the screen.
+    if (!m_othersRequested) {
+        m_othersRequested = true;
+        QMetaObject::invokeMethod(
+            this, [this] { m_windows.createTheOthers(); }, Qt::QueuedConnection);
+    }
     // The start-up benchmark measures launch to first paint, then lets the program end.
-    static const bool exitAfterFirstPaint =
-        qEnvironmentVariableIsSet("TESSAROO_EXIT_AFTER_FIRST_PAINT");
-    if (exitAfterFirstPaint)
+    static bool exitAfterFirstPaint = qEnvironmentVariableIsSet("TESSAROO_EXIT_AFTER_FIRST_PAINT");
+    if (exitAfterFirstPaint) {
+        exitAfterFirstPaint = false;
+        reportFirstPaint();
         QMetaObject::invokeMethod(
             qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    }
     QPainter p(this);
     p.fillRect(rect(), palette().color(QPalette::Window));
     // The decorative strip on the right, below the window buttons: the drag surface.

@@ -118,6 +118,7 @@ private:
     Label& m_label;
     Windows& m_windows;
     bool m_lookingForPrinters = false;
+    bool m_othersRequested = false;
 };
 
 } // namespace tessaroo

@@ -24,6 +24,8 @@ Harness::Harness(std::vector<RecordingPrinter::Device> devices, int current, boo
     platform.recorder.devices = std::move(devices);
     platform.recorder.current = platform.recorder.devices.empty() ? -1 : current;
     windows = std::make_unique<Windows>();
+    // As after the main window's first paint.
+    windows->createTheOthers();
     setCurrentWindows(windows.get());
 }
 
