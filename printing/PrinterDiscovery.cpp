@@ -9,11 +9,12 @@
 #include <QMarginsF>
 #include <QPageSize>
 #include <QSize>
-#include <QThread>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <optional>
+#include <thread>
 // The PPD interface is marked deprecated, but it is how a queue's driver tells its default
 // sheet and resolution on the CUPS versions this program runs on.
 #pragma GCC diagnostic push
@@ -174,38 +175,47 @@ PrinterList readPrinters(int timeoutMs, const QStringList& known, const std::ato
 }
 #pragma GCC diagnostic pop
 
-PrinterDiscovery::PrinterDiscovery(int timeoutMs, QObject* parent)
-    : QObject(parent), m_timeoutMs(timeoutMs), m_cancel(std::make_shared<std::atomic<bool>>(false))
+// What the worker and the object share: the worker hands its answer over only while the
+// object is alive, under the lock the object's destructor takes.
+struct PrinterDiscovery::Shared
 {
+    std::mutex lock;
+    PrinterDiscovery* owner = nullptr;
+    std::atomic<bool> cancel{false};
+};
+
+PrinterDiscovery::PrinterDiscovery(int timeoutMs, QObject* parent)
+    : QObject(parent), m_timeoutMs(timeoutMs), m_shared(std::make_shared<Shared>())
+{
+    m_shared->owner = this;
 }
 
 PrinterDiscovery::~PrinterDiscovery()
 {
-    *m_cancel = true;
-    if (m_thread) {
-        m_thread->wait();
-        delete m_thread;
-    }
+    const std::lock_guard<std::mutex> guard(m_shared->lock);
+    m_shared->owner = nullptr;
+    m_shared->cancel = true;
 }
 
 void PrinterDiscovery::start(const QStringList& known)
 {
-    if (m_thread)
+    if (m_running)
         return;
-    m_thread = QThread::create([this, cancel = m_cancel, known, timeoutMs = m_timeoutMs] {
-        PrinterList list = readPrinters(timeoutMs, known, cancel.get());
-        // Delivered on the object's thread; dropped if the object is gone by then.
-        QMetaObject::invokeMethod(
-            this, [this, list] { done(list); }, Qt::QueuedConnection);
-    });
-    m_thread->start();
+    m_running = true;
+    std::thread([shared = m_shared, known, timeoutMs = m_timeoutMs] {
+        PrinterList list = readPrinters(timeoutMs, known, &shared->cancel);
+        const std::lock_guard<std::mutex> guard(shared->lock);
+        if (PrinterDiscovery* owner = shared->owner) {
+            // Delivered on the object's thread; dropped with the object if it goes first.
+            QMetaObject::invokeMethod(
+                owner, [owner, list] { owner->done(list); }, Qt::QueuedConnection);
+        }
+    }).detach();
 }
 
 void PrinterDiscovery::done(const PrinterList& list)
 {
-    m_thread->wait();
-    delete m_thread;
-    m_thread = nullptr;
+    m_running = false;
     emit finished(list);
 }
 

@@ -13,8 +13,6 @@
 
 typedef struct _http_s http_t;
 
-class QThread;
-
 namespace tessaroo {
 
 // The sheet of a printer: its page layout, whose margins are the printer's own minimum so
@@ -74,12 +72,15 @@ class PrinterDiscovery : public QObject
     Q_OBJECT
 public:
     explicit PrinterDiscovery(int timeoutMs, QObject* parent = nullptr);
-    // Waits for a running read only as long as its next wait slice: the read is cancelled.
+    // Cancels a running read without waiting for it: libcups may still be inside a wait of its
+    // own, and the program's end must not wait for a silent scheduler.
     ~PrinterDiscovery() override;
 
     // Starts a read unless one runs already.
     void start(const QStringList& known = {});
-    bool running() const { return m_thread != nullptr; }
+    bool running() const { return m_running; }
+
+    struct Shared;
 
 signals:
     void finished(const tessaroo::PrinterList& list);
@@ -88,8 +89,8 @@ private:
     void done(const PrinterList& list);
 
     int m_timeoutMs;
-    std::shared_ptr<std::atomic<bool>> m_cancel;
-    QThread* m_thread = nullptr;
+    std::shared_ptr<Shared> m_shared;
+    bool m_running = false;
 };
 
 } // namespace tessaroo
