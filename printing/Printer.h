@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QImage;
 
@@ -57,6 +58,15 @@ public:
     virtual void setPrinterIndex(int index) = 0;
     // Throws Error when there is no current printer or it cannot be asked.
     virtual DeviceCaps deviceCaps() const = 0;
+
+    // Reads the list of printers again without waiting for the print system. ready runs on
+    // the calling thread's event loop each time printers(), printerIndex() and deviceCaps()
+    // answer from a newer list: once the system answers, or once it has been given up on
+    // (then only the printers that need no asking are listed) and again when a late answer
+    // comes. A printer that needs no asking runs ready before returning.
+    virtual void findPrinters(std::function<void()> ready) { ready(); }
+    // True until a first list is known.
+    virtual bool lookingForPrinters() const { return false; }
 
     virtual void setTitle(const QString& title) = 0;
     virtual QString title() const = 0;

@@ -20,6 +20,7 @@
 #include <QPrinterInfo>
 #include <QStandardPaths>
 #include <QTemporaryFile>
+#include <QTimer>
 #include <algorithm>
 #include <optional>
 #include <vector>
@@ -248,21 +249,81 @@ int cupsDefaultResolution(const QString& printerName)
 }
 #pragma GCC diagnostic pop
 
+namespace {
+
+// A destination name split for libcups: "Queue/instance" names an instance of the user's
+// saved options on the queue "Queue".
+struct QueueName
+{
+    QByteArray queue;
+    QByteArray instance; // empty for the queue itself
+};
+
+QueueName splitName(const QString& name)
+{
+    const qsizetype slash = name.indexOf(QLatin1Char('/'));
+    if (slash < 0)
+        return {name.toLocal8Bit(), {}};
+    return {name.left(slash).toLocal8Bit(), name.mid(slash + 1).toLocal8Bit()};
+}
+
+bool schedulerFailed()
+{
+    return cupsLastError() >= IPP_STATUS_ERROR_INTERNAL;
+}
+
+QString notAnswering(const QString& printerName)
+{
+    return QStringLiteral("The print system does not answer, so the printer \"%1\" cannot be "
+                          "reached now. Try again later or choose \"%2\".")
+        .arg(printerName, QString::fromLatin1(QtPrinter::kPdfPrinterName));
+}
+
+QString notAvailable(const QString& printerName)
+{
+    return QStringLiteral("The printer \"%1\" is not available.").arg(printerName);
+}
+
+// The printer-uri of a queue on the scheduler we talk to.
+void addPrinterUri(ipp_t* request, const QByteArray& queue)
+{
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
+                     "/printers/%s", queue.constData());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+}
+
+} // namespace
+
 QString cupsQueueProblem(const QString& printerName)
 {
-    cups_dest_t* dest =
-        cupsGetNamedDest(CUPS_HTTP_DEFAULT, printerName.toLocal8Bit().constData(), nullptr);
-    if (!dest)
-        return QStringLiteral("The printer \"%1\" is not available.").arg(printerName);
-    const QByteArray state = cupsGetOption("printer-state", dest->num_options, dest->options);
-    const QByteArray accepting =
-        cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
-    cupsFreeDests(1, dest);
-    if (state == QByteArray::number(int(IPP_PSTATE_STOPPED)))
+    // One plain request: libcups' own look-ups of a destination retry and reconnect beyond
+    // any timeout set on the connection.
+    SchedulerConnection http(QtPrinter::kRequestTimeoutMs);
+    if (!http)
+        return notAnswering(printerName);
+    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    addPrinterUri(request, splitName(printerName).queue);
+    static const char* const wanted[] = {"printer-state", "printer-is-accepting-jobs"};
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr,
+                  wanted);
+    ipp_t* response = cupsDoRequest(http.get(), request, "/");
+    if (!response)
+        return schedulerFailed() ? notAnswering(printerName) : notAvailable(printerName);
+    const bool found = ippGetStatusCode(response) <= IPP_STATUS_OK_EVENTS_COMPLETE;
+    ipp_attribute_t* state = ippFindAttribute(response, "printer-state", IPP_TAG_ENUM);
+    ipp_attribute_t* accepting =
+        ippFindAttribute(response, "printer-is-accepting-jobs", IPP_TAG_BOOLEAN);
+    const bool stopped = state && ippGetInteger(state, 0) == IPP_PSTATE_STOPPED;
+    const bool refusing = accepting && !ippGetBoolean(accepting, 0);
+    ippDelete(response);
+    if (!found)
+        return notAvailable(printerName);
+    if (stopped)
         return QStringLiteral("The printer \"%1\" is stopped. Start it again or choose another "
                               "printer.")
             .arg(printerName);
-    if (accepting == "false")
+    if (refusing)
         return QStringLiteral("The printer \"%1\" does not accept jobs.").arg(printerName);
     return {};
 }
@@ -271,26 +332,70 @@ QtPrinter::QtPrinter() = default;
 
 QtPrinter::~QtPrinter() = default;
 
+void QtPrinter::ensureList() const
+{
+    // Asked before any list is known, the printer reads one at once, still within the
+    // request timeout.
+    if (!m_listKnown)
+        const_cast<QtPrinter*>(this)->takeList(readPrinters(kRequestTimeoutMs));
+}
+
+void QtPrinter::takeList(const PrinterList& list)
+{
+    // A scheduler that stops answering later leaves the list it gave before.
+    if (!list.answered && m_listKnown)
+        return;
+    m_listKnown = true;
+    m_names = list.names;
+    std::map<QString, PageSetup> sheets = list.sheets;
+    for (auto& [name, sheet] : m_sheets) {
+        if (m_names.contains(name))
+            sheets.emplace(name, sheet);
+    }
+    m_sheets = std::move(sheets);
+    m_instanceOptions = list.instanceOptions;
+    const bool gone = !m_names.contains(m_current) && !currentIsPdf();
+    if (m_current.isEmpty() || m_currentByDefault || gone) {
+        m_current = !list.defaultName.isEmpty() ? list.defaultName
+                    : m_names.isEmpty()         ? QString::fromLatin1(kPdfPrinterName)
+                                                : m_names.first();
+        m_currentByDefault = true;
+    }
+}
+
+void QtPrinter::findPrinters(std::function<void()> ready)
+{
+    m_listReady = std::move(ready);
+    if (!m_discovery) {
+        m_discovery = std::make_unique<PrinterDiscovery>(kDiscoveryTimeoutMs);
+        QObject::connect(m_discovery.get(), &PrinterDiscovery::finished, m_discovery.get(),
+                         [this](const PrinterList& list) { listAnswered(list); });
+    }
+    QStringList known;
+    for (const auto& entry : m_sheets)
+        known << entry.first;
+    m_discovery->start(known);
+    if (!m_listKnown) {
+        // A scheduler that keeps silent must not keep the built-in printer from the user.
+        QTimer::singleShot(kPatienceMs, m_discovery.get(), [this] {
+            if (!m_listKnown)
+                listAnswered(PrinterList());
+        });
+    }
+}
+
+void QtPrinter::listAnswered(const PrinterList& list)
+{
+    if (!list.answered && m_listKnown)
+        return;
+    takeList(list);
+    if (const auto ready = m_listReady)
+        ready();
+}
+
 QStringList QtPrinter::printers() const
 {
-    // One request to the scheduler gives the destinations and the default among them.
-    cups_dest_t* dests = nullptr;
-    const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
-    QString def;
-    m_names.clear();
-    for (int i = 0; i < count; ++i) {
-        QString name = QString::fromLocal8Bit(dests[i].name);
-        if (dests[i].instance)
-            name += QLatin1Char('/') + QString::fromLocal8Bit(dests[i].instance);
-        if (dests[i].is_default)
-            def = name;
-        m_names << name;
-    }
-    cupsFreeDests(count, dests);
-    if (m_current.isEmpty() || (!m_names.contains(m_current) && !currentIsPdf()))
-        m_current = !def.isEmpty()      ? def
-                    : m_names.isEmpty() ? QString::fromLatin1(kPdfPrinterName)
-                                        : m_names.first();
+    ensureList();
     QStringList all = m_names;
     all << QString::fromLatin1(kPdfPrinterName);
     return all;
@@ -298,8 +403,7 @@ QStringList QtPrinter::printers() const
 
 int QtPrinter::printerIndex() const
 {
-    if (m_current.isEmpty())
-        printers();
+    ensureList();
     if (currentIsPdf())
         return int(m_names.size());
     return int(m_names.indexOf(m_current));
@@ -307,9 +411,11 @@ int QtPrinter::printerIndex() const
 
 void QtPrinter::setPrinterIndex(int index)
 {
+    ensureList();
     if (index < 0 || index > m_names.size())
         throw Error(QStringLiteral("Printer selected is not valid"));
     m_current = index == m_names.size() ? QString::fromLatin1(kPdfPrinterName) : m_names.at(index);
+    m_currentByDefault = false;
 }
 
 bool QtPrinter::currentIsPdf() const
@@ -327,9 +433,12 @@ int QtPrinter::resolutionOf(const QString& name) const
 
 void QtPrinter::configure(QPrinter& printer) const
 {
-    printer.setPrinterName(m_current);
-    if (printer.printerName() != m_current)
-        throw Error(QStringLiteral("The printer \"%1\" is not available.").arg(m_current));
+    // Qt's printer support knows the queues only; an instance is printed as its queue with
+    // the instance's options added to the job.
+    const QString queue = QString::fromLocal8Bit(splitName(m_current).queue);
+    printer.setPrinterName(queue);
+    if (printer.printerName() != queue)
+        throw Error(notAvailable(m_current));
     printer.setResolution(resolutionOf(m_current));
     if (auto it = m_paperChosen.find(m_current); it != m_paperChosen.end())
         printer.setPageSize(it->second);
@@ -342,6 +451,7 @@ void QtPrinter::configure(QPrinter& printer) const
 
 PageSetup QtPrinter::pageSetup() const
 {
+    ensureList();
     if (m_current.isEmpty())
         throw Error(QStringLiteral("There is no default printer currently selected"));
     if (currentIsPdf()) {
@@ -351,6 +461,13 @@ PageSetup QtPrinter::pageSetup() const
                                       QPageSize::ExactMatch),
                             QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter),
                 kPdfResolution};
+    }
+    // The sheet read with the list serves until the print dialog changes it; only a queue
+    // without a driver description needs Qt's printer support, which asks the scheduler
+    // with no limit of time.
+    if (!m_resolutionChosen.count(m_current) && !m_paperChosen.count(m_current)) {
+        if (auto it = m_sheets.find(m_current); it != m_sheets.end())
+            return it->second;
     }
     QPrinter printer(QPrinter::HighResolution);
     configure(printer);
@@ -433,6 +550,10 @@ void QtPrinter::endDoc()
 
 void QtPrinter::sendToCups(Job& job)
 {
+    SchedulerConnection http(kRequestTimeoutMs);
+    if (!http)
+        throw Error(notAnswering(m_current));
+    const QueueName name = splitName(m_current);
     cups_option_t* options = nullptr;
     int count = 0;
     const QPageSize size = job.setup.layout.pageSize();
@@ -442,11 +563,37 @@ void QtPrinter::sendToCups(Job& job)
         count = cupsAddOption("Resolution",
                               QByteArray::number(job.setup.resolution).append("dpi").constData(),
                               count, &options);
-    const int id = cupsPrintFile(m_current.toLocal8Bit().constData(),
-                                 QFile::encodeName(job.spoolName).constData(),
-                                 m_title.toUtf8().constData(), count, options);
+    // An instance's saved options go with the job, under those the job sets itself.
+    if (auto it = m_instanceOptions.find(m_current); it != m_instanceOptions.end()) {
+        for (const auto& [option, value] : it->second) {
+            if (!cupsGetOption(option.constData(), count, options))
+                count = cupsAddOption(option.constData(), value.constData(), count, &options);
+        }
+    }
+    // One Print-Job request carries the job and its document: a scheduler that falls silent
+    // half-way gets an unfinished request, which it drops, never a job without its pages.
+    ipp_t* request = ippNewRequest(IPP_OP_PRINT_JOB);
+    addPrinterUri(request, name.queue);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                 cupsUser());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr,
+                 m_title.toUtf8().constData());
+    cupsEncodeOptions2(request, count, options, IPP_TAG_OPERATION);
+    cupsEncodeOptions2(request, count, options, IPP_TAG_JOB);
     cupsFreeOptions(count, options);
-    if (id <= 0)
+    const QByteArray resource = "/printers/" + name.queue;
+    ipp_t* response = cupsDoFileRequest(http.get(), request, resource.constData(),
+                                        QFile::encodeName(job.spoolName).constData());
+    ipp_attribute_t* idAttribute =
+        response ? ippFindAttribute(response, "job-id", IPP_TAG_INTEGER) : nullptr;
+    const int id = idAttribute ? ippGetInteger(idAttribute, 0) : 0;
+    ippDelete(response);
+    if (id <= 0 && !response && schedulerFailed())
+        throw Error(QStringLiteral("The print system did not answer in time: the job for the "
+                                   "printer \"%1\" was not confirmed. Look at the printer's "
+                                   "queue before printing again.")
+                        .arg(m_current));
+    if (id <= 0 || cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE)
         throw Error(QStringLiteral("The job could not be sent to the printer \"%1\": %2")
                         .arg(m_current, QString::fromLocal8Bit(cupsLastErrorString())));
     m_lastJobId = id;
@@ -470,9 +617,13 @@ void QtPrinter::acceptDialogPrinter(const QPrinter& printer)
 {
     if (printer.outputFormat() == QPrinter::PdfFormat || printer.printerName().isEmpty()) {
         m_current = QString::fromLatin1(kPdfPrinterName);
+        m_currentByDefault = false;
         return;
     }
-    m_current = printer.printerName();
+    // The dialog names the queue; an instance of it stays the current printer.
+    if (printer.printerName() != QString::fromLocal8Bit(splitName(m_current).queue))
+        m_current = printer.printerName();
+    m_currentByDefault = false;
     if (printer.resolution() > 0 && printer.resolution() != 1200)
         m_resolutionChosen[m_current] = printer.resolution();
     m_paperChosen.insert_or_assign(m_current, printer.pageLayout().pageSize());

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The real printer object: the CUPS destinations (through Qt's printer support) followed by
-// the built-in "Print to PDF" printer, which writes the job to a PDF file the user names.
+// The real printer object: the CUPS destinations followed by the built-in "Print to PDF"
+// printer, which writes the job to a PDF file the user names.
 #pragma once
 
 #include "printing/Printer.h"
+#include "printing/PrinterDiscovery.h"
 
 #include <QPageLayout>
 #include <QPrinter>
@@ -11,19 +12,6 @@
 #include <memory>
 
 namespace tessaroo {
-
-// The sheet of the current printer: its page layout, whose margins are the printer's own
-// minimum so that device (0, 0) is the corner of the printable area, and its resolution.
-struct PageSetup
-{
-    QPageLayout layout;
-    int resolution = 0;
-
-    // The sheet in device pixels and the printable area on it. A layout in millimetres is
-    // converted exactly; Qt's own conversion first rounds the sheet to whole points.
-    QRect printablePixels() const;
-    QSizeF sheetPoints() const;
-};
 
 // The device capabilities of a sheet.
 DeviceCaps deviceCapsOf(const PageSetup& setup);
@@ -33,6 +21,14 @@ class QtPrinter : public Printer
 public:
     static constexpr const char* kPdfPrinterName = "Print to PDF";
     static constexpr int kPdfResolution = 600;
+    // How long the windows wait for the scheduler's printer list before going on without
+    // its printers; a later answer still fills the list in.
+    static constexpr int kPatienceMs = 3000;
+    // The most one request made while the user waits (a job, a queue's state) may stay
+    // unanswered.
+    static constexpr int kRequestTimeoutMs = 5000;
+    // The most a background read of the printers may take.
+    static constexpr int kDiscoveryTimeoutMs = 30000;
 
     QtPrinter();
     ~QtPrinter() override;
@@ -41,6 +37,8 @@ public:
     int printerIndex() const override;
     void setPrinterIndex(int index) override;
     DeviceCaps deviceCaps() const override;
+    void findPrinters(std::function<void()> ready) override;
+    bool lookingForPrinters() const override { return !m_listKnown; }
 
     void setTitle(const QString& title) override { m_title = title; }
     QString title() const override { return m_title; }
@@ -63,13 +61,23 @@ public:
 
 private:
     bool currentIsPdf() const;
+    void ensureList() const;
+    void takeList(const PrinterList& list);
+    void listAnswered(const PrinterList& list);
     PageSetup pageSetup() const;
     void configure(QPrinter& printer) const;
     int resolutionOf(const QString& name) const;
     void sendToCups(Job& job);
 
-    mutable QStringList m_names; // CUPS destinations, as last listed by printers()
-    mutable QString m_current;   // name of the current printer, empty: not chosen yet
+    QStringList m_names; // CUPS destinations, as last listed
+    QString m_current;   // name of the current printer, empty: not chosen yet
+    // The current printer was taken by the default rule, not chosen: a new list may change it.
+    bool m_currentByDefault = true;
+    bool m_listKnown = false;              // a list was read, or the scheduler was given up on
+    std::map<QString, PageSetup> m_sheets; // default sheets of the destinations listed
+    decltype(PrinterList::instanceOptions) m_instanceOptions;
+    std::unique_ptr<PrinterDiscovery> m_discovery;
+    std::function<void()> m_listReady;
     QString m_title;
     std::map<QString, int> m_resolutionChosen;  // resolutions confirmed in the print dialog
     std::map<QString, QPageSize> m_paperChosen; // paper sizes confirmed in the print dialog

@@ -195,4 +195,11 @@ void FlatButton::setGlyph(const QString& resource)
     setIcon(QIcon(resource));
 }
 
+void RefreshingComboBox::showPopup()
+{
+    if (onPopup)
+        onPopup();
+    QComboBox::showPopup();
+}
+
 } // namespace tessaroo

@@ -39,6 +39,16 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 };
 
+// A drop-down list that tells before it opens, so that its items can be brought up to date.
+class RefreshingComboBox : public QComboBox
+{
+    Q_OBJECT
+public:
+    using QComboBox::QComboBox;
+    std::function<void()> onPopup;
+    void showPopup() override;
+};
+
 // A panel: optional centred caption, raised or lowered bevels.
 class BevelPanel : public QFrame
 {

@@ -16,7 +16,10 @@
 #include <QFile>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QWindow>
+#include <chrono>
+#include <cstdio>
 
 namespace tessaroo {
 
@@ -84,6 +87,20 @@ ReportingLineEdit* MainWindow::field(Label::Text text) const
 }
 
 namespace {
+
+// The moment of the first paint on the monotonic clock, for the start-up benchmark, which
+// takes the program's ending out of its figure.
+void reportFirstPaint()
+{
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    std::printf("first-paint-ns %lld\n",
+                static_cast<long long>(std::chrono::nanoseconds(now).count()));
+    std::fflush(stdout);
+}
+
+const QString kLookingForPrinters = QStringLiteral("Looking for printers ...");
+const QString kStillLooking =
+    QStringLiteral("Still looking for printers ... Try again in a moment.");
 
 // Printed sizes are whole numbers of pixels: only digits and backspace get through.
 void sizeKeyFilter(QChar& key)
@@ -162,6 +179,7 @@ void MainWindow::connectCommands()
         connect(button, &QToolButton::clicked, this, guarded(this, command));
     connect(modelList, &QComboBox::activated, this, guarded(this, &MainWindow::modelChosen));
     connect(printerList, &QComboBox::activated, this, guarded(this, &MainWindow::printerChosen));
+    printerList->onPopup = [this] { refreshPrinters(); };
     for (LabelModel model : {LabelModel::Cd, LabelModel::BoxBack, LabelModel::BoxFront}) {
         for (int picture : {1, 2}) {
             connect(slotView(model, picture), &PictureView::clicked, this,
@@ -189,6 +207,22 @@ void MainWindow::initialize()
     const ProgramPaths paths = programPaths(QCoreApplication::applicationDirPath());
     m_label.setProgramDir(paths.programDir);
     m_label.setHelpFile(paths.helpFile);
+    // The print system may be slow or silent: the window shows at once and says so in the
+    // printer list until the printers are known.
+    m_lookingForPrinters = true;
+    printerList->clear();
+    printerList->setPlaceholderText(kLookingForPrinters);
+    QPointer<MainWindow> self(this);
+    platform().printer().findPrinters([self] {
+        if (self)
+            runHandler([&] { self->printersFound(); });
+    });
+}
+
+void MainWindow::printersFound()
+{
+    m_lookingForPrinters = false;
+    printerList->setPlaceholderText(QString());
     Printer& printer = platform().printer();
     const QStringList names = printer.printers();
     printerList->clear();
@@ -203,18 +237,66 @@ void MainWindow::initialize()
     convertPositions();
 }
 
+void MainWindow::refreshPrinters()
+{
+    if (m_lookingForPrinters)
+        return;
+    QPointer<MainWindow> self(this);
+    platform().printer().findPrinters([self] {
+        if (self)
+            runHandler([&] { self->printersRefreshed(); });
+    });
+}
+
+void MainWindow::printersRefreshed()
+{
+    Printer& printer = platform().printer();
+    const QStringList names = printer.printers();
+    QStringList shown;
+    for (int i = 0; i < printerList->count(); ++i)
+        shown << printerList->itemText(i);
+    const QString before = printerList->currentText();
+    if (names != shown) {
+        printerList->clear();
+        printerList->addItems(names);
+    }
+    const int index = printer.printerIndex();
+    printerList->setCurrentIndex(index);
+    if (names.value(index) != before) {
+        showPrinterCapabilities();
+        updatePrintedSize();
+        convertPositions();
+    }
+}
+
+bool MainWindow::printersKnown()
+{
+    if (!m_lookingForPrinters)
+        return true;
+    platform().showMessage(kStillLooking);
+    return false;
+}
+
 void MainWindow::paintEvent(QPaintEvent*)
 {
     if (splashPending) {
         m_windows.splashWindow().showSplash();
         splashPending = false;
     }
+    // The windows shown on demand are made once this one is on the screen.
+    if (!m_othersRequested) {
+        m_othersRequested = true;
+        QMetaObject::invokeMethod(
+            this, [this] { m_windows.createTheOthers(); }, Qt::QueuedConnection);
+    }
     // The start-up benchmark measures launch to first paint, then lets the program end.
-    static const bool exitAfterFirstPaint =
-        qEnvironmentVariableIsSet("TESSAROO_EXIT_AFTER_FIRST_PAINT");
-    if (exitAfterFirstPaint)
+    static bool exitAfterFirstPaint = qEnvironmentVariableIsSet("TESSAROO_EXIT_AFTER_FIRST_PAINT");
+    if (exitAfterFirstPaint) {
+        exitAfterFirstPaint = false;
+        reportFirstPaint();
         QMetaObject::invokeMethod(
             qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    }
     QPainter p(this);
     p.fillRect(rect(), palette().color(QPalette::Window));
     // The decorative strip on the right, below the window buttons: the drag surface.

@@ -43,7 +43,8 @@ public:
     ReportingLineEdit *resolutionXField, *resolutionYField;
     ReportingLineEdit *printableWidthPixelsField, *printableHeightPixelsField; // hidden
     ReportingLineEdit *printableWidthMmField, *printableHeightMmField;
-    QComboBox *paperList, *modelList, *printerList;
+    QComboBox *paperList, *modelList;
+    RefreshingComboBox* printerList; // re-read from the print system each time it opens
     BevelPanel* rulerPanel;
     PictureView* rulerView;
     BevelPanel* pictureArea;
@@ -61,10 +62,19 @@ public:
     bool helpHidden = false;
     bool splashPending = false; // the splash window shows at the first paint
 
+    // True from start-up until the print system's list of printers is in.
+    bool lookingForPrinters() const { return m_lookingForPrinters; }
+
     // --- commands ---
-    // Sets up the label as at start: model "CD", picture 1, the program's folders, the
-    // printers and the current printer's capabilities, the printed size and the positions.
+    // Sets up the label as at start: model "CD", picture 1, the program's folders, then asks
+    // for the printers. Once they are known (printersFound): the printer list, the current
+    // printer's capabilities, the printed size and the positions.
     void initialize();
+    void printersFound();
+    // Brings the printer list up to date when it opens; a vanished current printer gives way
+    // to the default one, whose capabilities are then read.
+    void refreshPrinters();
+    void printersRefreshed();
     void toggleHelp();
     void minimizeWindow();
     void closeProgram();
@@ -119,12 +129,16 @@ private:
     void fileDropped(const QString& path, QPoint at);
     void setCurrentPicture(int picture);
     void positionChanged(Label::Text position);
+    // False, after telling the user, while the printers are still being looked for.
+    bool printersKnown();
 
     Label& m_label;
     Windows& m_windows;
     // While the window follows the mouse itself (no window manager to move it): the press
     // point relative to the window's corner.
     std::optional<QPoint> m_dragOffset;
+    bool m_lookingForPrinters = false;
+    bool m_othersRequested = false;
 };
 
 } // namespace tessaroo

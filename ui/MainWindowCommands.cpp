@@ -25,6 +25,8 @@ const QString kJobTitle = QStringLiteral("Tessaroo");
 
 void MainWindow::print()
 {
+    if (!printersKnown())
+        return;
     PrintWaitWindow& wait = m_windows.printWaitWindow();
     wait.centerOnScreen();
     wait.show();
@@ -52,6 +54,8 @@ void MainWindow::print()
 
 void MainWindow::printCalibration()
 {
+    if (!printersKnown())
+        return;
     const QSize size = printedSize(m_label);
     CalibrateDialog& dialog = m_windows.calibrateDialog();
     dialog.showModal();

@@ -93,6 +93,8 @@ void MainWindow::printerChosen()
 
 void MainWindow::choosePrinter()
 {
+    if (!printersKnown())
+        return;
     if (platform().printDialog())
         initialize();
 }

@@ -12,28 +12,21 @@ namespace {
 
 const QColor kYellow(Qt::yellow), kAqua(0, 255, 255), kWhite(Qt::white);
 
+// Colours through the palette, not style sheets: the first style sheet alone costs the window
+// a visible part of its start.
 void setTextColors(QWidget* w, const QColor& text)
 {
-    if (qobject_cast<QComboBox*>(w)) {
-        // A style sheet reaches the drop-down button and the list as well as the edit part.
-        w->setStyleSheet(QStringLiteral("QComboBox { background: black; color: %1; }"
-                                        "QComboBox QAbstractItemView { background: black; "
-                                        "color: %1; selection-background-color: #000080; }")
-                             .arg(text.name()));
-        return;
-    }
-    if (qobject_cast<QLineEdit*>(w)) {
-        // Thin frames leave room for four-digit pixel values in the narrow fields.
-        w->setStyleSheet(QStringLiteral("QLineEdit { background: black; color: %1; "
-                                        "border: 1px solid #505050; padding: 0px; }")
-                             .arg(text.name()));
-    }
+    // No frame: it leaves room for four-digit pixel values in the narrow fields.
+    if (auto* edit = qobject_cast<QLineEdit*>(w))
+        edit->setFrame(false);
     QPalette pal = w->palette();
-    pal.setColor(QPalette::Base, Qt::black);
-    pal.setColor(QPalette::Window, Qt::black);
-    pal.setColor(QPalette::Text, text);
-    pal.setColor(QPalette::ButtonText, text);
-    pal.setColor(QPalette::WindowText, text);
+    for (QPalette::ColorRole role : {QPalette::Base, QPalette::Window, QPalette::Button})
+        pal.setColor(role, Qt::black);
+    for (QPalette::ColorRole role :
+         {QPalette::Text, QPalette::ButtonText, QPalette::WindowText, QPalette::HighlightedText})
+        pal.setColor(role, text);
+    // The drop-down lists' chosen entry.
+    pal.setColor(QPalette::Highlight, QColor(0, 0, 0x80));
     w->setPalette(pal);
 }
 
@@ -274,7 +267,14 @@ void MainWindow::buildSettings()
         l->setGeometry(a.x, a.y, 16, 16);
         l->setObjectName(QLatin1String(a.name));
         l->setAlignment(Qt::AlignCenter);
-        l->setStyleSheet(QStringLiteral("background:#202060;color:white;font-weight:bold;"));
+        QPalette pal = l->palette();
+        pal.setColor(QPalette::Window, QColor(0x20, 0x20, 0x60));
+        pal.setColor(QPalette::WindowText, Qt::white);
+        l->setPalette(pal);
+        l->setAutoFillBackground(true);
+        QFont bold = l->font();
+        bold.setBold(true);
+        l->setFont(bold);
     }
 
     paperList = makeList(settingsPanel, "paperList", QRect(399, 8, 105, 21));
@@ -303,7 +303,9 @@ void MainWindow::buildSettings()
     modelList = makeList(settingsPanel, "modelList", QRect(399, 80, 105, 21));
     modelList->addItems({kModelCd, kModelBoxBack, kModelBoxFront});
     setTextColors(modelList, kWhite);
-    printerList = makeList(settingsPanel, "printerList", QRect(400, 106, 105, 21));
+    printerList = new RefreshingComboBox(settingsPanel);
+    printerList->setGeometry(400, 106, 105, 21);
+    printerList->setObjectName(QStringLiteral("printerList"));
     setTextColors(printerList, kWhite);
 }
 

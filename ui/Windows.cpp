@@ -17,11 +17,18 @@ namespace tessaroo {
 
 Windows::Windows()
 {
-    // The main window sets up the label when it is created, before any other window exists.
+    // The main window sets up the label when it is created, before any other window exists;
+    // the splash window shows at its first paint.
     m_main = std::make_unique<MainWindow>(m_label, *this);
+    m_splash = std::make_unique<SplashWindow>();
+}
+
+void Windows::createTheOthers()
+{
+    if (m_calibrate)
+        return;
     m_calibrate = std::make_unique<CalibrateDialog>();
     m_printWait = std::make_unique<PrintWaitWindow>();
-    m_splash = std::make_unique<SplashWindow>();
     m_saveParameters = std::make_unique<SaveParametersDialog>(m_label);
     m_openParameters = std::make_unique<OpenParametersDialog>(m_label, *m_main);
     m_textEditor = std::make_unique<TextEditorWindow>(m_label);

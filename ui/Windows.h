@@ -31,16 +31,53 @@ public:
 
     Label& label() { return m_label; }
 
+    // Creates the windows after the main window and the splash window, once, in their fixed
+    // order. The main window asks for it after its first paint, so that it shows without
+    // waiting for windows nobody sees yet; the first use of any of them creates them all.
+    void createTheOthers();
+
     MainWindow& mainWindow() { return *m_main; }
-    CalibrateDialog& calibrateDialog() { return *m_calibrate; }
-    PrintWaitWindow& printWaitWindow() { return *m_printWait; }
+    CalibrateDialog& calibrateDialog()
+    {
+        createTheOthers();
+        return *m_calibrate;
+    }
+    PrintWaitWindow& printWaitWindow()
+    {
+        createTheOthers();
+        return *m_printWait;
+    }
     SplashWindow& splashWindow() { return *m_splash; }
-    SaveParametersDialog& saveParametersDialog() { return *m_saveParameters; }
-    OpenParametersDialog& openParametersDialog() { return *m_openParameters; }
-    TextEditorWindow& textEditorWindow() { return *m_textEditor; }
-    GradientWindow& gradientWindow() { return *m_gradient; }
-    InsertTextWindow& insertTextWindow() { return *m_insertText; }
-    PagePreviewWindow& pagePreviewWindow() { return *m_pagePreview; }
+    SaveParametersDialog& saveParametersDialog()
+    {
+        createTheOthers();
+        return *m_saveParameters;
+    }
+    OpenParametersDialog& openParametersDialog()
+    {
+        createTheOthers();
+        return *m_openParameters;
+    }
+    TextEditorWindow& textEditorWindow()
+    {
+        createTheOthers();
+        return *m_textEditor;
+    }
+    GradientWindow& gradientWindow()
+    {
+        createTheOthers();
+        return *m_gradient;
+    }
+    InsertTextWindow& insertTextWindow()
+    {
+        createTheOthers();
+        return *m_insertText;
+    }
+    PagePreviewWindow& pagePreviewWindow()
+    {
+        createTheOthers();
+        return *m_pagePreview;
+    }
 
 private:
     // The label outlives every window that shows it.

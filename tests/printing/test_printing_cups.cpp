@@ -53,6 +53,9 @@ struct RealPrinterRun
         platform.usePrinter(&printer);
         windows = std::make_unique<Windows>();
         setCurrentWindows(windows.get());
+        // The printers are read on a worker thread; the start-up steps that need them run
+        // once they are in.
+        QTest::qWaitFor([] { return !mainWindow().lookingForPrinters(); }, 20000);
     }
     ~RealPrinterRun() { setCurrentWindows(nullptr); }
     RealPrinterRun(const RealPrinterRun&) = delete;

@@ -28,6 +28,8 @@ private slots:
     void onlyTheRightStripDragsTheWindow_data();
     void onlyTheRightStripDragsTheWindow();
     void waitWindowIsItsSizeWithTheFrame();
+    void printersAnsweredLateGiveTheSameStart_data();
+    void printersAnsweredLateGiveTheSameStart();
 };
 
 void ShellWindowTest::windowsAreCreatedHiddenWithTheirSizes()
@@ -264,6 +266,56 @@ void ShellWindowTest::waitWindowIsItsSizeWithTheFrame()
     QTRY_COMPARE(window.frameGeometry().size(), QSize(203, 71));
     const QMargins frame = window.windowHandle()->frameMargins();
     QCOMPARE(window.size(), QSize(203, 71).shrunkBy(frame));
+void ShellWindowTest::printersAnsweredLateGiveTheSameStart_data()
+{
+    QTest::addColumn<bool>("withPrinter");
+    QTest::newRow("a printer") << true;
+    QTest::newRow("no printer") << false;
+}
+
+void ShellWindowTest::printersAnsweredLateGiveTheSameStart()
+{
+    QFETCH(bool, withPrinter);
+    const std::vector<RecordingPrinter::Device> devices =
+        withPrinter ? std::vector<RecordingPrinter::Device>{examplePrinter()}
+                    : std::vector<RecordingPrinter::Device>{};
+    // What a print system that answers at once gives.
+    QStringList texts, items, shown;
+    {
+        Harness h(devices);
+        for (int i = 0; i < int(Label::Text::Count); ++i)
+            texts << label().text(Label::Text(i));
+        for (int i = 0; i < mainWindow().printerList->count(); ++i)
+            items << mainWindow().printerList->itemText(i);
+        shown = h.platform.shown;
+    }
+
+    Harness h(devices, 0, true);
+    MainWindow& f = mainWindow();
+    QVERIFY(f.lookingForPrinters());
+    QCOMPARE(f.printerList->count(), 0);
+    QCOMPARE(f.printerList->placeholderText(), QStringLiteral("Looking for printers ..."));
+    QCOMPARE(f.modelList->currentText(), QStringLiteral("CD"));
+    QCOMPARE(f.statusBar->panelText(0), QStringLiteral("Image 1"));
+    QVERIFY(f.resolutionXField->text().isEmpty());
+    f.calibrateButton->click();
+    QCOMPARE(
+        h.platform.shown,
+        QStringList({QStringLiteral("Still looking for printers ... Try again in a moment.")}));
+    QVERIFY(h.platform.modalWindows.isEmpty());
+    h.platform.shown.clear();
+
+    h.platform.recorder.answerPrinters();
+    QVERIFY(!f.lookingForPrinters());
+    QStringList lateTexts, lateItems;
+    for (int i = 0; i < int(Label::Text::Count); ++i)
+        lateTexts << label().text(Label::Text(i));
+    for (int i = 0; i < f.printerList->count(); ++i)
+        lateItems << f.printerList->itemText(i);
+    QCOMPARE(lateTexts, texts);
+    QCOMPARE(lateItems, items);
+    QCOMPARE(h.platform.shown, shown);
+    QCOMPARE(f.printerList->placeholderText(), QString());
 }
 
 QTEST_MAIN(ShellWindowTest)

@@ -26,6 +26,22 @@ QStringList RecordingPrinter::printers() const
     return names;
 }
 
+void RecordingPrinter::findPrinters(std::function<void()> ready)
+{
+    if (answerLater)
+        m_pendingAnswer = std::move(ready);
+    else
+        ready();
+}
+
+void RecordingPrinter::answerPrinters()
+{
+    const std::function<void()> ready = std::move(m_pendingAnswer);
+    m_pendingAnswer = nullptr;
+    if (ready)
+        ready();
+}
+
 void RecordingPrinter::setPrinterIndex(int index)
 {
     if (index < 0 || index >= int(devices.size()))

@@ -46,10 +46,17 @@ public:
     // One printer with the given capabilities, made current.
     static DeviceCaps capsFor(int dpi, int horzRes, int vertRes, int horzSize, int vertSize);
 
+    // Set to keep the answer to findPrinters until answerPrinters() is called, as a print
+    // system that is slow to answer would.
+    bool answerLater = false;
+    void answerPrinters();
+
     QStringList printers() const override;
     int printerIndex() const override { return current; }
     void setPrinterIndex(int index) override;
     DeviceCaps deviceCaps() const override;
+    void findPrinters(std::function<void()> ready) override;
+    bool lookingForPrinters() const override { return m_pendingAnswer != nullptr; }
     void setTitle(const QString& title) override { m_title = title; }
     QString title() const override { return m_title; }
     void beginDoc() override;
@@ -64,6 +71,7 @@ private:
 
     QString m_title;
     bool m_printing = false;
+    std::function<void()> m_pendingAnswer;
 };
 
 } // namespace tessaroo

@@ -17,12 +17,15 @@ RecordingPrinter::Device examplePrinter(const QString& name)
     return {name, RecordingPrinter::capsFor(600, 4800, 6774, 203, 286)};
 }
 
-Harness::Harness(std::vector<RecordingPrinter::Device> devices, int current)
+Harness::Harness(std::vector<RecordingPrinter::Device> devices, int current, bool answerLater)
 {
+    platform.recorder.answerLater = answerLater;
     installFontSubstitutes();
     platform.recorder.devices = std::move(devices);
     platform.recorder.current = platform.recorder.devices.empty() ? -1 : current;
     windows = std::make_unique<Windows>();
+    // As after the main window's first paint.
+    windows->createTheOthers();
     setCurrentWindows(windows.get());
 }
 

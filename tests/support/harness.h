@@ -26,9 +26,11 @@ class Harness
 {
 public:
     // The windows created over a recording printer with the given devices (one example
-    // printer by default; an empty list for a machine without printers).
+    // printer by default; an empty list for a machine without printers). With answerLater the
+    // printer list stays unknown, as with a slow print system, until
+    // platform.recorder.answerPrinters().
     explicit Harness(std::vector<RecordingPrinter::Device> devices = {examplePrinter()},
-                     int current = 0);
+                     int current = 0, bool answerLater = false);
     ~Harness();
     Harness(const Harness&) = delete;
     Harness& operator=(const Harness&) = delete;

@@ -1,0 +1,423 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The printers at start-up and afterwards, through the real printer object: a scheduler that
+// never answers, one that answers late or stops in the middle of a job, queues added and
+// removed while the program runs, and instances of the user's saved options.
+#include "formats/Error.h"
+#include "harness.h"
+#include "model/Fonts.h"
+#include "printing/QtPrinter.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <csignal>
+#include <cups/cups.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+using namespace tessaroo;
+using namespace tessaroo::test;
+
+namespace {
+
+// The program's windows over the real printer object, shown.
+struct RealPrinterRun
+{
+    ScriptedPlatform platform;
+    QtPrinter printer;
+    std::unique_ptr<Windows> windows;
+    RealPrinterRun()
+    {
+        installFontSubstitutes();
+        platform.usePrinter(&printer);
+        windows = std::make_unique<Windows>();
+        setCurrentWindows(windows.get());
+        windows->mainWindow().show();
+    }
+    ~RealPrinterRun() { setCurrentWindows(nullptr); }
+    RealPrinterRun(const RealPrinterRun&) = delete;
+    RealPrinterRun& operator=(const RealPrinterRun&) = delete;
+
+    bool waitForPrinters(int ms = 20000)
+    {
+        return QTest::qWaitFor([] { return !mainWindow().lookingForPrinters(); }, ms);
+    }
+};
+
+QString testQueue()
+{
+    return qEnvironmentVariable("TESSAROO_TEST_PRINTER");
+}
+
+QString schedulerDir()
+{
+    return QFileInfo(qEnvironmentVariable("TESSAROO_TEST_PDF_DIR")).path();
+}
+
+// The private test scheduler, stopped as by `kill -STOP` for the life of the object.
+class StoppedScheduler
+{
+public:
+    StoppedScheduler()
+    {
+        QFile file(schedulerDir() + QStringLiteral("/scheduler.pid"));
+        if (file.open(QIODevice::ReadOnly))
+            m_pid = file.readAll().trimmed().toInt();
+        if (m_pid > 0)
+            ::kill(m_pid, SIGSTOP);
+    }
+    ~StoppedScheduler() { resume(); }
+    bool stopped() const { return m_pid > 0; }
+    void resume()
+    {
+        if (m_pid > 0)
+            ::kill(m_pid, SIGCONT);
+        m_pid = 0;
+    }
+
+private:
+    pid_t m_pid = 0;
+};
+
+// CUPS_SERVER pointed elsewhere for the life of the object, on this thread and on every
+// thread that starts asking afterwards.
+class SchedulerAt
+{
+public:
+    explicit SchedulerAt(const QString& server) : m_previous(qgetenv("CUPS_SERVER"))
+    {
+        qputenv("CUPS_SERVER", server.toLocal8Bit());
+        cupsSetServer(nullptr);
+    }
+    ~SchedulerAt()
+    {
+        qputenv("CUPS_SERVER", m_previous);
+        cupsSetServer(nullptr);
+    }
+
+private:
+    QByteArray m_previous;
+};
+
+// A scheduler's socket that takes every connection and never says a word.
+class SilentScheduler
+{
+public:
+    explicit SilentScheduler(const QString& path) : m_path(path)
+    {
+        m_fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray bytes = path.toLocal8Bit();
+        if (m_fd < 0 || size_t(bytes.size()) >= sizeof address.sun_path)
+            return;
+        memcpy(address.sun_path, bytes.constData(), size_t(bytes.size()));
+        // The kernel completes the connections queued here; nobody reads them.
+        m_listening = ::bind(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                      ::listen(m_fd, 64) == 0;
+    }
+    ~SilentScheduler()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    bool listening() const { return m_listening; }
+    QString path() const { return m_path; }
+
+private:
+    QString m_path;
+    int m_fd = -1;
+    bool m_listening = false;
+};
+
+QStringList listed()
+{
+    QStringList names;
+    for (int i = 0; i < mainWindow().printerList->count(); ++i)
+        names << mainWindow().printerList->itemText(i);
+    return names;
+}
+
+bool lpadmin(const QStringList& arguments)
+{
+    return QProcess::execute(QStringLiteral("lpadmin"), arguments) == 0;
+}
+
+int jobCount(const QString& queue)
+{
+    cups_job_t* jobs = nullptr;
+    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.toLocal8Bit().constData(), 0,
+                                   CUPS_WHICHJOBS_ALL);
+    cupsFreeJobs(count, jobs);
+    return count;
+}
+
+// Whether Qt's printer support has loaded its CUPS plugin into this process, which asks the
+// scheduler with no limit of time.
+bool qtPrintSupportLoaded()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libcupsprintersupport");
+}
+
+const QString kStillLooking =
+    QStringLiteral("Still looking for printers ... Try again in a moment.");
+
+} // namespace
+
+#define REQUIRE_TEST_QUEUE()                                                                       \
+    do {                                                                                           \
+        if (testQueue().isEmpty() && qEnvironmentVariable("TESSAROO_REQUIRE_TEST_PRINTER") != "1") \
+            QSKIP("no test queue (scripts/cups-test-printer.sh starts one)");                      \
+        QVERIFY(!testQueue().isEmpty());                                                           \
+    } while (false)
+
+class StartupPrintersTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void silentSchedulerLeavesTheWindowAndThePdfPrinterUsable();
+    void lateAnswerFillsTheListIn();
+    void stoppedSchedulerGivesAClearMessageWhenPrinting();
+    void jobCutOffMidWayLeavesNoJob();
+    void queuesAddedAndRemovedShowWhenTheListOpens();
+    void instancePrintsWithItsOptions();
+    void sheetReadWithTheListIsQtsSheet();
+
+private:
+    QTemporaryDir m_home;
+};
+
+void StartupPrintersTest::initTestCase()
+{
+    // The user's saved options (lpoptions) are read from HOME: one instance of the test queue.
+    QVERIFY(m_home.isValid());
+    QVERIFY(QDir(m_home.path()).mkpath(QStringLiteral(".cups")));
+    QFile options(m_home.filePath(QStringLiteral(".cups/lpoptions")));
+    QVERIFY(options.open(QIODevice::WriteOnly));
+    options.write("Dest " + testQueue().toLocal8Bit() + "/letter media=Letter job-priority=77\n");
+    options.close();
+    qputenv("HOME", m_home.path().toLocal8Bit());
+}
+
+void StartupPrintersTest::silentSchedulerLeavesTheWindowAndThePdfPrinterUsable()
+{
+    QTemporaryDir dir;
+    SilentScheduler silent(dir.filePath(QStringLiteral("cups.sock")));
+    QVERIFY(silent.listening());
+    SchedulerAt at(silent.path());
+
+    RealPrinterRun run;
+    MainWindow& f = mainWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QVERIFY(f.lookingForPrinters());
+    QCOMPARE(f.printerList->count(), 0);
+    QCOMPARE(f.printerList->placeholderText(), QStringLiteral("Looking for printers ..."));
+    QCOMPARE(f.modelList->currentText(), QStringLiteral("CD"));
+
+    // The commands that need a printer say why they cannot go on yet.
+    for (FlatButton* button : {f.printButton, f.calibrateButton, f.choosePrinterButton})
+        button->click();
+    QCOMPARE(run.platform.messages, QStringList({kStillLooking, kStillLooking, kStillLooking}));
+    QVERIFY(!printWaitWindow().isVisible());
+    QCOMPARE(run.platform.printDialogs, 0);
+    QVERIFY(run.platform.modalWindows.isEmpty());
+
+    // Given up on: the built-in printer alone, with its capabilities and the sizes from them.
+    QVERIFY(run.waitForPrinters(QtPrinter::kPatienceMs + 5000));
+    QCOMPARE(listed(), QStringList({QString::fromLatin1(QtPrinter::kPdfPrinterName)}));
+    QCOMPARE(f.printerList->currentIndex(), 0);
+    QCOMPARE(f.resolutionXField->text(), QStringLiteral("600"));
+    QCOMPARE(f.printableWidthMmField->text(), QStringLiteral("210"));
+    QVERIFY(f.printedWidthField->text().toInt() > 0);
+    QVERIFY(!f.x1PixelsField->text().isEmpty());
+    QCOMPARE(run.platform.shown.size(), 3);
+    QVERIFY(!qtPrintSupportLoaded());
+
+    // Opening the list asks again; the silence leaves the list as it is.
+    f.printerList->showPopup();
+    QTest::qWait(500);
+    f.printerList->hidePopup();
+    QCOMPARE(listed(), QStringList({QString::fromLatin1(QtPrinter::kPdfPrinterName)}));
+
+    const QString pdf = dir.filePath(QStringLiteral("label.pdf"));
+    run.platform.fileAnswers.push_back(pdf);
+    f.printButton->click();
+    QCOMPARE(run.platform.shown.size(), 3);
+    QFile file(pdf);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.read(5) == "%PDF-");
+}
+
+void StartupPrintersTest::lateAnswerFillsTheListIn()
+{
+    REQUIRE_TEST_QUEUE();
+    StoppedScheduler stopped;
+    QVERIFY(stopped.stopped());
+    RealPrinterRun run;
+    QVERIFY(run.waitForPrinters(QtPrinter::kPatienceMs + 5000));
+    QCOMPARE(listed(), QStringList({QString::fromLatin1(QtPrinter::kPdfPrinterName)}));
+    QCOMPARE(mainWindow().resolutionXField->text(), QStringLiteral("600"));
+
+    // The scheduler answers the request it was sent: the queue comes in and, as nobody chose
+    // a printer meanwhile, the default queue becomes the current one.
+    stopped.resume();
+    QTRY_VERIFY_WITH_TIMEOUT(listed().contains(testQueue()), 30000);
+    QCOMPARE(mainWindow().printerList->currentText(), testQueue());
+    QVERIFY(!qtPrintSupportLoaded()); // the queue's figures came without it
+    QtPrinter fresh;
+    fresh.setPrinterIndex(int(fresh.printers().indexOf(testQueue())));
+    QCOMPARE(mainWindow().resolutionXField->text().toInt(), fresh.deviceCaps().logPixelsX);
+    QVERIFY(run.platform.shown.isEmpty());
+}
+
+void StartupPrintersTest::stoppedSchedulerGivesAClearMessageWhenPrinting()
+{
+    REQUIRE_TEST_QUEUE();
+    RealPrinterRun run;
+    QVERIFY(run.waitForPrinters());
+    QCOMPARE(mainWindow().printerList->currentText(), testQueue());
+    const int before = jobCount(testQueue());
+    {
+        StoppedScheduler stopped;
+        QVERIFY(stopped.stopped());
+        mainWindow().printButton->click();
+        QCOMPARE(run.platform.errors.size(), 1);
+        QVERIFY2(run.platform.errors[0].contains(QStringLiteral("does not answer")),
+                 qPrintable(run.platform.errors[0]));
+        QVERIFY(!printWaitWindow().isVisible());
+        QVERIFY(!run.printer.printing());
+    }
+    QTest::qWait(1000);
+    QCOMPARE(jobCount(testQueue()), before);
+}
+
+void StartupPrintersTest::jobCutOffMidWayLeavesNoJob()
+{
+    REQUIRE_TEST_QUEUE();
+    QtPrinter printer;
+    printer.setPrinterIndex(int(printer.printers().indexOf(testQueue())));
+    const int before = jobCount(testQueue());
+    printer.beginDoc();
+    // Noise does not compress: the job is far larger than what the socket holds, so the
+    // scheduler stops while it is being sent.
+    QImage noise(2400, 2400, QImage::Format_RGB32);
+    quint32 seed = 1;
+    for (int y = 0; y < noise.height(); ++y) {
+        auto* line = reinterpret_cast<quint32*>(noise.scanLine(y));
+        for (int x = 0; x < noise.width(); ++x)
+            line[x] = (seed = seed * 1664525u + 1013904223u);
+    }
+    printer.canvas().drawImage(QRect(0, 0, 2400, 2400), noise);
+    {
+        StoppedScheduler stopped;
+        QVERIFY(stopped.stopped());
+        try {
+            printer.endDoc();
+            QFAIL("the job was reported as sent");
+        } catch (const Error& error) {
+            QVERIFY2(error.message().contains(QStringLiteral("did not answer in time")),
+                     qPrintable(error.message()));
+        }
+        QVERIFY(!printer.printing());
+    }
+    // The scheduler reads the unfinished request once it runs again and drops it.
+    QTest::qWait(2000);
+    QCOMPARE(jobCount(testQueue()), before);
+}
+
+void StartupPrintersTest::queuesAddedAndRemovedShowWhenTheListOpens()
+{
+    REQUIRE_TEST_QUEUE();
+    const QString later = QStringLiteral("TessarooAddedLater");
+    RealPrinterRun run;
+    QVERIFY(run.waitForPrinters());
+    QVERIFY(!listed().contains(later));
+    struct Cleanup
+    {
+        QString queue;
+        ~Cleanup() { lpadmin({QStringLiteral("-x"), queue}); }
+    } cleanup{later};
+    QVERIFY(lpadmin({QStringLiteral("-p"), later, QStringLiteral("-E"), QStringLiteral("-v"),
+                     QStringLiteral("cups-pdf:/"), QStringLiteral("-m"),
+                     QStringLiteral("lsb/usr/cups-pdf/CUPS-PDF_opt.ppd")}));
+    QCOMPARE(listed().contains(later), false); // nothing asks until the list opens
+
+    MainWindow& f = mainWindow();
+    f.printerList->showPopup();
+    QTRY_VERIFY_WITH_TIMEOUT(listed().contains(later), 10000);
+    f.printerList->hidePopup();
+    QCOMPARE(f.printerList->currentText(), testQueue());
+
+    // The current printer removed: the list drops it and the default one takes its place.
+    const int laterIndex = int(listed().indexOf(later));
+    f.printerList->setCurrentIndex(laterIndex);
+    f.printerChosen();
+    QVERIFY(lpadmin({QStringLiteral("-x"), later}));
+    f.printerList->showPopup();
+    QTRY_VERIFY_WITH_TIMEOUT(!listed().contains(later), 10000);
+    f.printerList->hidePopup();
+    QCOMPARE(f.printerList->currentText(), testQueue());
+    QVERIFY(run.platform.shown.isEmpty());
+}
+
+void StartupPrintersTest::instancePrintsWithItsOptions()
+{
+    REQUIRE_TEST_QUEUE();
+    const QString instance = testQueue() + QStringLiteral("/letter");
+    QtPrinter printer;
+    const QStringList names = printer.printers();
+    QVERIFY2(names.contains(instance), qPrintable(names.join(QLatin1Char(','))));
+    printer.setPrinterIndex(int(names.indexOf(instance)));
+    // The instance's paper is its own: Letter, 8.5 x 11 inches, where the queue has A4.
+    const DeviceCaps caps = printer.deviceCaps();
+    QCOMPARE(caps.horzSize, 216);
+    QCOMPARE(caps.vertSize, 279);
+
+    printer.setTitle(QStringLiteral("Tessaroo"));
+    printer.beginDoc();
+    QImage dot(4, 4, QImage::Format_RGB32);
+    dot.fill(Qt::black);
+    printer.canvas().drawImage(QRect(100, 100, 40, 40), dot);
+    printer.endDoc();
+    QVERIFY(printer.lastJobId() > 0);
+    cups_job_t* jobs = nullptr;
+    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, testQueue().toLocal8Bit().constData(),
+                                   0, CUPS_WHICHJOBS_ALL);
+    int priority = -1;
+    for (int i = 0; i < count; ++i) {
+        if (jobs[i].id == printer.lastJobId())
+            priority = jobs[i].priority;
+    }
+    cupsFreeJobs(count, jobs);
+    QCOMPARE(priority, 77); // an option saved for the instance alone reached the job
+}
+
+void StartupPrintersTest::sheetReadWithTheListIsQtsSheet()
+{
+    REQUIRE_TEST_QUEUE();
+    QtPrinter printer;
+    printer.setPrinterIndex(int(printer.printers().indexOf(testQueue())));
+    const DeviceCaps caps = printer.deviceCaps();
+    // The figures Qt's printer support gives for the same queue.
+    QPrinter qt(QPrinter::HighResolution);
+    qt.setPrinterName(testQueue());
+    QCOMPARE(qt.printerName(), testQueue());
+    qt.setResolution(cupsDefaultResolution(testQueue()));
+    QPageLayout layout = qt.pageLayout();
+    layout.setMargins(layout.minimumMargins());
+    const DeviceCaps expected = deviceCapsOf({layout, qt.resolution()});
+    QCOMPARE(caps.logPixelsX, expected.logPixelsX);
+    QCOMPARE(caps.logPixelsY, expected.logPixelsY);
+    QCOMPARE(caps.horzRes, expected.horzRes);
+    QCOMPARE(caps.vertRes, expected.vertRes);
+    QCOMPARE(caps.horzSize, expected.horzSize);
+    QCOMPARE(caps.vertSize, expected.vertSize);
+    QCOMPARE(caps.printableOffset, expected.printableOffset);
+}
+
+QTEST_MAIN(StartupPrintersTest)
+#include "test_printing_startup.moc"
