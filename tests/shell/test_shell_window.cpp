@@ -266,6 +266,8 @@ void ShellWindowTest::waitWindowIsItsSizeWithTheFrame()
     QTRY_COMPARE(window.frameGeometry().size(), QSize(203, 71));
     const QMargins frame = window.windowHandle()->frameMargins();
     QCOMPARE(window.size(), QSize(203, 71).shrunkBy(frame));
+}
+
 void ShellWindowTest::printersAnsweredLateGiveTheSameStart_data()
 {
     QTest::addColumn<bool>("withPrinter");
