@@ -231,7 +231,7 @@ void ShellWindowTest::onlyTheRightStripDragsTheWindow_data()
     QTest::newRow("status bar") << "statusBar" << QPoint(400, 10) << false;
     QTest::newRow("work area edge") << "workArea" << QPoint(518, 300) << false;
     QTest::newRow("right strip") << "" << QPoint(597, 300) << true;
-    QTest::newRow("right strip, top") << "" << QPoint(590, 100) << true;
+    QTest::newRow("right strip, top") << "" << QPoint(590, 140) << true;
 }
 
 void ShellWindowTest::onlyTheRightStripDragsTheWindow()
