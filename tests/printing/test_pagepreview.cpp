@@ -137,7 +137,8 @@ TEST(PagePreview, ResolutionOnPaperWarnsBelow150)
         label.setSlot(LabelModel::Cd, 1,
                       {QStringLiteral("/p/a.bmp"),
                        solid(c.picture.width(), c.picture.height(), qRgb(1, 2, 3))});
-        const PreviewItem* item = itemOf(describePage(label, PageContent::Pictures), 1);
+        const PagePreview page = describePage(label, PageContent::Pictures);
+        const PreviewItem* item = itemOf(page, 1);
         ASSERT_TRUE(item);
         EXPECT_EQ(qRound(item->dpiOnPaper.width()), c.dpiX) << c.picture.width();
         EXPECT_EQ(qRound(item->dpiOnPaper.height()), c.dpiY) << c.picture.height();
