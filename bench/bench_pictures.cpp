@@ -191,11 +191,13 @@ int main(int argc, char** argv)
         camera.subsample420 = true;
         const std::string jpeg = path(QStringLiteral("photo24.jpg"));
         test::writeLargeJpeg(QString::fromStdString(jpeg), 6000, 4000, camera);
-        Best ours, theirs, theirsToFile, base;
+        Best ours, theirs, theirsScaled, theirsToFile, base;
         const std::string ppm = path(QStringLiteral("djpeg.ppm"));
         for (int i = 0; i < runs; ++i) {
             ours.add(runChild({self, "--child", "slot", jpeg}));
             theirs.add(runChild({djpeg, "-outfile", "/dev/null", jpeg}));
+            // libjpeg's own 1/8 decode: the least any scaled decode of this file can take.
+            theirsScaled.add(runChild({djpeg, "-scale", "1/8", "-outfile", "/dev/null", jpeg}));
             QFile::remove(QString::fromStdString(ppm));
             theirsToFile.add(runChild({djpeg, "-outfile", ppm, jpeg}));
             base.add(runChild({self, "--child", "baseline-gui"}));
@@ -206,14 +208,17 @@ int main(int argc, char** argv)
                     ours.best.peakMb);
         std::printf("| djpeg -outfile /dev/null (whole process) | %.3f | %.1f |\n", theirs.time(),
                     theirs.best.peakMb);
+        std::printf("| djpeg -scale 1/8 -outfile /dev/null (whole process) | %.3f | %.1f |\n",
+                    theirsScaled.time(), theirsScaled.best.peakMb);
         std::printf("| djpeg -outfile photo.ppm (whole process) | %.3f | %.1f |\n",
                     theirsToFile.time(), theirsToFile.best.peakMb);
         std::printf("| program baseline (window, no picture) | | %.1f |\n\n", base.best.peakMb);
         std::printf(
             "Ratio to djpeg: %.2f beside /dev/null, %.2f beside a PPM file (best of %d runs "
-            "each); memory above the baseline: %.1f MB\n\n",
+            "each); djpeg's own 1/8 decode: %.2f beside /dev/null; memory above the baseline: "
+            "%.1f MB\n\n",
             ours.time() / theirs.time(), ours.time() / theirsToFile.time(), runs,
-            ours.best.peakMb - base.best.peakMb);
+            theirsScaled.time() / theirs.time(), ours.best.peakMb - base.best.peakMb);
     }
 
     if (only.empty() || only == "convert") {

@@ -157,6 +157,7 @@ void GradientWindow::chooseLastColor()
 
 void GradientWindow::updateGradient()
 {
+    WaitCursor wait;
     gradientView->setPicture(Picture::fromImage(drawGradient(firstColor.rgb(), lastColor.rgb())));
 }
 
@@ -171,7 +172,10 @@ void GradientWindow::applyTo(const QString& fileName, int picture)
     }
     const QImage gradient = gradientView->picture().image();
     const QString path = m_label.programDir() + fileName;
-    writeBmpFile(path, gradient); // on failure the slot and this window stay as they are
+    {
+        WaitCursor wait;
+        writeBmpFile(path, gradient); // on failure the slot and this window stay as they are
+    }
     m_label.setSlot(LabelModel::Cd, picture, {path, Picture::fromImage(gradient)});
     requestClose();
 }

@@ -37,11 +37,16 @@ void MainWindow::print()
         printer.setTitle(kJobTitle);
         platform().processMessages();
         bool skippedJpeg = false;
+        // The wait cursor goes up once the job has begun: not over the PDF printer's save
+        // dialog, which comes first.
+        std::optional<WaitCursor> busy;
         printPage(printer, [&] {
+            busy.emplace();
             PageComposition page = composePage(m_label, size, PageContent::Pictures);
             skippedJpeg = page.skippedJpeg;
             return page;
         });
+        busy.reset();
         if (skippedJpeg)
             platform().showMessage(
                 QStringLiteral("Print only [BITMAP] files ... Convert pictures"));
@@ -64,7 +69,11 @@ void MainWindow::printCalibration()
     platform().processMessages();
     if (!dialog.confirmed)
         return;
-    printPage(printer, [&] { return composePage(m_label, size, PageContent::CalibrationFrames); });
+    std::optional<WaitCursor> busy;
+    printPage(printer, [&] {
+        busy.emplace();
+        return composePage(m_label, size, PageContent::CalibrationFrames);
+    });
 }
 
 void MainWindow::saveParameters()
@@ -109,7 +118,10 @@ void MainWindow::convertJpegToBmp()
         return;
     }
     // The header is read now: a file that is no JPEG fails before the save dialog.
-    converter.load(*jpegPath);
+    {
+        WaitCursor wait;
+        converter.load(*jpegPath);
+    }
 
     // The save dialog's one file type names no pattern of its own; it shows the BMP files.
     FileDialogRequest save;
@@ -118,6 +130,7 @@ void MainWindow::convertJpegToBmp()
     const std::optional<QString> bmpPath = platform().fileDialog(save);
     if (!bmpPath)
         return;
+    WaitCursor wait;
     converter.save(bmpFileName(*bmpPath));
 }
 

@@ -41,12 +41,40 @@ public:
     // Lets pending user-interface events run once.
     virtual void processMessages() = 0;
 
+    // The wait cursor over the whole program while long work runs on the window's thread.
+    // Calls nest; use WaitCursor rather than calling these directly.
+    virtual void beginWaitCursor() = 0;
+    virtual void endWaitCursor() = 0;
+
     virtual Printer& printer() = 0;
 };
 
 // The platform in use. The program installs the Qt platform at start; tests install a double.
 Platform& platform();
 void setPlatform(Platform* platform);
+
+// Shows the wait cursor for the life of the object. An error thrown through it takes the
+// cursor away before it is reported; a message shown in its scope needs end() first, so that
+// the user never sees a wait cursor over a message.
+class WaitCursor
+{
+public:
+    WaitCursor() { platform().beginWaitCursor(); }
+    ~WaitCursor() { end(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+
+    void end()
+    {
+        if (m_on) {
+            m_on = false;
+            platform().endWaitCursor();
+        }
+    }
+
+private:
+    bool m_on = true;
+};
 
 // Runs one handler as the application would: an Error escaping it is shown through the
 // error report, an Abort ends it silently, and the program goes on.

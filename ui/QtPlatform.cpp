@@ -137,4 +137,15 @@ void QtPlatform::processMessages()
     QCoreApplication::processEvents();
 }
 
+// The cursor changes when the event loop next runs: work shorter than that never shows it.
+void QtPlatform::beginWaitCursor()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void QtPlatform::endWaitCursor()
+{
+    QApplication::restoreOverrideCursor();
+}
+
 } // namespace tessaroo

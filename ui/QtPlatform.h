@@ -24,6 +24,8 @@ public:
     std::optional<QColor> colorDialog(const QColor& initial) override;
     void showModal(QWidget& window) override;
     void processMessages() override;
+    void beginWaitCursor() override;
+    void endWaitCursor() override;
     Printer& printer() override { return m_printer; }
 
 private:

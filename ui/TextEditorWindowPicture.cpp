@@ -57,7 +57,10 @@ void TextEditorWindow::openCurrentPicture()
         platform().showMessage(jpegRefusal(*slot));
         return;
     }
-    pictureView->setPicture(Picture::fromImage(cleanPicture(*slot)));
+    {
+        WaitCursor wait;
+        pictureView->setPicture(Picture::fromImage(cleanPicture(*slot)));
+    }
     if (firstCd) {
         const QSize source = m_label.slot(LabelModel::Cd, 1).picture.size();
         statusBar->setPanelText(
@@ -109,6 +112,7 @@ void TextEditorWindow::reset()
     const std::optional<EditorSlot> slot = currentSlot();
     if (!slot)
         return;
+    WaitCursor wait;
     // A CD slot is read again from its file first, so that text accepted into it earlier is
     // gone from the main window too.
     if (slot->cdMask) {

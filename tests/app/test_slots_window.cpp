@@ -6,6 +6,7 @@
 #include "testutils.h"
 #include "ui/MainWindow.h"
 
+#include <QFile>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -79,6 +80,7 @@ private slots:
     void failuresKeepPictureAndFileName();
     void slotKeepsFullResolutionAndShowsItStretched();
     void slotControlsShowTheHandAndTheCaptionWhileEmpty();
+    void waitCursorCoversLoadingAndConverting();
 };
 
 void SlotsWindowTest::switchesShowExactlyTheCurrentSlot_data()
@@ -332,6 +334,60 @@ void SlotsWindowTest::slotControlsShowTheHandAndTheCaptionWhileEmpty()
     // The second "CD BOX - FRONT" view sits at 10,26 in its panel, its lower right part cut off.
     QCOMPARE(f.boxFront2View->geometry(), QRect(10, 26, 263, 260));
     QVERIFY(!f.boxFront2Panel->rect().contains(f.boxFront2View->geometry()));
+}
+
+// The wait cursor goes up before the work (the slot or the output file is still as it was) and
+// is down again after it, also when the work fails, and no message or dialog is ever shown
+// under it.
+void SlotsWindowTest::waitCursorCoversLoadingAndConverting()
+{
+    Sandbox box;
+    Harness h;
+    MainWindow& f = mainWindow();
+    const QString good = box.write(QStringLiteral("good.bmp"), bmpOf(6, 5, qRgb(9, 9, 9)));
+    const QString damaged =
+        box.write(QStringLiteral("damaged.bmp"), bmpOf(6, 5, qRgb(9, 9, 9)).left(20));
+    const QString output = box.path(QStringLiteral("converted.bmp"));
+    QStringList atWaitCursor; // the slot's file name, or whether the output exists yet
+    h.platform.onWaitCursor = [&] {
+        atWaitCursor << f.label().slot(LabelModel::Cd, 1).fileName + QLatin1Char('|') +
+                            (QFile::exists(output) ? QStringLiteral("written") : QString());
+    };
+    int depthAtMessages = 0;
+    h.platform.onMessage = [&](const QString&) { depthAtMessages += h.platform.waitDepth; };
+
+    h.platform.fileAnswers = {good, damaged};
+    f.loadPicture(LabelModel::Cd, 1);
+    QCOMPARE(h.platform.waitCursors, 1);
+    QCOMPARE(h.platform.waitDepth, 0);
+    QCOMPARE(f.label().slot(LabelModel::Cd, 1).fileName, good);
+    runHandler([&] { f.loadPicture(LabelModel::Cd, 1); });
+    QCOMPARE(h.platform.waitCursors, 2);
+    QCOMPARE(h.platform.waitDepth, 0);
+    QCOMPARE(h.platform.errors.size(), 1);
+    QCOMPARE(atWaitCursor, (QStringList{QStringLiteral("|"), good + QLatin1Char('|')}));
+
+    // Converting: up while the header is read and while the file is written, down over the
+    // save dialog between them.
+    const QString jpeg = box.write(QStringLiteral("photo.jpg"), makeJpeg(testPattern(33, 21)));
+    h.platform.fileAnswers = {jpeg, output};
+    f.converterButton->click();
+    QVERIFY(QFile::exists(output));
+    QCOMPARE(h.platform.waitCursors, 4);
+    QCOMPARE(h.platform.waitDepth, 0);
+    QCOMPARE(atWaitCursor.mid(2), (QStringList{good + QLatin1Char('|'), good + QLatin1Char('|')}));
+
+    // An empty JPEG fails while the file is written; the error shows after the wait cursor is
+    // down.
+    const QString empty = box.write(QStringLiteral("empty.jpg"), QByteArray());
+    h.platform.fileAnswers = {empty, box.path(QStringLiteral("empty.bmp"))};
+    f.converterButton->click();
+    QCOMPARE(h.platform.waitCursors, 6);
+    QCOMPARE(h.platform.waitDepth, 0);
+    QCOMPARE(h.platform.errors.size(), 2);
+
+    QCOMPARE(depthAtMessages, 0);
+    QCOMPARE(h.platform.shownUnderWaitCursor, 0);
 }
 
 QTEST_MAIN(SlotsWindowTest)

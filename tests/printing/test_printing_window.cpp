@@ -180,7 +180,12 @@ void PrintingWindowTest::jpegNamedSlotsAreSkippedWithOneMessageAfterTheJob()
         QVERIFY(!printer.printing());
         QVERIFY(printer.jobs.at(0).ended);
     };
+    // The wait cursor covers the job from its beginning to its end, not the message.
+    h.platform.onWaitCursor = [&] { QVERIFY(printer.printing()); };
     f.printButton->click();
+    QCOMPARE(h.platform.waitCursors, 1);
+    QCOMPARE(h.platform.waitDepth, 0);
+    QCOMPARE(h.platform.shownUnderWaitCursor, 0);
     QCOMPARE(printer.jobs.size(), size_t(1));
     std::vector<QRect> expected;
     if (printed & 1)
@@ -259,6 +264,8 @@ void PrintingWindowTest::errorsAfterTheJobBeganDropIt()
     QVERIFY(printer.jobs[0].aborted);
     QVERIFY(!printer.printing());
     QVERIFY(printWaitWindow().isHidden());
+    QCOMPARE(h.platform.waitDepth, 0);
+    QCOMPARE(h.platform.shownUnderWaitCursor, 0);
 
     // The printer is free: the next print goes through.
     printer.failEndDoc.clear();

@@ -19,6 +19,7 @@ ScriptedPlatform::~ScriptedPlatform()
 
 void ScriptedPlatform::showMessage(const QString& text)
 {
+    noteShown();
     messages << text;
     shown << text;
     if (onMessage)
@@ -27,6 +28,7 @@ void ScriptedPlatform::showMessage(const QString& text)
 
 void ScriptedPlatform::reportError(const QString& text)
 {
+    noteShown();
     errors << text;
     shown << text;
     if (onMessage)
@@ -35,6 +37,7 @@ void ScriptedPlatform::reportError(const QString& text)
 
 std::optional<QString> ScriptedPlatform::fileDialog(const FileDialogRequest& request)
 {
+    noteShown();
     fileRequests.push_back(request);
     if (fileAnswers.empty())
         return std::nullopt;
@@ -48,6 +51,7 @@ std::optional<QString> ScriptedPlatform::fileDialog(const FileDialogRequest& req
 
 bool ScriptedPlatform::printDialog()
 {
+    noteShown();
     ++printDialogs;
     if (printDialogAnswers.empty())
         return false;
@@ -60,6 +64,7 @@ bool ScriptedPlatform::printDialog()
 
 std::optional<QColor> ScriptedPlatform::colorDialog(const QColor& initial)
 {
+    noteShown();
     colorRequests.push_back(initial);
     if (colorAnswers.empty())
         return std::nullopt;
@@ -70,6 +75,7 @@ std::optional<QColor> ScriptedPlatform::colorDialog(const QColor& initial)
 
 void ScriptedPlatform::showModal(QWidget& window)
 {
+    noteShown();
     modalWindows << window.objectName();
     window.show();
     if (onModal)
@@ -80,6 +86,19 @@ void ScriptedPlatform::showModal(QWidget& window)
 void ScriptedPlatform::processMessages()
 {
     QCoreApplication::processEvents();
+}
+
+void ScriptedPlatform::beginWaitCursor()
+{
+    ++waitCursors;
+    ++waitDepth;
+    if (onWaitCursor)
+        onWaitCursor();
+}
+
+void ScriptedPlatform::endWaitCursor()
+{
+    --waitDepth;
 }
 
 } // namespace tessaroo

@@ -27,6 +27,15 @@ public:
     std::vector<QColor> colorRequests; // the colour each colour dialog opened on
     QStringList modalWindows;          // objectName of each window shown modally
 
+    // The wait cursor: how often it was put up, whether it is up now, and how many messages,
+    // error reports, dialogs and modal windows were shown while it was up (a user would see
+    // the wait cursor over them).
+    int waitCursors = 0;
+    int waitDepth = 0;
+    int shownUnderWaitCursor = 0;
+    // Runs when the wait cursor goes up, e.g. to check the state as the work starts.
+    std::function<void()> onWaitCursor;
+
     // Answers, taken in order; an unanswered dialog is cancelled.
     std::deque<std::optional<QString>> fileAnswers;
     std::deque<bool> printDialogAnswers;
@@ -44,6 +53,8 @@ public:
     std::optional<QColor> colorDialog(const QColor& initial) override;
     void showModal(QWidget& window) override;
     void processMessages() override;
+    void beginWaitCursor() override;
+    void endWaitCursor() override;
     Printer& printer() override { return m_printer ? *m_printer : recorder; }
 
     RecordingPrinter recorder;
@@ -57,6 +68,12 @@ public:
 
     // Installs this double as the platform for the life of the object.
 private:
+    void noteShown()
+    {
+        if (waitDepth > 0)
+            ++shownUnderWaitCursor;
+    }
+
     Printer* m_printer = nullptr;
     Platform* m_previous = nullptr;
 };

@@ -348,9 +348,14 @@ void TextEditorWindowTest::slotPictureThatIsNoBitmapIsReported()
         QVERIFY(!s.slot(model, 1)->picture().isEmpty());
         const QImage before = s.slot(model, 1)->picture().image();
         s.h.platform.errors.clear();
+        const int waitCursors = s.h.platform.waitCursors;
         s.open();
         QCOMPARE(s.h.platform.errors.size(), 1);
         QVERIFY(s.h.platform.modalWindows.isEmpty());
+        // The picture is read under the wait cursor, which is down before the error shows.
+        QCOMPARE(s.h.platform.waitCursors, waitCursors + 1);
+        QCOMPARE(s.h.platform.waitDepth, 0);
+        QCOMPARE(s.h.platform.shownUnderWaitCursor, 0);
         QCOMPARE(s.slot(model, 1)->picture().image(), before);
     }
     QVERIFY(s.h.platform.messages.isEmpty());
