@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The reference of the start-up benchmark: a bare Qt window of the main window's size and
-// kind, which reports its first paint and ends as the program does.
+// kind, which draws a line of text as the main window does, reports its first paint and ends
+// as the program does.
 #include <QApplication>
 #include <QMetaObject>
 #include <QPainter>
@@ -21,7 +22,11 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        QPainter(this).fillRect(rect(), palette().color(QPalette::Window));
+        // Text, so that the reference also sets up the fonts (the font database and a first
+        // text layout), which any window showing text pays before its first paint.
+        QPainter p(this);
+        p.fillRect(rect(), palette().color(QPalette::Window));
+        p.drawText(QRect(8, 5, 200, 17), Qt::AlignLeft, QStringLiteral("Put text on picture"));
         if (m_reported)
             return;
         m_reported = true;

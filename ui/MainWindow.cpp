@@ -279,9 +279,19 @@ bool MainWindow::printersKnown()
 
 void MainWindow::paintEvent(QPaintEvent*)
 {
-    if (splashPending) {
-        m_windows.splashWindow().showSplash();
-        splashPending = false;
+    // The splash window shows as soon as this window is on the screen, over it.
+    if (splashPending && !m_splashRequested) {
+        m_splashRequested = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_splashRequested = false;
+                if (!splashPending)
+                    return;
+                m_windows.splashWindow().showSplash();
+                splashPending = false;
+            },
+            Qt::QueuedConnection);
     }
     // The windows shown on demand are made once this one is on the screen.
     if (!m_othersRequested) {

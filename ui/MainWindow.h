@@ -139,6 +139,7 @@ private:
     std::optional<QPoint> m_dragOffset;
     bool m_lookingForPrinters = false;
     bool m_othersRequested = false;
+    bool m_splashRequested = false;
 };
 
 } // namespace tessaroo

@@ -17,10 +17,17 @@ namespace tessaroo {
 
 Windows::Windows()
 {
-    // The main window sets up the label when it is created, before any other window exists;
-    // the splash window shows at its first paint.
+    // The main window sets up the label when it is created, before any other window exists.
+    // The splash window is made when it first shows, right after the main window's first
+    // paint, so that drawing its picture does not hold that paint back.
     m_main = std::make_unique<MainWindow>(m_label, *this);
-    m_splash = std::make_unique<SplashWindow>();
+}
+
+SplashWindow& Windows::splashWindow()
+{
+    if (!m_splash)
+        m_splash = std::make_unique<SplashWindow>();
+    return *m_splash;
 }
 
 void Windows::createTheOthers()

@@ -47,7 +47,8 @@ public:
         createTheOthers();
         return *m_printWait;
     }
-    SplashWindow& splashWindow() { return *m_splash; }
+    // Made at its first use, which is normally right after the main window's first paint.
+    SplashWindow& splashWindow();
     SaveParametersDialog& saveParametersDialog()
     {
         createTheOthers();
