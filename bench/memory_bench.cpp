@@ -2,6 +2,7 @@
 // Resident memory of the program: idle with the main window shown, with six 24-megapixel
 // pictures in the six slots, and after they were replaced by small pictures (nothing may keep
 // the large ones alive).  memory_bench WORKDIR [jpg|bmp]
+#include "benchpictures.h"
 #include "harness.h"
 #include "ui/MainWindow.h"
 
@@ -14,6 +15,7 @@
 
 using namespace tessaroo;
 using namespace tessaroo::test;
+using namespace tessaroo::bench;
 
 namespace {
 
@@ -28,29 +30,6 @@ long residentKb()
     return -1;
 }
 
-QString makePicture(const QString& dir, const QString& name, int width, int height,
-                    const char* format)
-{
-    const QString path = dir + QLatin1Char('/') + name;
-    if (QFile::exists(path))
-        return path;
-    QImage image(width, height, QImage::Format_RGB32);
-    QPainter p(&image);
-    QLinearGradient g(0, 0, width, height);
-    g.setColorAt(0, QColor(30, 60, 160));
-    g.setColorAt(1, QColor(240, 180, 60));
-    p.fillRect(image.rect(), g);
-    p.end();
-    image.save(path, format, 90);
-    return path;
-}
-
-void settle()
-{
-    for (int i = 0; i < 5; ++i)
-        QApplication::processEvents();
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
@@ -61,8 +40,10 @@ int main(int argc, char* argv[])
     const char* format = argc > 2 && QByteArray(argv[2]) == "bmp" ? "BMP" : "JPG";
     const QString ext = QString::fromLatin1(format).toLower();
     QDir().mkpath(dir);
-    const QString large = makePicture(dir, QStringLiteral("large.") + ext, 6000, 4000, format);
-    const QString small = makePicture(dir, QStringLiteral("small.") + ext, 64, 64, format);
+    const QString large =
+        makePicture(dir, QStringLiteral("large.") + ext, {6000, 4000}, QColor(30, 60, 160), format);
+    const QString small =
+        makePicture(dir, QStringLiteral("small.") + ext, {64, 64}, QColor(30, 60, 160), format);
 
     test::Harness h;
     mainWindow().show();

@@ -2,6 +2,7 @@
 // The page preview with two 24-megapixel pictures in the "CD" slots: the time to open it
 // (first and again) and to redraw it after a typed position, a typed size and a model change,
 // beside a plain QWidget of the same size repainted.  preview_bench WORKDIR [bmp|jpg] [RUNS]
+#include "benchpictures.h"
 #include "harness.h"
 #include "ui/MainWindow.h"
 #include "ui/PagePreviewWindow.h"
@@ -20,30 +21,9 @@
 
 using namespace tessaroo;
 using namespace tessaroo::test;
+using namespace tessaroo::bench;
 
 namespace {
-
-QString makePicture(const QString& dir, const QString& name, QColor from, const char* format)
-{
-    const QString path = dir + QLatin1Char('/') + name;
-    if (QFile::exists(path))
-        return path;
-    QImage image(6000, 4000, QImage::Format_RGB32);
-    QPainter p(&image);
-    QLinearGradient g(0, 0, 6000, 4000);
-    g.setColorAt(0, from);
-    g.setColorAt(1, QColor(240, 180, 60));
-    p.fillRect(image.rect(), g);
-    p.end();
-    image.save(path, format, 90);
-    return path;
-}
-
-void settle()
-{
-    for (int i = 0; i < 5; ++i)
-        QApplication::processEvents();
-}
 
 // Milliseconds of one run of the action, the best and the median of runs.
 struct Figures
@@ -81,8 +61,10 @@ int main(int argc, char* argv[])
     const int runs = argc > 3 ? std::max(3, std::atoi(argv[3])) : 21;
     const QString ext = QString::fromLatin1(format).toLower();
     QDir().mkpath(dir);
-    const QString one = makePicture(dir, QStringLiteral("one.") + ext, QColor(30, 60, 160), format);
-    const QString two = makePicture(dir, QStringLiteral("two.") + ext, QColor(160, 30, 60), format);
+    const QString one =
+        makePicture(dir, QStringLiteral("one.") + ext, {6000, 4000}, QColor(30, 60, 160), format);
+    const QString two =
+        makePicture(dir, QStringLiteral("two.") + ext, {6000, 4000}, QColor(160, 30, 60), format);
 
     test::Harness h;
     MainWindow& f = mainWindow();

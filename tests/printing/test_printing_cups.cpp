@@ -3,6 +3,7 @@
 // TESSAROO_TEST_PRINTER, its PDFs in TESSAROO_TEST_PDF_DIR) and the built-in "Print to PDF"
 // printer. Each page is rasterised with Ghostscript at the printer's resolution and the
 // pictures' edges are found on it.
+#include "RealPrinterRun.h"
 #include "ScriptedPlatform.h"
 #include "formats/Error.h"
 #include "harness.h"
@@ -40,45 +41,6 @@ using namespace tessaroo;
 using namespace tessaroo::test;
 
 namespace {
-
-// The program's windows over the real printer object.
-struct RealPrinterRun
-{
-    ScriptedPlatform platform;
-    QtPrinter printer;
-    std::unique_ptr<Windows> windows;
-    RealPrinterRun()
-    {
-        installFontSubstitutes();
-        platform.usePrinter(&printer);
-        windows = std::make_unique<Windows>();
-        setCurrentWindows(windows.get());
-        // The printers are read on a worker thread; the start-up steps that need them run
-        // once they are in.
-        QTest::qWaitFor([] { return !mainWindow().lookingForPrinters(); }, 20000);
-    }
-    ~RealPrinterRun() { setCurrentWindows(nullptr); }
-    RealPrinterRun(const RealPrinterRun&) = delete;
-    RealPrinterRun& operator=(const RealPrinterRun&) = delete;
-
-    // Selects the printer as the user would, then the model.
-    bool choosePrinter(const QString& name, const QString& model = QStringLiteral("CD"))
-    {
-        const int index = mainWindow().printerList->findText(name);
-        if (index < 0)
-            return false;
-        mainWindow().printerList->setCurrentIndex(index);
-        mainWindow().printerChosen();
-        mainWindow().modelList->setCurrentText(model);
-        mainWindow().modelChosen();
-        return mainWindow().modelList->currentText() == model;
-    }
-};
-
-QString testQueue()
-{
-    return qEnvironmentVariable("TESSAROO_TEST_PRINTER");
-}
 
 // Why the queue tests cannot run, or nothing when they can. The test command promises a
 // queue (TESSAROO_REQUIRE_TEST_PRINTER); run on their own they need one named in the
@@ -190,6 +152,46 @@ QRect expectedRect(QPoint offset, ReportingLineEdit* left, ReportingLineEdit* to
     return QRect(left->text().toInt() + offset.x(), top->text().toInt() + offset.y(),
                  mainWindow().printedWidthField->text().toInt(),
                  mainWindow().printedHeightField->text().toInt());
+}
+
+// "Print now" to the test queue, or to "Print to PDF" into the file pdf, and the page that
+// came out (holding every one of the colours) with the printable area's offset on it. What the
+// program said instead of printing is in problems.
+struct PrintedPage
+{
+    QImage page;
+    QPoint offset;
+    QStringList problems;
+};
+
+PrintedPage printNow(RealPrinterRun& run, bool queue, const QString& pdf,
+                     const std::vector<QRgb>& colors)
+{
+    MainWindow& f = mainWindow();
+    if (!queue)
+        run.platform.fileAnswers.push_back(pdf);
+    const QDateTime sent = QDateTime::currentDateTime();
+    f.printButton->click();
+    PrintedPage printed;
+    printed.problems = run.platform.shown + run.platform.errors;
+    if (!printed.problems.isEmpty())
+        return printed;
+    const int dpi = f.resolutionXField->text().toInt();
+    if (!queue) {
+        printed.page = rasterisePdf(pdf, dpi);
+        return printed;
+    }
+    if (run.printer.lastJobId() <= 0) {
+        printed.problems << QStringLiteral("no job was sent");
+        return printed;
+    }
+    printed.offset = printableOffset(testQueue(), dpi);
+    printed.page =
+        pageFromQueue(testQueue(), run.printer.lastJobId(), sent, dpi, [&](const QImage& p) {
+            return std::all_of(colors.begin(), colors.end(),
+                               [&](QRgb c) { return !boundsOf(p, c, 6).isEmpty(); });
+        });
+    return printed;
 }
 
 QString writeBmp(const Sandbox& box, const QString& name, QSize size, QRgb color)
@@ -506,25 +508,11 @@ void PrintingCupsTest::everyBitmapKindPrintsByColourAndPlace()
     }
 
     const QString pdf = box.path(QStringLiteral("halves.pdf"));
-    if (!queue)
-        run.platform.fileAnswers.push_back(pdf);
-    const QDateTime sent = QDateTime::currentDateTime();
-    f.printButton->click();
-    QVERIFY2(run.platform.shown.isEmpty(), qPrintable(run.platform.shown.join(QLatin1Char('\n'))));
-    QVERIFY(run.platform.errors.isEmpty());
-    const int dpi = f.resolutionXField->text().toInt();
-    QImage page;
-    QPoint offset;
-    if (queue) {
-        QVERIFY(run.printer.lastJobId() > 0);
-        offset = printableOffset(testQueue(), dpi);
-        page = pageFromQueue(testQueue(), run.printer.lastJobId(), sent, dpi, [&](const QImage& p) {
-            return std::all_of(std::begin(colors), std::end(colors),
-                               [&](QRgb c) { return !boundsOf(p, c, 6).isEmpty(); });
-        });
-    } else {
-        page = rasterisePdf(pdf, dpi);
-    }
+    const PrintedPage printed =
+        printNow(run, queue, pdf, std::vector<QRgb>(std::begin(colors), std::end(colors)));
+    QVERIFY2(printed.problems.isEmpty(), qPrintable(printed.problems.join(QLatin1Char('\n'))));
+    const QImage& page = printed.page;
+    const QPoint offset = printed.offset;
     QVERIFY2(!page.isNull(), "no page with all four colours");
     const QRect slotRects[2] = {expectedRect(offset, f.x1PixelsField, f.y1PixelsField),
                                 expectedRect(offset, f.x2PixelsField, f.y2PixelsField)};
@@ -591,24 +579,11 @@ void PrintingCupsTest::pngTiffAndWebpPrintOverWhiteByColourAndPlace()
     const QRgb quarters[4] = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255),
                               qRgb(128, 128, 128)};
     const QString pdf = box.path(QStringLiteral("quarters.pdf"));
-    if (!queue)
-        run.platform.fileAnswers.push_back(pdf);
-    const QDateTime sent = QDateTime::currentDateTime();
-    f.printButton->click();
-    QVERIFY2(run.platform.shown.isEmpty(), qPrintable(run.platform.shown.join(QLatin1Char('\n'))));
-    const int dpi = f.resolutionXField->text().toInt();
-    QImage page;
-    QPoint offset;
-    if (queue) {
-        QVERIFY(run.printer.lastJobId() > 0);
-        offset = printableOffset(testQueue(), dpi);
-        page = pageFromQueue(testQueue(), run.printer.lastJobId(), sent, dpi, [&](const QImage& p) {
-            return std::all_of(std::begin(quarters), std::end(quarters),
-                               [&](QRgb c) { return !boundsOf(p, c, 6).isEmpty(); });
-        });
-    } else {
-        page = rasterisePdf(pdf, dpi);
-    }
+    const PrintedPage printed =
+        printNow(run, queue, pdf, std::vector<QRgb>(std::begin(quarters), std::end(quarters)));
+    QVERIFY2(printed.problems.isEmpty(), qPrintable(printed.problems.join(QLatin1Char('\n'))));
+    const QImage& page = printed.page;
+    const QPoint offset = printed.offset;
     QVERIFY2(!page.isNull(), "no page with the four colours");
     const QRect slotRects[2] = {expectedRect(offset, f.x1PixelsField, f.y1PixelsField),
                                 expectedRect(offset, f.x2PixelsField, f.y2PixelsField)};

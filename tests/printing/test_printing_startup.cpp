@@ -2,6 +2,7 @@
 // The printers at start-up and afterwards, through the real printer object: a scheduler that
 // never answers, one that answers late or stops in the middle of a job, queues added and
 // removed while the program runs, and instances of the user's saved options.
+#include "RealPrinterRun.h"
 #include "formats/Error.h"
 #include "harness.h"
 #include "model/Fonts.h"
@@ -21,35 +22,6 @@ using namespace tessaroo;
 using namespace tessaroo::test;
 
 namespace {
-
-// The program's windows over the real printer object, shown.
-struct RealPrinterRun
-{
-    ScriptedPlatform platform;
-    QtPrinter printer;
-    std::unique_ptr<Windows> windows;
-    RealPrinterRun()
-    {
-        installFontSubstitutes();
-        platform.usePrinter(&printer);
-        windows = std::make_unique<Windows>();
-        setCurrentWindows(windows.get());
-        windows->mainWindow().show();
-    }
-    ~RealPrinterRun() { setCurrentWindows(nullptr); }
-    RealPrinterRun(const RealPrinterRun&) = delete;
-    RealPrinterRun& operator=(const RealPrinterRun&) = delete;
-
-    bool waitForPrinters(int ms = 20000)
-    {
-        return QTest::qWaitFor([] { return !mainWindow().lookingForPrinters(); }, ms);
-    }
-};
-
-QString testQueue()
-{
-    return qEnvironmentVariable("TESSAROO_TEST_PRINTER");
-}
 
 QString schedulerDir()
 {
@@ -210,7 +182,7 @@ void StartupPrintersTest::silentSchedulerLeavesTheWindowAndThePdfPrinterUsable()
     QVERIFY(silent.listening());
     SchedulerAt at(silent.path());
 
-    RealPrinterRun run;
+    RealPrinterRun run(RealPrinterRun::Start::ShownAtOnce);
     MainWindow& f = mainWindow();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
     QVERIFY(f.lookingForPrinters());
@@ -257,7 +229,7 @@ void StartupPrintersTest::lateAnswerFillsTheListIn()
     REQUIRE_TEST_QUEUE();
     StoppedScheduler stopped;
     QVERIFY(stopped.stopped());
-    RealPrinterRun run;
+    RealPrinterRun run(RealPrinterRun::Start::ShownAtOnce);
     QVERIFY(run.waitForPrinters(QtPrinter::kPatienceMs + 5000));
     QCOMPARE(listed(), QStringList({QString::fromLatin1(QtPrinter::kPdfPrinterName)}));
     QCOMPARE(mainWindow().resolutionXField->text(), QStringLiteral("600"));
@@ -277,7 +249,7 @@ void StartupPrintersTest::lateAnswerFillsTheListIn()
 void StartupPrintersTest::stoppedSchedulerGivesAClearMessageWhenPrinting()
 {
     REQUIRE_TEST_QUEUE();
-    RealPrinterRun run;
+    RealPrinterRun run(RealPrinterRun::Start::ShownAtOnce);
     QVERIFY(run.waitForPrinters());
     QCOMPARE(mainWindow().printerList->currentText(), testQueue());
     const int before = jobCount(testQueue());
@@ -333,7 +305,7 @@ void StartupPrintersTest::queuesAddedAndRemovedShowWhenTheListOpens()
 {
     REQUIRE_TEST_QUEUE();
     const QString later = QStringLiteral("TessarooAddedLater");
-    RealPrinterRun run;
+    RealPrinterRun run(RealPrinterRun::Start::ShownAtOnce);
     QVERIFY(run.waitForPrinters());
     QVERIFY(!listed().contains(later));
     struct Cleanup

@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The program's windows over the real printer object (the CUPS queues and "Print to PDF"), for
+// the tests that print through the test scheduler.
+#pragma once
+
+#include "ScriptedPlatform.h"
+#include "harness.h"
+#include "model/Fonts.h"
+#include "printing/QtPrinter.h"
+#include "ui/MainWindow.h"
+#include "ui/Windows.h"
+
+#include <QString>
+#include <QTest>
+#include <memory>
+
+namespace tessaroo::test {
+
+// The queue of the private test scheduler, empty without one.
+inline QString testQueue()
+{
+    return qEnvironmentVariable("TESSAROO_TEST_PRINTER");
+}
+
+struct RealPrinterRun
+{
+    enum class Start {
+        AfterPrinters, // the printers are in, as after a normal start; the window stays hidden
+        ShownAtOnce,   // the main window shown, the printers still being looked for
+    };
+
+    ScriptedPlatform platform;
+    QtPrinter printer;
+    std::unique_ptr<Windows> windows;
+
+    explicit RealPrinterRun(Start start = Start::AfterPrinters)
+    {
+        installFontSubstitutes();
+        platform.usePrinter(&printer);
+        windows = std::make_unique<Windows>();
+        setCurrentWindows(windows.get());
+        if (start == Start::ShownAtOnce)
+            windows->mainWindow().show();
+        else
+            waitForPrinters();
+    }
+    ~RealPrinterRun() { setCurrentWindows(nullptr); }
+    RealPrinterRun(const RealPrinterRun&) = delete;
+    RealPrinterRun& operator=(const RealPrinterRun&) = delete;
+
+    // The printers are read on a worker thread; the start-up steps that need them run once
+    // they are in.
+    bool waitForPrinters(int ms = 20000)
+    {
+        return QTest::qWaitFor([] { return !mainWindow().lookingForPrinters(); }, ms);
+    }
+
+    // Selects the printer as the user would, then the model.
+    bool choosePrinter(const QString& name, const QString& model = QStringLiteral("CD"))
+    {
+        const int index = mainWindow().printerList->findText(name);
+        if (index < 0)
+            return false;
+        mainWindow().printerList->setCurrentIndex(index);
+        mainWindow().printerChosen();
+        mainWindow().modelList->setCurrentText(model);
+        mainWindow().modelChosen();
+        return mainWindow().modelList->currentText() == model;
+    }
+};
+
+} // namespace tessaroo::test
