@@ -162,6 +162,8 @@ struct PrintedPage
     QImage page;
     QPoint offset;
     QStringList problems;
+    // Where the pictures 1 and 2 must be on the page, from the pixel fields.
+    QRect pictureRects[2];
 };
 
 PrintedPage printNow(RealPrinterRun& run, bool queue, const QString& pdf,
@@ -174,11 +176,16 @@ PrintedPage printNow(RealPrinterRun& run, bool queue, const QString& pdf,
     f.printButton->click();
     PrintedPage printed;
     printed.problems = run.platform.shown + run.platform.errors;
+    const auto expectSlots = [&] {
+        printed.pictureRects[0] = expectedRect(printed.offset, f.x1PixelsField, f.y1PixelsField);
+        printed.pictureRects[1] = expectedRect(printed.offset, f.x2PixelsField, f.y2PixelsField);
+    };
     if (!printed.problems.isEmpty())
         return printed;
     const int dpi = f.resolutionXField->text().toInt();
     if (!queue) {
         printed.page = rasterisePdf(pdf, dpi);
+        expectSlots();
         return printed;
     }
     if (run.printer.lastJobId() <= 0) {
@@ -186,6 +193,7 @@ PrintedPage printNow(RealPrinterRun& run, bool queue, const QString& pdf,
         return printed;
     }
     printed.offset = printableOffset(testQueue(), dpi);
+    expectSlots();
     printed.page =
         pageFromQueue(testQueue(), run.printer.lastJobId(), sent, dpi, [&](const QImage& p) {
             return std::all_of(colors.begin(), colors.end(),
@@ -511,11 +519,9 @@ void PrintingCupsTest::everyBitmapKindPrintsByColourAndPlace()
     const PrintedPage printed =
         printNow(run, queue, pdf, std::vector<QRgb>(std::begin(colors), std::end(colors)));
     QVERIFY2(printed.problems.isEmpty(), qPrintable(printed.problems.join(QLatin1Char('\n'))));
+    QVERIFY2(!printed.page.isNull(), "no page with all four colours");
     const QImage& page = printed.page;
-    const QPoint offset = printed.offset;
-    QVERIFY2(!page.isNull(), "no page with all four colours");
-    const QRect slotRects[2] = {expectedRect(offset, f.x1PixelsField, f.y1PixelsField),
-                                expectedRect(offset, f.x2PixelsField, f.y2PixelsField)};
+    const auto& slotRects = printed.pictureRects;
     for (int i = 0; i < 4; ++i) {
         const QRect slot = slotRects[i / 2];
         const int half = slot.width() / 2;
@@ -582,11 +588,9 @@ void PrintingCupsTest::pngTiffAndWebpPrintOverWhiteByColourAndPlace()
     const PrintedPage printed =
         printNow(run, queue, pdf, std::vector<QRgb>(std::begin(quarters), std::end(quarters)));
     QVERIFY2(printed.problems.isEmpty(), qPrintable(printed.problems.join(QLatin1Char('\n'))));
+    QVERIFY2(!printed.page.isNull(), "no page with the four colours");
     const QImage& page = printed.page;
-    const QPoint offset = printed.offset;
-    QVERIFY2(!page.isNull(), "no page with the four colours");
-    const QRect slotRects[2] = {expectedRect(offset, f.x1PixelsField, f.y1PixelsField),
-                                expectedRect(offset, f.x2PixelsField, f.y2PixelsField)};
+    const auto& slotRects = printed.pictureRects;
     for (int slot = 0; slot < 2; ++slot) {
         const QRect r = slotRects[slot];
         // Each slot's colours are looked for around its own rectangle only.
