@@ -6,6 +6,8 @@
 // on; Qt's printer support offers no such promise and is not used here.
 #include "printing/PrinterDiscovery.h"
 
+#include "printing/CupsLibrary.h"
+
 #include <QMarginsF>
 #include <QPageSize>
 #include <QSize>
@@ -15,12 +17,6 @@
 #include <mutex>
 #include <optional>
 #include <thread>
-// The PPD interface is marked deprecated, but it is how a queue's driver tells its default
-// sheet and resolution on the CUPS versions this program runs on.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-#include <cups/cups.h>
-#include <cups/ppd.h>
 #include <unistd.h>
 
 namespace tessaroo {
@@ -75,19 +71,19 @@ std::optional<PageSetup> readSheet(http_t* http, const cups_dest_t& dest)
 {
     char path[1024] = "";
     time_t modified = 0;
-    if (cupsGetPPD3(http, dest.name, &modified, path, sizeof path) != HTTP_STATUS_OK)
+    if (cups().cupsGetPPD3(http, dest.name, &modified, path, sizeof path) != HTTP_STATUS_OK)
         return std::nullopt;
-    ppd_file_t* ppd = ppdOpenFile(path);
+    ppd_file_t* ppd = cups().ppdOpenFile(path);
     unlink(path);
     if (!ppd)
         return std::nullopt;
-    ppdMarkDefaults(ppd);
-    cupsMarkOptions(ppd, dest.num_options, dest.options);
+    cups().ppdMarkDefaults(ppd);
+    cups().cupsMarkOptions(ppd, dest.num_options, dest.options);
     std::optional<PageSetup> setup;
-    if (const ppd_size_t* size = ppdPageSize(ppd, nullptr)) {
-        const ppd_choice_t* choice = ppdFindMarkedChoice(ppd, "Resolution");
+    if (const ppd_size_t* size = cups().ppdPageSize(ppd, nullptr)) {
+        const ppd_choice_t* choice = cups().ppdFindMarkedChoice(ppd, "Resolution");
         if (!choice)
-            choice = ppdFindMarkedChoice(ppd, "JCLResolution");
+            choice = cups().ppdFindMarkedChoice(ppd, "JCLResolution");
         // "300dpi" or "300x600dpi": the first is across.
         const int dpi = choice ? std::atoi(choice->choice) : 0;
         // The driver's imageable area is the printer's minimum margin on each side.
@@ -97,7 +93,7 @@ std::optional<PageSetup> readSheet(http_t* http, const cups_dest_t& dest)
                                       QPageLayout::Point, margins),
                           dpi > 0 ? dpi : 300};
     }
-    ppdClose(ppd);
+    cups().ppdClose(ppd);
     return setup;
 }
 
@@ -109,18 +105,21 @@ SchedulerConnection::SchedulerConnection(int timeoutMs, const std::atomic<bool>*
     m_waits->timeoutMs = timeoutMs;
     m_waits->cancel = cancel;
     m_waits->cancelInt = cancel && cancel->load() ? 1 : 0;
-    m_http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                          timeoutMs, &m_waits->cancelInt);
+    if (!cups().available())
+        return;
+    m_http = cups().httpConnect2(cups().cupsServer(), cups().ippPort(), nullptr, AF_UNSPEC,
+                                 cups().cupsEncryption(), 1, timeoutMs, &m_waits->cancelInt);
     if (!m_http)
         return;
     restartClock();
-    httpSetTimeout(m_http, cancel ? kSliceSeconds : timeoutMs / 1000.0, keepWaiting, m_waits.get());
+    cups().httpSetTimeout(m_http, cancel ? kSliceSeconds : timeoutMs / 1000.0, keepWaiting,
+                          m_waits.get());
 }
 
 SchedulerConnection::~SchedulerConnection()
 {
     if (m_http)
-        httpClose(m_http);
+        cups().httpClose(m_http);
 }
 
 void SchedulerConnection::restartClock()
@@ -131,15 +130,20 @@ void SchedulerConnection::restartClock()
 PrinterList readPrinters(int timeoutMs, const QStringList& known, const std::atomic<bool>* cancel)
 {
     PrinterList list;
+    // Without libcups there is no print system to wait for: no printers, and that is final.
+    if (!cups().available()) {
+        list.answered = true;
+        return list;
+    }
     SchedulerConnection http(timeoutMs, cancel);
     if (!http)
         return list;
     cups_dest_t* dests = nullptr;
-    const int count = cupsGetDests2(http.get(), &dests);
+    const int count = cups().cupsGetDests2(http.get(), &dests);
     // No printers at all comes back as "not found"; a scheduler that is gone, silent or
     // failing comes back as a server error.
-    if (count == 0 && cupsLastError() >= IPP_STATUS_ERROR_INTERNAL) {
-        cupsFreeDests(count, dests);
+    if (count == 0 && cups().cupsLastError() >= IPP_STATUS_ERROR_INTERNAL) {
+        cups().cupsFreeDests(count, dests);
         return list;
     }
     list.answered = true;
@@ -163,11 +167,11 @@ PrinterList readPrinters(int timeoutMs, const QStringList& known, const std::ato
         if (auto sheet = readSheet(http.get(), dests[i]))
             list.sheets.emplace(name, *sheet);
     }
-    cupsFreeDests(count, dests);
+    cups().cupsFreeDests(count, dests);
     // The list marks the user's own default only; the scheduler's is asked for apart.
     if (list.defaultName.isEmpty() && !list.names.isEmpty()) {
         http.restartClock();
-        if (const char* name = cupsGetDefault2(http.get());
+        if (const char* name = cups().cupsGetDefault2(http.get());
             name && list.names.contains(QString::fromLocal8Bit(name)))
             list.defaultName = QString::fromLocal8Bit(name);
     }

@@ -11,6 +11,7 @@
 #include "formats/Error.h"
 #include "formats/PdfPage.h"
 #include "formats/Picture.h"
+#include "printing/CupsLibrary.h"
 #include "printing/FileChooser.h"
 
 #include <QDir>
@@ -22,16 +23,10 @@
 #include <QTemporaryFile>
 #include <QTimer>
 #include <algorithm>
-#include <optional>
-#include <vector>
-// The PPD interface is marked deprecated, but it is how a queue's driver tells its default
-// resolution on the CUPS versions this program runs on.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-#include <cups/cups.h>
-#include <cups/ppd.h>
 #include <fcntl.h>
+#include <optional>
 #include <unistd.h>
+#include <vector>
 
 namespace tessaroo {
 
@@ -231,18 +226,20 @@ DeviceCaps deviceCapsOf(const PageSetup& setup)
 
 int cupsDefaultResolution(const QString& printerName)
 {
-    const char* ppdPath = cupsGetPPD(printerName.toLocal8Bit().constData());
+    if (!cups().available())
+        return 0;
+    const char* ppdPath = cups().cupsGetPPD(printerName.toLocal8Bit().constData());
     if (!ppdPath)
         return 0;
     int dpi = 0;
-    if (ppd_file_t* ppd = ppdOpenFile(ppdPath)) {
-        ppdMarkDefaults(ppd);
-        const ppd_choice_t* choice = ppdFindMarkedChoice(ppd, "Resolution");
+    if (ppd_file_t* ppd = cups().ppdOpenFile(ppdPath)) {
+        cups().ppdMarkDefaults(ppd);
+        const ppd_choice_t* choice = cups().ppdFindMarkedChoice(ppd, "Resolution");
         if (!choice)
-            choice = ppdFindMarkedChoice(ppd, "JCLResolution");
+            choice = cups().ppdFindMarkedChoice(ppd, "JCLResolution");
         if (choice)
             dpi = std::atoi(choice->choice); // "300dpi" or "300x600dpi": the first is across
-        ppdClose(ppd);
+        cups().ppdClose(ppd);
     }
     unlink(ppdPath);
     return dpi;
@@ -269,11 +266,15 @@ QueueName splitName(const QString& name)
 
 bool schedulerFailed()
 {
-    return cupsLastError() >= IPP_STATUS_ERROR_INTERNAL;
+    return cups().cupsLastError() >= IPP_STATUS_ERROR_INTERNAL;
 }
 
 QString notAnswering(const QString& printerName)
 {
+    if (!cups().available())
+        return QStringLiteral("The print system library could not be loaded (%1), so the printer "
+                              "\"%2\" cannot be used. Choose \"%3\".")
+            .arg(cups().problem(), printerName, QString::fromLatin1(QtPrinter::kPdfPrinterName));
     return QStringLiteral("The print system does not answer, so the printer \"%1\" cannot be "
                           "reached now. Try again later or choose \"%2\".")
         .arg(printerName, QString::fromLatin1(QtPrinter::kPdfPrinterName));
@@ -288,9 +289,9 @@ QString notAvailable(const QString& printerName)
 void addPrinterUri(ipp_t* request, const QByteArray& queue)
 {
     char uri[HTTP_MAX_URI];
-    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
-                     "/printers/%s", queue.constData());
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    cups().httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost",
+                            cups().ippPort(), "/printers/%s", queue.constData());
+    cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
 }
 
 } // namespace
@@ -302,21 +303,21 @@ QString cupsQueueProblem(const QString& printerName)
     SchedulerConnection http(QtPrinter::kRequestTimeoutMs);
     if (!http)
         return notAnswering(printerName);
-    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    ipp_t* request = cups().ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
     addPrinterUri(request, splitName(printerName).queue);
     static const char* const wanted[] = {"printer-state", "printer-is-accepting-jobs"};
-    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr,
-                  wanted);
-    ipp_t* response = cupsDoRequest(http.get(), request, "/");
+    cups().ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2,
+                         nullptr, wanted);
+    ipp_t* response = cups().cupsDoRequest(http.get(), request, "/");
     if (!response)
         return schedulerFailed() ? notAnswering(printerName) : notAvailable(printerName);
-    const bool found = ippGetStatusCode(response) <= IPP_STATUS_OK_EVENTS_COMPLETE;
-    ipp_attribute_t* state = ippFindAttribute(response, "printer-state", IPP_TAG_ENUM);
+    const bool found = cups().ippGetStatusCode(response) <= IPP_STATUS_OK_EVENTS_COMPLETE;
+    ipp_attribute_t* state = cups().ippFindAttribute(response, "printer-state", IPP_TAG_ENUM);
     ipp_attribute_t* accepting =
-        ippFindAttribute(response, "printer-is-accepting-jobs", IPP_TAG_BOOLEAN);
-    const bool stopped = state && ippGetInteger(state, 0) == IPP_PSTATE_STOPPED;
-    const bool refusing = accepting && !ippGetBoolean(accepting, 0);
-    ippDelete(response);
+        cups().ippFindAttribute(response, "printer-is-accepting-jobs", IPP_TAG_BOOLEAN);
+    const bool stopped = state && cups().ippGetInteger(state, 0) == IPP_PSTATE_STOPPED;
+    const bool refusing = accepting && !cups().ippGetBoolean(accepting, 0);
+    cups().ippDelete(response);
     if (!found)
         return notAvailable(printerName);
     if (stopped)
@@ -558,44 +559,45 @@ void QtPrinter::sendToCups(Job& job)
     int count = 0;
     const QPageSize size = job.setup.layout.pageSize();
     if (size.id() != QPageSize::Custom)
-        count = cupsAddOption("media", size.key().toUtf8().constData(), count, &options);
+        count = cups().cupsAddOption("media", size.key().toUtf8().constData(), count, &options);
     if (m_resolutionChosen.count(m_current))
-        count = cupsAddOption("Resolution",
-                              QByteArray::number(job.setup.resolution).append("dpi").constData(),
-                              count, &options);
+        count = cups().cupsAddOption(
+            "Resolution", QByteArray::number(job.setup.resolution).append("dpi").constData(), count,
+            &options);
     // An instance's saved options go with the job, under those the job sets itself.
     if (auto it = m_instanceOptions.find(m_current); it != m_instanceOptions.end()) {
         for (const auto& [option, value] : it->second) {
-            if (!cupsGetOption(option.constData(), count, options))
-                count = cupsAddOption(option.constData(), value.constData(), count, &options);
+            if (!cups().cupsGetOption(option.constData(), count, options))
+                count =
+                    cups().cupsAddOption(option.constData(), value.constData(), count, &options);
         }
     }
     // One Print-Job request carries the job and its document: a scheduler that falls silent
     // half-way gets an unfinished request, which it drops, never a job without its pages.
-    ipp_t* request = ippNewRequest(IPP_OP_PRINT_JOB);
+    ipp_t* request = cups().ippNewRequest(IPP_OP_PRINT_JOB);
     addPrinterUri(request, name.queue);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
-                 cupsUser());
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr,
-                 m_title.toUtf8().constData());
-    cupsEncodeOptions2(request, count, options, IPP_TAG_OPERATION);
-    cupsEncodeOptions2(request, count, options, IPP_TAG_JOB);
-    cupsFreeOptions(count, options);
+    cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                        cups().cupsUser());
+    cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr,
+                        m_title.toUtf8().constData());
+    cups().cupsEncodeOptions2(request, count, options, IPP_TAG_OPERATION);
+    cups().cupsEncodeOptions2(request, count, options, IPP_TAG_JOB);
+    cups().cupsFreeOptions(count, options);
     const QByteArray resource = "/printers/" + name.queue;
-    ipp_t* response = cupsDoFileRequest(http.get(), request, resource.constData(),
-                                        QFile::encodeName(job.spoolName).constData());
+    ipp_t* response = cups().cupsDoFileRequest(http.get(), request, resource.constData(),
+                                               QFile::encodeName(job.spoolName).constData());
     ipp_attribute_t* idAttribute =
-        response ? ippFindAttribute(response, "job-id", IPP_TAG_INTEGER) : nullptr;
-    const int id = idAttribute ? ippGetInteger(idAttribute, 0) : 0;
-    ippDelete(response);
+        response ? cups().ippFindAttribute(response, "job-id", IPP_TAG_INTEGER) : nullptr;
+    const int id = idAttribute ? cups().ippGetInteger(idAttribute, 0) : 0;
+    cups().ippDelete(response);
     if (id <= 0 && !response && schedulerFailed())
         throw Error(QStringLiteral("The print system did not answer in time: the job for the "
                                    "printer \"%1\" was not confirmed. Look at the printer's "
                                    "queue before printing again.")
                         .arg(m_current));
-    if (id <= 0 || cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE)
+    if (id <= 0 || cups().cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE)
         throw Error(QStringLiteral("The job could not be sent to the printer \"%1\": %2")
-                        .arg(m_current, QString::fromLocal8Bit(cupsLastErrorString())));
+                        .arg(m_current, QString::fromLocal8Bit(cups().cupsLastErrorString())));
     m_lastJobId = id;
 }
 
