@@ -11,6 +11,7 @@
 #include "ui/Windows.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -84,6 +85,11 @@ int main(int argc, char* argv[])
         platform.usePrinter(&printer);
         Windows windows;
         MainWindow& f = windows.mainWindow();
+        // As after the first paint; the printers are read on a worker thread.
+        f.afterFirstPaint();
+        QDeadlineTimer patience(20000);
+        while (f.lookingForPrinters() && !patience.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         const int pdfIndex =
             f.printerList->findText(QString::fromLatin1(QtPrinter::kPdfPrinterName));
         f.printerList->setCurrentIndex(pdfIndex);

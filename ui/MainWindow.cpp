@@ -8,6 +8,7 @@
 #include "model/ProgramPaths.h"
 #include "printing/Printer.h"
 #include "ui/Platform.h"
+#include "ui/QtPlatform.h"
 #include "ui/SplashWindow.h"
 #include "ui/Windows.h"
 
@@ -17,6 +18,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QTimer>
 #include <QWindow>
 #include <chrono>
 #include <cstdio>
@@ -98,6 +100,8 @@ void reportFirstPaint()
     std::fflush(stdout);
 }
 
+// How long an unpainted window waits before it looks for the printers all the same.
+constexpr int kUnpaintedSearchDelayMs = 1000;
 const QString kLookingForPrinters = QStringLiteral("Looking for printers ...");
 const QString kStillLooking =
     QStringLiteral("Still looking for printers ... Try again in a moment.");
@@ -212,6 +216,29 @@ void MainWindow::initialize()
     m_lookingForPrinters = true;
     printerList->clear();
     printerList->setPlaceholderText(kLookingForPrinters);
+    m_searchStarted = false;
+    // At start-up the search waits until the window is on the screen (afterFirstPaint): loading
+    // the print system's library and connecting to it would otherwise compete with the first
+    // paint. A window that is not painted soon, such as one started minimised, starts it anyway.
+    if (m_painted)
+        startLookingForPrinters();
+    else
+        QTimer::singleShot(kUnpaintedSearchDelayMs, this, [this] { startLookingForPrinters(); });
+}
+
+void MainWindow::afterFirstPaint()
+{
+    m_painted = true;
+    setProgramIcon();
+    m_windows.createTheOthers();
+    startLookingForPrinters();
+}
+
+void MainWindow::startLookingForPrinters()
+{
+    if (m_searchStarted)
+        return;
+    m_searchStarted = true;
     QPointer<MainWindow> self(this);
     platform().printer().findPrinters([self] {
         if (self)
@@ -239,8 +266,10 @@ void MainWindow::printersFound()
 
 void MainWindow::refreshPrinters()
 {
-    if (m_lookingForPrinters)
+    if (m_lookingForPrinters) {
+        startLookingForPrinters();
         return;
+    }
     QPointer<MainWindow> self(this);
     platform().printer().findPrinters([self] {
         if (self)
@@ -273,6 +302,9 @@ bool MainWindow::printersKnown()
 {
     if (!m_lookingForPrinters)
         return true;
+    startLookingForPrinters();
+    if (!m_lookingForPrinters)
+        return true; // answered at once
     platform().showMessage(kStillLooking);
     return false;
 }
@@ -293,11 +325,11 @@ void MainWindow::paintEvent(QPaintEvent*)
             },
             Qt::QueuedConnection);
     }
-    // The windows shown on demand are made once this one is on the screen.
-    if (!m_othersRequested) {
-        m_othersRequested = true;
-        QMetaObject::invokeMethod(
-            this, [this] { m_windows.createTheOthers(); }, Qt::QueuedConnection);
+    // The windows shown on demand are made, and the printers looked for, once this one is on
+    // the screen.
+    if (!m_afterFirstPaintRequested) {
+        m_afterFirstPaintRequested = true;
+        QMetaObject::invokeMethod(this, [this] { afterFirstPaint(); }, Qt::QueuedConnection);
     }
     // The start-up benchmark measures launch to first paint, then lets the program end.
     static bool exitAfterFirstPaint = qEnvironmentVariableIsSet("TESSAROO_EXIT_AFTER_FIRST_PAINT");

@@ -70,6 +70,9 @@ public:
     // for the printers. Once they are known (printersFound): the printer list, the current
     // printer's capabilities, the printed size and the positions.
     void initialize();
+    // Runs just after the first paint: makes the other windows and starts looking for the
+    // printers.
+    void afterFirstPaint();
     void printersFound();
     // Brings the printer list up to date when it opens; a vanished current printer gives way
     // to the default one, whose capabilities are then read.
@@ -131,6 +134,8 @@ private:
     void positionChanged(Label::Text position);
     // False, after telling the user, while the printers are still being looked for.
     bool printersKnown();
+    // Asks the print system for its printers, once; printersFound runs with the answer.
+    void startLookingForPrinters();
 
     Label& m_label;
     Windows& m_windows;
@@ -138,7 +143,9 @@ private:
     // point relative to the window's corner.
     std::optional<QPoint> m_dragOffset;
     bool m_lookingForPrinters = false;
-    bool m_othersRequested = false;
+    bool m_searchStarted = false;
+    bool m_painted = false; // afterFirstPaint has run
+    bool m_afterFirstPaintRequested = false;
     bool m_splashRequested = false;
 };
 

@@ -59,8 +59,12 @@ QString dialogFilter(const QString& filter)
 void configureApplication()
 {
     QApplication::setApplicationName(kProgramName);
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icon/tessaroo.svg")));
     QApplication::setDesktopFileName(QStringLiteral("tessaroo"));
+}
+
+void setProgramIcon()
+{
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icon/tessaroo.svg")));
 }
 
 void QtPlatform::showMessage(const QString& text)

@@ -8,9 +8,14 @@
 
 namespace tessaroo {
 
-// Names the application to the desktop (program name, icon, desktop entry). No display name
-// is set: the window manager would append it to every caption.
+// Names the application to the desktop (program name, desktop entry). No display name is set:
+// the window manager would append it to every caption.
 void configureApplication();
+
+// Gives every window the program's icon. The main window sets it after its first paint:
+// drawing the icon from its SVG at the sizes the window manager takes costs more than a
+// quarter of a bare window's start-up.
+void setProgramIcon();
 
 class QtPlatform : public Platform
 {

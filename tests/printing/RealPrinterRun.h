@@ -41,8 +41,10 @@ struct RealPrinterRun
         setCurrentWindows(windows.get());
         if (start == Start::ShownAtOnce)
             windows->mainWindow().show();
-        else
+        else {
+            windows->mainWindow().afterFirstPaint();
             waitForPrinters();
+        }
     }
     ~RealPrinterRun() { setCurrentWindows(nullptr); }
     RealPrinterRun(const RealPrinterRun&) = delete;

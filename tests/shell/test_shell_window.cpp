@@ -4,6 +4,7 @@
 #include "harness.h"
 #include "ui/MainWindow.h"
 #include "ui/SplashWindow.h"
+#include "ui/Windows.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -30,6 +31,8 @@ private slots:
     void waitWindowIsItsSizeWithTheFrame();
     void printersAnsweredLateGiveTheSameStart_data();
     void printersAnsweredLateGiveTheSameStart();
+    void printersAreLookedForOnceTheWindowIsOnTheScreen_data();
+    void printersAreLookedForOnceTheWindowIsOnTheScreen();
 };
 
 void ShellWindowTest::windowsAreCreatedHiddenWithTheirSizes()
@@ -318,6 +321,57 @@ void ShellWindowTest::printersAnsweredLateGiveTheSameStart()
     QCOMPARE(lateItems, items);
     QCOMPARE(h.platform.shown, shown);
     QCOMPARE(f.printerList->placeholderText(), QString());
+}
+
+void ShellWindowTest::printersAreLookedForOnceTheWindowIsOnTheScreen_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::newRow("the window shown") << QStringLiteral("shown");
+    QTest::newRow("the window never painted") << QStringLiteral("unpainted");
+    QTest::newRow("a print command before the first paint") << QStringLiteral("command");
+    QTest::newRow("the printer box opened before the first paint") << QStringLiteral("box");
+}
+
+void ShellWindowTest::printersAreLookedForOnceTheWindowIsOnTheScreen()
+{
+    QFETCH(QString, start);
+    // The windows as the program makes them, before any paint.
+    ScriptedPlatform platform;
+    platform.recorder.devices = {examplePrinter()};
+    platform.recorder.current = 0;
+    Windows windows;
+    setCurrentWindows(&windows);
+    MainWindow& f = windows.mainWindow();
+    f.splashPending = false;
+    QCOMPARE(platform.recorder.searches, 0);
+    QVERIFY(f.lookingForPrinters());
+
+    if (start == QLatin1String("shown")) {
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QTRY_COMPARE(platform.recorder.searches, 1);
+    } else if (start == QLatin1String("unpainted")) {
+        // A window that is never painted does not go without printers.
+        QTest::qWait(300);
+        QCOMPARE(platform.recorder.searches, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(platform.recorder.searches, 1, 3000);
+    } else if (start == QLatin1String("command")) {
+        // The printers answer at once: the calibration print goes on as usual.
+        f.calibrateButton->click();
+        QCOMPARE(platform.recorder.searches, 1);
+        QVERIFY(platform.shown.isEmpty());
+        QCOMPARE(platform.modalWindows.size(), 1);
+    } else {
+        f.printerList->onPopup();
+        QCOMPARE(platform.recorder.searches, 1);
+    }
+    QVERIFY(!f.lookingForPrinters());
+    QCOMPARE(f.printerList->currentText(), QStringLiteral("Example 600"));
+    QCOMPARE(f.resolutionXField->text(), QStringLiteral("600"));
+    // Later paints and the fallback do not ask again.
+    QTest::qWait(1200);
+    QCOMPARE(platform.recorder.searches, 1);
+    setCurrentWindows(nullptr);
 }
 
 QTEST_MAIN(ShellWindowTest)

@@ -4,6 +4,7 @@
 #include "ui/QtPlatform.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QProcess>
 #include <QTest>
 
@@ -17,6 +18,7 @@ private slots:
     void initTestCase();
     void titlesAreTheWindowsOwnCaptions();
     void waitWindowIsItsSizeWithTheFrame();
+    void iconAndPrintersComeAfterTheFirstPaint();
 };
 
 namespace {
@@ -82,6 +84,25 @@ void WindowManagerTest::waitWindowIsItsSizeWithTheFrame()
     QTRY_COMPARE(window.frameGeometry().size(), QSize(203, 71));
     QVERIFY(window.width() < 203);
     QVERIFY(window.height() < 71);
+}
+
+void WindowManagerTest::iconAndPrintersComeAfterTheFirstPaint()
+{
+    QApplication::setWindowIcon(QIcon());
+    ScriptedPlatform platform;
+    platform.recorder.devices = {examplePrinter()};
+    platform.recorder.current = 0;
+    Windows windows;
+    setCurrentWindows(&windows);
+    MainWindow& f = windows.mainWindow();
+    f.splashPending = false;
+    showAndWait(f);
+    // The window manager gets the program's icon, drawn from its SVG at several sizes (the
+    // fallback before it is a single 48 x 48 one), and the printers are looked for.
+    QTRY_VERIFY(windowProperty(f, "_NET_WM_ICON").contains(QLatin1String("Icon (16 x 16)")));
+    QTRY_COMPARE(platform.recorder.searches, 1);
+    QTRY_COMPARE(f.printerList->currentText(), QStringLiteral("Example 600"));
+    setCurrentWindows(nullptr);
 }
 
 QTEST_MAIN(WindowManagerTest)

@@ -28,6 +28,7 @@ QStringList RecordingPrinter::printers() const
 
 void RecordingPrinter::findPrinters(std::function<void()> ready)
 {
+    ++searches;
     if (answerLater)
         m_pendingAnswer = std::move(ready);
     else

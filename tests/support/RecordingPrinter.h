@@ -50,6 +50,8 @@ public:
     // system that is slow to answer would.
     bool answerLater = false;
     void answerPrinters();
+    // How many times the printers were asked for.
+    int searches = 0;
 
     QStringList printers() const override;
     int printerIndex() const override { return current; }

@@ -24,8 +24,9 @@ Harness::Harness(std::vector<RecordingPrinter::Device> devices, int current, boo
     platform.recorder.devices = std::move(devices);
     platform.recorder.current = platform.recorder.devices.empty() ? -1 : current;
     windows = std::make_unique<Windows>();
-    // As after the main window's first paint.
-    windows->createTheOthers();
+    // As after the main window's first paint: the other windows are made and the printers
+    // looked for.
+    windows->mainWindow().afterFirstPaint();
     setCurrentWindows(windows.get());
 }
 
