@@ -335,13 +335,9 @@ void ShellWindowTest::printersAreLookedForOnceTheWindowIsOnTheScreen_data()
 void ShellWindowTest::printersAreLookedForOnceTheWindowIsOnTheScreen()
 {
     QFETCH(QString, start);
-    // The windows as the program makes them, before any paint.
-    ScriptedPlatform platform;
-    platform.recorder.devices = {examplePrinter()};
-    platform.recorder.current = 0;
-    Windows windows;
-    setCurrentWindows(&windows);
-    MainWindow& f = windows.mainWindow();
+    UnpaintedWindows run;
+    ScriptedPlatform& platform = run.platform;
+    MainWindow& f = mainWindow();
     f.splashPending = false;
     QCOMPARE(platform.recorder.searches, 0);
     QVERIFY(f.lookingForPrinters());
@@ -371,7 +367,6 @@ void ShellWindowTest::printersAreLookedForOnceTheWindowIsOnTheScreen()
     // Later paints and the fallback do not ask again.
     QTest::qWait(1200);
     QCOMPARE(platform.recorder.searches, 1);
-    setCurrentWindows(nullptr);
 }
 
 QTEST_MAIN(ShellWindowTest)

@@ -89,20 +89,15 @@ void WindowManagerTest::waitWindowIsItsSizeWithTheFrame()
 void WindowManagerTest::iconAndPrintersComeAfterTheFirstPaint()
 {
     QApplication::setWindowIcon(QIcon());
-    ScriptedPlatform platform;
-    platform.recorder.devices = {examplePrinter()};
-    platform.recorder.current = 0;
-    Windows windows;
-    setCurrentWindows(&windows);
-    MainWindow& f = windows.mainWindow();
+    UnpaintedWindows run;
+    MainWindow& f = mainWindow();
     f.splashPending = false;
     showAndWait(f);
     // The window manager gets the program's icon, drawn from its SVG at several sizes (the
     // fallback before it is a single 48 x 48 one), and the printers are looked for.
     QTRY_VERIFY(windowProperty(f, "_NET_WM_ICON").contains(QLatin1String("Icon (16 x 16)")));
-    QTRY_COMPARE(platform.recorder.searches, 1);
+    QTRY_COMPARE(run.platform.recorder.searches, 1);
     QTRY_COMPARE(f.printerList->currentText(), QStringLiteral("Example 600"));
-    setCurrentWindows(nullptr);
 }
 
 QTEST_MAIN(WindowManagerTest)

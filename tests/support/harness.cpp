@@ -36,6 +36,21 @@ Harness::~Harness()
     windows.reset();
 }
 
+UnpaintedWindows::UnpaintedWindows()
+{
+    installFontSubstitutes();
+    platform.recorder.devices = {examplePrinter()};
+    platform.recorder.current = 0;
+    windows = std::make_unique<Windows>();
+    setCurrentWindows(windows.get());
+}
+
+UnpaintedWindows::~UnpaintedWindows()
+{
+    setCurrentWindows(nullptr);
+    windows.reset();
+}
+
 Windows& windows()
 {
     assert(g_windows && "no harness alive");

@@ -39,6 +39,18 @@ public:
     std::unique_ptr<Windows> windows;
 };
 
+// The windows as the program makes them, before the main window's first paint: the other
+// windows not made yet and the printers (one example printer) not yet looked for.
+struct UnpaintedWindows
+{
+    UnpaintedWindows();
+    ~UnpaintedWindows();
+    UnpaintedWindows(const UnpaintedWindows&) = delete;
+    UnpaintedWindows& operator=(const UnpaintedWindows&) = delete;
+    ScriptedPlatform platform;
+    std::unique_ptr<Windows> windows;
+};
+
 // The windows of the harness alive now, for the tests' helpers and callbacks. A test that
 // makes its windows itself names them here.
 Windows& windows();
