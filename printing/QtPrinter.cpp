@@ -285,6 +285,24 @@ QString notAvailable(const QString& printerName)
     return QStringLiteral("The printer \"%1\" is not available.").arg(printerName);
 }
 
+// Whether the scheduler answers one plain request within the request timeout. Qt's printer
+// support asks it with no limit of time, so the program calls on Qt only after this.
+bool schedulerAnswers()
+{
+    if (!cups().available())
+        return false;
+    SchedulerConnection http(QtPrinter::kRequestTimeoutMs);
+    if (!http)
+        return false;
+    // Any answer will do, also "no default printer".
+    ipp_t* response =
+        cups().cupsDoRequest(http.get(), cups().ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/");
+    if (!response)
+        return false;
+    cups().ippDelete(response);
+    return true;
+}
+
 // The printer-uri of a queue on the scheduler we talk to.
 void addPrinterUri(ipp_t* request, const QByteArray& queue)
 {
@@ -470,6 +488,8 @@ PageSetup QtPrinter::pageSetup() const
         if (auto it = m_sheets.find(m_current); it != m_sheets.end())
             return it->second;
     }
+    if (!schedulerAnswers())
+        throw Error(notAnswering(m_current));
     QPrinter printer(QPrinter::HighResolution);
     configure(printer);
     return {printer.pageLayout(), printer.resolution()};
@@ -609,6 +629,10 @@ void QtPrinter::abortDoc()
 
 std::unique_ptr<QPrinter> QtPrinter::makeDialogPrinter() const
 {
+    // The dialog lists the scheduler's printers through Qt, which would wait for a silent
+    // scheduler without end. Without libcups Qt lists none and does not ask.
+    if (cups().available() && !schedulerAnswers())
+        throw Error(QString::fromLatin1(kDialogNotAnswering));
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     if (!currentIsPdf())
         configure(*printer);

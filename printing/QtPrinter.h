@@ -52,7 +52,12 @@ public:
     // The CUPS job number of the last job sent to a CUPS printer, 0 when none was.
     int lastJobId() const { return m_lastJobId; }
 
-    // A QPrinter set up for the current printer, for the system print dialog.
+    static constexpr const char* kDialogNotAnswering =
+        "The print system does not answer, so its printers cannot be shown now. Try again "
+        "later.";
+
+    // A QPrinter set up for the current printer, for the system print dialog. Throws Error
+    // when the print system does not answer.
     std::unique_ptr<QPrinter> makeDialogPrinter() const;
     // Takes what was confirmed in the print dialog as the current printer and its settings.
     void acceptDialogPrinter(const QPrinter& printer);

@@ -158,6 +158,7 @@ private slots:
     void queuesAddedAndRemovedShowWhenTheListOpens();
     void instancePrintsWithItsOptions();
     void sheetReadWithTheListIsQtsSheet();
+    void qtPrintSupportIsAskedOnlyWhileTheSchedulerAnswers();
 
 private:
     QTemporaryDir m_home;
@@ -389,6 +390,45 @@ void StartupPrintersTest::sheetReadWithTheListIsQtsSheet()
     QCOMPARE(caps.horzSize, expected.horzSize);
     QCOMPARE(caps.vertSize, expected.vertSize);
     QCOMPARE(caps.printableOffset, expected.printableOffset);
+}
+
+void StartupPrintersTest::qtPrintSupportIsAskedOnlyWhileTheSchedulerAnswers()
+{
+    REQUIRE_TEST_QUEUE();
+    QtPrinter printer;
+    printer.setPrinterIndex(int(printer.printers().indexOf(testQueue())));
+    // A resolution confirmed in the print dialog: the sheet now comes from Qt's printer support.
+    {
+        QPrinter chosen(QPrinter::HighResolution);
+        chosen.setPrinterName(testQueue());
+        chosen.setResolution(300);
+        printer.acceptDialogPrinter(chosen);
+    }
+    QCOMPARE(printer.deviceCaps().logPixelsX, 300);
+    QVERIFY(printer.makeDialogPrinter());
+
+    // Qt would wait for a stopped scheduler without end; each of these ends within the
+    // request time limit with a message instead.
+    StoppedScheduler stopped;
+    QVERIFY(stopped.stopped());
+    const auto messageOf = [](const std::function<void()>& call) {
+        try {
+            call();
+        } catch (const Error& error) {
+            return error.message();
+        }
+        return QString();
+    };
+    QElapsedTimer clock;
+    clock.start();
+    const QString capsMessage = messageOf([&] { printer.deviceCaps(); });
+    QVERIFY2(capsMessage.contains(QStringLiteral("does not answer")), qPrintable(capsMessage));
+    const QString dialogMessage = messageOf([&] { printer.makeDialogPrinter(); });
+    QCOMPARE(dialogMessage, QString::fromLatin1(QtPrinter::kDialogNotAnswering));
+    QVERIFY(clock.elapsed() < 3 * QtPrinter::kRequestTimeoutMs);
+
+    stopped.resume();
+    QCOMPARE(printer.deviceCaps().logPixelsX, 300);
 }
 
 QTEST_MAIN(StartupPrintersTest)
