@@ -105,7 +105,12 @@ std::optional<QString> QtPlatform::fileDialog(const FileDialogRequest& request)
 
 bool QtPlatform::printDialog()
 {
-    auto printer = m_printer.makeDialogPrinter();
+    std::unique_ptr<QPrinter> printer;
+    {
+        // Asking the print system whether it answers may take a few seconds.
+        WaitCursor busy;
+        printer = m_printer.makeDialogPrinter();
+    }
     QPrintDialog dialog(printer.get(), QApplication::activeWindow());
     if (dialog.exec() != QDialog::Accepted)
         return false;
