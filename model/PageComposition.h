@@ -52,8 +52,19 @@ enum class PageContent {
 // no whole number.
 QSize printedSize(const Label& label);
 
+// How far a picture may reach from the sheet's corner, in printer pixels: farther than any
+// sheet at any resolution (a metre at 10 000 dpi is 393 701 pixels), yet far inside what the
+// page's rectangles can hold.
+constexpr long long kPageReach = 100000000;
+
+// Throws Error when a picture's place or size reaches beyond kPageReach: a number typed near
+// the 32-bit limit, which the page's rectangles could not hold. Positions that are no number
+// are left to composePage.
+void checkPageReach(const Label& label, QSize printedSize);
+
 // The page for the label's current model: picture 1 and picture 2, each of the printed size at
-// its position in printer pixels. Throws Error when a position text is no whole number.
+// its position in printer pixels. Throws Error when a position text is no whole number or a
+// picture reaches beyond kPageReach.
 PageComposition composePage(const Label& label, QSize printedSize, PageContent content);
 
 } // namespace tessaroo

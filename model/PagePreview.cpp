@@ -14,9 +14,6 @@ using Text = Label::Text;
 
 namespace {
 
-// Farther than any sheet reaches at any resolution: a metre at 10 000 dpi is 393 701 pixels.
-constexpr qint64 kPreviewReach = 100000000;
-
 double numberOr(const QString& text, double otherwise)
 {
     const std::optional<double> value = parseNumberText(text);
@@ -90,24 +87,6 @@ PagePreview describePage(const Label& label, PageContent content)
     PageComposition page;
     try {
         size = printedSize(label);
-        // Whole numbers that the rectangles of the page could not hold (a size or position
-        // typed near the 32-bit limit) are told, not laid out.
-        const struct
-        {
-            Text x, y;
-        } places[] = {{Text::X1Pixels, Text::Y1Pixels}, {Text::X2Pixels, Text::Y2Pixels}};
-        for (const auto& place : places) {
-            const qint64 x = integerFromText(label.text(place.x));
-            const qint64 y = integerFromText(label.text(place.y));
-            for (const qint64 reach :
-                 {x + size.width() + offset.x(), y + size.height() + offset.y(), x + offset.x(),
-                  y + offset.y(), qint64(size.width()), qint64(size.height())}) {
-                if (std::abs(reach) > kPreviewReach)
-                    throw Error(QStringLiteral("A picture lies beyond any sheet: its place or "
-                                               "size is over %1 printer pixels.")
-                                    .arg(kPreviewReach));
-            }
-        }
         page = composePage(label, size, content);
     } catch (const Error& error) {
         preview.problem = error.message();

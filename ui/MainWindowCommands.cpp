@@ -34,6 +34,7 @@ void MainWindow::print()
     Printer& printer = platform().printer();
     try {
         const QSize size = printedSize(m_label);
+        checkPageReach(m_label, size);
         printer.setTitle(kJobTitle);
         platform().processMessages();
         bool skippedJpeg = false;
@@ -62,6 +63,7 @@ void MainWindow::printCalibration()
     if (!printersKnown())
         return;
     const QSize size = printedSize(m_label);
+    checkPageReach(m_label, size);
     CalibrateDialog& dialog = m_windows.calibrateDialog();
     dialog.showModal();
     Printer& printer = platform().printer();

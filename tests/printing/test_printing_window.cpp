@@ -82,7 +82,8 @@ private slots:
     void jpegNamedSlotsAreSkippedWithOneMessageAfterTheJob_data();
     void jpegNamedSlotsAreSkippedWithOneMessageAfterTheJob();
     void bothSlotsEmptyGiveAnEmptyJobAndNoMessage();
-    void sizeThatIsNoNumberBeginsNoJob();
+    void pagesThatCannotBeLaidOutBeginNoJob_data();
+    void pagesThatCannotBeLaidOutBeginNoJob();
     void errorsAfterTheJobBeganDropIt_data();
     void errorsAfterTheJobBeganDropIt();
     void refusedJobIsReportedAndChangesNothing();
@@ -210,15 +211,40 @@ void PrintingWindowTest::bothSlotsEmptyGiveAnEmptyJobAndNoMessage()
     QVERIFY(h.platform.shown.isEmpty());
 }
 
-void PrintingWindowTest::sizeThatIsNoNumberBeginsNoJob()
+void PrintingWindowTest::pagesThatCannotBeLaidOutBeginNoJob_data()
 {
+    QTest::addColumn<int>("text");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("message");
+    const auto row = [](const char* name, Label::Text text, const char* value, const char* message) {
+        QTest::newRow(name) << int(text) << QString::fromLatin1(value)
+                            << QString::fromLatin1(message);
+    };
+    row("height no number", Label::Text::PrintedHeight, "12a", "");
+    // Numbers the page's rectangles could not hold.
+    row("width at the limit", Label::Text::PrintedWidth, "2147483647", "beyond any sheet");
+    row("x near the limit", Label::Text::X1Pixels, "2147483000", "beyond any sheet");
+    row("y at the lower limit", Label::Text::Y2Pixels, "-2147483648", "beyond any sheet");
+}
+
+void PrintingWindowTest::pagesThatCannotBeLaidOutBeginNoJob()
+{
+    QFETCH(int, text);
+    QFETCH(QString, value);
+    QFETCH(QString, message);
     Harness h;
     MainWindow& f = mainWindow();
     fillAllSlots(f);
-    f.printedHeightField->setText(QStringLiteral("12a"));
+    label().setText(Label::Text(text), value);
+    h.platform.onModal = [](QWidget&) { calibrateDialog().okButton->click(); };
     f.printButton->click();
-    QCOMPARE(h.platform.errors.size(), 1);
+    f.calibrateButton->click();
+    QCOMPARE(h.platform.errors.size(), 2);
+    for (const QString& error : h.platform.errors)
+        QVERIFY2(error.contains(message), qPrintable(error));
     QVERIFY(h.platform.messages.isEmpty());
+    QVERIFY(h.platform.modalWindows.isEmpty());
+    QVERIFY(h.platform.fileRequests.empty());
     QVERIFY(h.platform.recorder.jobs.empty());
     QVERIFY(printWaitWindow().isHidden());
 }
