@@ -69,23 +69,13 @@ QPageSize pageSizeOf(const ppd_size_t& size)
 // applied to the driver's defaults; empty when the queue has no driver description.
 std::optional<PageSetup> readSheet(http_t* http, const cups_dest_t& dest)
 {
-    char path[1024] = "";
-    time_t modified = 0;
-    if (cups().cupsGetPPD3(http, dest.name, &modified, path, sizeof path) != HTTP_STATUS_OK)
-        return std::nullopt;
-    ppd_file_t* ppd = cups().ppdOpenFile(path);
-    unlink(path);
+    ppd_file_t* ppd = readDriverDescription(http, dest.name);
     if (!ppd)
         return std::nullopt;
-    cups().ppdMarkDefaults(ppd);
     cups().cupsMarkOptions(ppd, dest.num_options, dest.options);
     std::optional<PageSetup> setup;
     if (const ppd_size_t* size = cups().ppdPageSize(ppd, nullptr)) {
-        const ppd_choice_t* choice = cups().ppdFindMarkedChoice(ppd, "Resolution");
-        if (!choice)
-            choice = cups().ppdFindMarkedChoice(ppd, "JCLResolution");
-        // "300dpi" or "300x600dpi": the first is across.
-        const int dpi = choice ? std::atoi(choice->choice) : 0;
+        const int dpi = markedResolution(ppd);
         // The driver's imageable area is the printer's minimum margin on each side.
         const QMarginsF margins(size->left, size->length - size->top, size->width - size->right,
                                 size->bottom);
@@ -98,6 +88,28 @@ std::optional<PageSetup> readSheet(http_t* http, const cups_dest_t& dest)
 }
 
 } // namespace
+
+ppd_file_t* readDriverDescription(http_t* http, const char* queue)
+{
+    char path[1024] = "";
+    time_t modified = 0;
+    if (cups().cupsGetPPD3(http, queue, &modified, path, sizeof path) != HTTP_STATUS_OK)
+        return nullptr;
+    ppd_file_t* ppd = cups().ppdOpenFile(path);
+    unlink(path);
+    if (ppd)
+        cups().ppdMarkDefaults(ppd);
+    return ppd;
+}
+
+int markedResolution(ppd_file_t* ppd)
+{
+    const ppd_choice_t* choice = cups().ppdFindMarkedChoice(ppd, "Resolution");
+    if (!choice)
+        choice = cups().ppdFindMarkedChoice(ppd, "JCLResolution");
+    // "300dpi" or "300x600dpi": the first is across.
+    return choice ? std::atoi(choice->choice) : 0;
+}
 
 SchedulerConnection::SchedulerConnection(int timeoutMs, const std::atomic<bool>* cancel)
     : m_waits(std::make_unique<Waits>())

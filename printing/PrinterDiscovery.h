@@ -12,6 +12,7 @@
 #include <vector>
 
 typedef struct _http_s http_t;
+typedef struct ppd_file_s ppd_file_t;
 
 namespace tessaroo {
 
@@ -65,6 +66,14 @@ private:
     std::unique_ptr<Waits> m_waits;
     http_t* m_http = nullptr;
 };
+
+// A queue's driver description with its defaults marked, fetched over http; null when the
+// queue has none or the scheduler does not hand it over. Closed with ppdClose.
+ppd_file_t* readDriverDescription(http_t* http, const char* queue);
+
+// The resolution across, in dots per inch, that a driver description has marked; 0 when it
+// names none.
+int markedResolution(ppd_file_t* ppd);
 
 // Reads the destinations, and the sheets of those not named in known, over a connection of
 // its own. Safe on any thread; every request is bounded by timeoutMs.

@@ -18,7 +18,6 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinterInfo>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QTimer>
@@ -226,22 +225,14 @@ DeviceCaps deviceCapsOf(const PageSetup& setup)
 
 int cupsDefaultResolution(const QString& printerName)
 {
-    if (!cups().available())
+    SchedulerConnection http(QtPrinter::kRequestTimeoutMs);
+    if (!http)
         return 0;
-    const char* ppdPath = cups().cupsGetPPD(printerName.toLocal8Bit().constData());
-    if (!ppdPath)
+    ppd_file_t* ppd = readDriverDescription(http.get(), printerName.toLocal8Bit().constData());
+    if (!ppd)
         return 0;
-    int dpi = 0;
-    if (ppd_file_t* ppd = cups().ppdOpenFile(ppdPath)) {
-        cups().ppdMarkDefaults(ppd);
-        const ppd_choice_t* choice = cups().ppdFindMarkedChoice(ppd, "Resolution");
-        if (!choice)
-            choice = cups().ppdFindMarkedChoice(ppd, "JCLResolution");
-        if (choice)
-            dpi = std::atoi(choice->choice); // "300dpi" or "300x600dpi": the first is across
-        cups().ppdClose(ppd);
-    }
-    unlink(ppdPath);
+    const int dpi = markedResolution(ppd);
+    cups().ppdClose(ppd);
     return dpi;
 }
 #pragma GCC diagnostic pop
@@ -446,6 +437,9 @@ int QtPrinter::resolutionOf(const QString& name) const
 {
     if (auto it = m_resolutionChosen.find(name); it != m_resolutionChosen.end())
         return it->second;
+    // The sheet read with the list already holds the driver's resolution.
+    if (auto it = m_sheets.find(name); it != m_sheets.end())
+        return it->second.resolution;
     const int dpi = cupsDefaultResolution(name);
     return dpi > 0 ? dpi : 300;
 }
