@@ -6,6 +6,8 @@
 
 #include <QKeyEvent>
 #include <QPainter>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 
 namespace tessaroo {
 
@@ -200,6 +202,36 @@ void RefreshingComboBox::showPopup()
     if (onPopup)
         onPopup();
     QComboBox::showPopup();
+}
+
+void RefreshingComboBox::paintEvent(QPaintEvent* event)
+{
+    if (currentIndex() >= 0 || placeholderText().isEmpty()) {
+        QComboBox::paintEvent(event);
+        return;
+    }
+    QStylePainter painter(this);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    const int room =
+        style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this)
+            .width() -
+        2;
+    // The narrow face the figure fields use, at the box's size and down to 8 pixels.
+    QFont small(QStringLiteral("Liberation Sans"));
+    small.setPixelSize(QFontInfo(font()).pixelSize());
+    constexpr int kSmallestPixels = 8;
+    for (int pixels = QFontInfo(small).pixelSize(); pixels > kSmallestPixels; --pixels) {
+        if (QFontMetrics(small).horizontalAdvance(placeholderText()) <= room)
+            break;
+        small.setPixelSize(pixels - 1);
+    }
+    painter.setFont(small);
+    option.fontMetrics = QFontMetrics(small);
+    option.palette.setBrush(QPalette::ButtonText, option.palette.placeholderText());
+    option.currentText = option.fontMetrics.elidedText(placeholderText(), Qt::ElideRight, room);
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
 }
 
 } // namespace tessaroo

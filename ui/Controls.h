@@ -47,6 +47,11 @@ public:
     using QComboBox::QComboBox;
     std::function<void()> onPopup;
     void showPopup() override;
+
+protected:
+    // A note shown while the list is empty (placeholderText) is drawn in a narrow face, made
+    // smaller until it fits the box, and shortened with "…" below a legible size.
+    void paintEvent(QPaintEvent* event) override;
 };
 
 // A panel: optional centred caption, raised or lowered bevels.

@@ -25,6 +25,9 @@ void setTextColors(QWidget* w, const QColor& text)
     for (QPalette::ColorRole role :
          {QPalette::Text, QPalette::ButtonText, QPalette::WindowText, QPalette::HighlightedText})
         pal.setColor(role, text);
+    // A list's note while it has no entry ("Looking for printers ..."): the style's default
+    // grey would not show on black.
+    pal.setColor(QPalette::PlaceholderText, text);
     // The drop-down lists' chosen entry.
     pal.setColor(QPalette::Highlight, QColor(0, 0, 0x80));
     w->setPalette(pal);

@@ -300,6 +300,13 @@ void ShellWindowTest::printersAnsweredLateGiveTheSameStart()
     QVERIFY(f.lookingForPrinters());
     QCOMPARE(f.printerList->count(), 0);
     QCOMPARE(f.printerList->placeholderText(), QStringLiteral("Looking for printers ..."));
+    // The note can be read: light text on the list's black.
+    const QImage box = f.printerList->grab().toImage();
+    int lightPixels = 0;
+    for (int y = 0; y < box.height(); ++y)
+        for (int x = 0; x < box.width() - 20; ++x) // the arrow button is light too
+            lightPixels += qGray(box.pixel(x, y)) > 128;
+    QVERIFY2(lightPixels > 30, qPrintable(QString::number(lightPixels)));
     QCOMPARE(f.modelList->currentText(), QStringLiteral("CD"));
     QCOMPARE(f.statusBar->panelText(0), QStringLiteral("Image 1"));
     QVERIFY(f.resolutionXField->text().isEmpty());
