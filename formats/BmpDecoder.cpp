@@ -53,10 +53,14 @@ int BmpDecoder::Channel::value(quint32 pixel) const
     return int((quint64(v) * 255 + max / 2) / max);
 }
 
-BmpDecoder::BmpDecoder(const QByteArray& data) : m_data(data)
+BmpDecoder::BmpDecoder(const QByteArray& data, qint64 fileSize)
+    : m_data(data), m_fileSize(fileSize < 0 ? data.size() : fileSize)
 {
     const auto* p = reinterpret_cast<const uchar*>(m_data.constData());
-    const qsizetype size = m_data.size();
+    // The checks below are against the whole file; the bytes they read all lie within its
+    // first kHeaderBytes.
+    const qint64 size = m_fileSize;
+    Q_ASSERT(m_data.size() >= std::min<qint64>(size, kHeaderBytes));
     if (size < 2 || p[0] != 'B' || p[1] != 'M')
         throw Error(QStringLiteral("The file is not a BMP picture."));
     if (size < 18)
@@ -181,9 +185,56 @@ BmpDecoder::BmpDecoder(const QByteArray& data) : m_data(data)
         if (!offsetGiven)
             tableAt += qint64(std::min<qint64>(count, present)) * entryBytes;
     }
-    m_pixels = offsetGiven ? qsizetype(offset) : qsizetype(tableAt);
+    m_pixels = offsetGiven ? qint64(offset) : tableAt;
     if (m_pixels >= size)
         throw damaged(QStringLiteral("it holds no pixel data"));
+
+    // Channels of whole bytes (the standard 24 and 32-bit layouts and most bit fields) are
+    // read as bytes; sixteen-bit pixels have few enough values to look each one up.
+    m_byteChannels =
+        m_bits >= 24 && std::all_of(m_channels, m_channels + 3, [this](const Channel& c) {
+            return c.max == 255 && c.shift % 8 == 0 && c.shift / 8 < m_bits / 8;
+        });
+    for (int c = 0; c < 3; ++c)
+        m_channelBytes[c] = m_channels[c].shift / 8;
+    if (m_bits == 16 && m_compression != Compression::Rle8) {
+        m_colors16.resize(65536);
+        for (quint32 v = 0; v < 65536; ++v)
+            m_colors16[v] =
+                qRgb(m_channels[0].value(v), m_channels[1].value(v), m_channels[2].value(v));
+    }
+}
+
+QImage::Format BmpDecoder::format() const
+{
+    return m_bits > 8 ? QImage::Format_RGB32 : QImage::Format_Indexed8;
+}
+
+bool BmpDecoder::rowsStandAlone() const
+{
+    return m_compression == Compression::None || m_compression == Compression::BitFields;
+}
+
+qint64 BmpDecoder::rowStride() const
+{
+    return (qint64(m_width) * m_bits + 31) / 32 * 4;
+}
+
+qint64 BmpDecoder::rowOffset(int y) const
+{
+    return m_pixels + qint64(imageRow(y)) * rowStride();
+}
+
+void BmpDecoder::decodeRow(const uchar* in, qint64 present, uchar* out, int firstX, int stepX,
+                           int count) const
+{
+    // The whole pixels the bytes hold; a row is never longer than its stride.
+    const int pixels =
+        int(std::min<qint64>(m_width, std::clamp<qint64>(present, 0, rowStride()) * 8 / m_bits));
+    if (m_bits > 8)
+        decodeDirectRow(in, pixels, reinterpret_cast<QRgb*>(out), firstX, stepX, count);
+    else
+        decodeIndexedRow(in, pixels, out, firstX, stepX, count);
 }
 
 void BmpDecoder::readColorTable(qsizetype at, int entryBytes, quint32 count)
@@ -197,6 +248,7 @@ void BmpDecoder::readColorTable(qsizetype at, int entryBytes, quint32 count)
 
 QImage BmpDecoder::decode() const
 {
+    Q_ASSERT(m_data.size() == m_fileSize);
     const bool direct = m_bits > 8;
     QImage image(m_width, m_height, direct ? QImage::Format_RGB32 : QImage::Format_Indexed8);
     if (image.isNull())
@@ -210,10 +262,13 @@ QImage BmpDecoder::decode() const
     if (m_compression == Compression::Rle8 || m_compression == Compression::Rle4) {
         image.fill(0);
         decodeRle(image);
-    } else if (direct) {
-        decodeDirectRows(image);
     } else {
-        decodeIndexedRows(image);
+        const auto* data = reinterpret_cast<const uchar*>(m_data.constData());
+        for (int y = 0; y < m_height; ++y) {
+            const qint64 at = rowOffset(y);
+            decodeRow(data + std::min<qint64>(at, m_data.size()), m_data.size() - at,
+                      image.scanLine(y), 0, 1, m_width);
+        }
     }
     return image;
 }
@@ -261,78 +316,50 @@ void BmpDecoder::decodeRle(QImage& image) const
     }
 }
 
-// The pixels of a row whose bytes are all in the file: none for rows cut off by its end, some
-// for a row cut in its middle.
-int BmpDecoder::pixelsPresent(int row, qint64 stride, int bitsPerPixel) const
+void BmpDecoder::decodeIndexedRow(const uchar* in, int present, uchar* out, int firstX, int stepX,
+                                  int count) const
 {
-    const qint64 start = m_pixels + row * stride;
-    const qint64 present = std::clamp<qint64>(m_data.size() - start, 0, stride);
-    return int(std::min<qint64>(m_width, present * 8 / bitsPerPixel));
-}
-
-void BmpDecoder::decodeIndexedRows(QImage& image) const
-{
-    const qint64 stride = (qint64(m_width) * m_bits + 31) / 32 * 4;
-    const auto* data = reinterpret_cast<const uchar*>(m_data.constData());
+    if (m_bits == 8 && stepX == 1) {
+        const int n = std::clamp(present - firstX, 0, count);
+        std::copy_n(in + firstX, n, out);
+        std::fill(out + n, out + count, uchar(0));
+        return;
+    }
     const int perByte = 8 / m_bits;
     const uchar lowBits = uchar(0xFF >> (8 - m_bits));
-    for (int row = 0; row < m_height; ++row) {
-        const int n = pixelsPresent(row, stride, m_bits);
-        const uchar* in = data + m_pixels + row * stride;
-        uchar* out = image.scanLine(imageRow(row));
-        if (m_bits == 8) {
-            std::copy_n(in, n, out);
-        } else {
-            for (int x = 0; x < n; ++x) {
-                const int shift = 8 - m_bits * (x % perByte + 1);
-                out[x] = uchar(in[x / perByte] >> shift) & lowBits;
-            }
+    for (int i = 0, x = firstX; i < count; ++i, x += stepX) {
+        if (x >= present) {
+            out[i] = 0;
+            continue;
         }
-        std::fill(out + n, out + m_width, uchar(0));
+        const int shift = 8 - m_bits * (x % perByte + 1);
+        out[i] = uchar(in[x / perByte] >> shift) & lowBits;
     }
 }
 
-void BmpDecoder::decodeDirectRows(QImage& image) const
+void BmpDecoder::decodeDirectRow(const uchar* in, int present, QRgb* out, int firstX, int stepX,
+                                 int count) const
 {
-    const qint64 stride = (qint64(m_width) * m_bits + 31) / 32 * 4;
-    const auto* data = reinterpret_cast<const uchar*>(m_data.constData());
     const int bytesPerPixel = m_bits / 8;
-    auto color = [this](quint32 v) {
-        return qRgb(m_channels[0].value(v), m_channels[1].value(v), m_channels[2].value(v));
-    };
-    // Channels of whole bytes (the standard 24 and 32-bit layouts and most bit fields) are
-    // read as bytes; sixteen-bit pixels have few enough values to look each one up.
-    const bool byteChannels =
-        m_bits >= 24 && std::all_of(m_channels, m_channels + 3, [this](const Channel& c) {
-            return c.max == 255 && c.shift % 8 == 0 && c.shift / 8 < m_bits / 8;
-        });
-    const int red = m_channels[0].shift / 8, green = m_channels[1].shift / 8,
-              blue = m_channels[2].shift / 8;
-    std::vector<QRgb> table;
-    if (m_bits == 16) {
-        table.resize(65536);
-        for (quint32 v = 0; v < 65536; ++v)
-            table[v] = color(v);
+    const int n = std::clamp((present - firstX + stepX - 1) / stepX, 0, count);
+    const uchar* p = in + qint64(firstX) * bytesPerPixel;
+    const qint64 step = qint64(stepX) * bytesPerPixel;
+    if (m_byteChannels) {
+        const int red = m_channelBytes[0], green = m_channelBytes[1], blue = m_channelBytes[2];
+        for (int i = 0; i < n; ++i, p += step)
+            out[i] = qRgb(p[red], p[green], p[blue]);
+    } else if (m_bits == 16) {
+        for (int i = 0; i < n; ++i, p += step)
+            out[i] = m_colors16[le16(p)];
+    } else {
+        auto color = [this](quint32 v) {
+            return qRgb(m_channels[0].value(v), m_channels[1].value(v), m_channels[2].value(v));
+        };
+        for (int i = 0; i < n; ++i, p += step)
+            out[i] = color(m_bits == 24 ? quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16
+                                        : le32(p));
     }
-    for (int row = 0; row < m_height; ++row) {
-        const int n = pixelsPresent(row, stride, m_bits);
-        const uchar* in = data + m_pixels + row * stride;
-        auto* out = reinterpret_cast<QRgb*>(image.scanLine(imageRow(row)));
-        if (byteChannels) {
-            for (int x = 0; x < n; ++x, in += bytesPerPixel)
-                out[x] = qRgb(in[red], in[green], in[blue]);
-        } else if (m_bits == 16) {
-            for (int x = 0; x < n; ++x, in += 2)
-                out[x] = table[le16(in)];
-        } else if (m_bits == 24) {
-            for (int x = 0; x < n; ++x, in += 3)
-                out[x] = color(quint32(in[0]) | quint32(in[1]) << 8 | quint32(in[2]) << 16);
-        } else {
-            for (int x = 0; x < n; ++x, in += 4)
-                out[x] = color(le32(in));
-        }
-        std::fill(out + n, out + m_width, qRgb(0, 0, 0));
-    }
+    std::fill(out + n, out + count, qRgb(0, 0, 0));
 }
 
 QImage decodeBmp(const QByteArray& data)

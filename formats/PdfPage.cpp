@@ -4,9 +4,12 @@
 
 #include <QIODevice>
 #include <QPainter>
+#include <algorithm>
+#include <atomic>
+#include <exception>
 #include <libdeflate.h>
-#include <map>
 #include <memory>
+#include <thread>
 
 namespace tessaroo {
 
@@ -112,10 +115,10 @@ QByteArray hexString(const QString& text)
     return "<" + utf16.toHex() + ">";
 }
 
-QByteArray imageHeader(const QImage& image, const QByteArray& colorSpace, int bits)
+QByteArray imageHeader(QSize size, const QByteArray& colorSpace, int bits)
 {
-    return " /Type /XObject /Subtype /Image /Width " + QByteArray::number(image.width()) +
-           " /Height " + QByteArray::number(image.height()) + " /ColorSpace " + colorSpace +
+    return " /Type /XObject /Subtype /Image /Width " + QByteArray::number(size.width()) +
+           " /Height " + QByteArray::number(size.height()) + " /ColorSpace " + colorSpace +
            " /BitsPerComponent " + QByteArray::number(bits) + " /Filter /FlateDecode";
 }
 
@@ -141,132 +144,222 @@ bool grayTable(const QList<QRgb>& colors)
     return true;
 }
 
-// Rows of 8-bit samples, each led by its PNG "Up" prediction byte, compressed. fetch(y, out)
-// puts the samples of row y into out.
-template <class Fetch>
-QByteArray predictedRows(libdeflate_compressor* compressor, int width, int height, int channels,
-                         Fetch&& fetch)
+// Rows taken per band: about a megabyte of a wide picture, small beside the picture.
+constexpr int kBandRows = 64;
+
+// A picture's image object, ready to be written.
+struct EncodedImage
 {
-    const size_t rowBytes = size_t(width) * size_t(channels);
-    std::vector<uchar> rows((rowBytes + 1) * size_t(height));
-    std::vector<uchar> line(rowBytes), above(rowBytes, 0);
-    for (int y = 0; y < height; ++y) {
-        fetch(y, line.data());
-        uchar* out = rows.data() + size_t(y) * (rowBytes + 1);
-        *out++ = 2; // PNG "Up"
-        for (size_t i = 0; i < rowBytes; ++i)
-            out[i] = uchar(line[i] - above[i]);
-        std::swap(line, above);
+    QByteArray dictionary;
+    QByteArray data;
+};
+
+// How the bands of one picture become rows of 8-bit samples. Every picture goes as 8-bit gray
+// or RGB: a printer is a chain of filters, and some drop 1-bit and indexed pictures without a
+// word.
+class SampleRows
+{
+public:
+    // From the picture's first band, whose format and colour table all its bands share.
+    explicit SampleRows(const QImage& first) : m_format(first.format())
+    {
+        const bool indexed = m_format == QImage::Format_Mono ||
+                             m_format == QImage::Format_MonoLSB ||
+                             m_format == QImage::Format_Indexed8;
+        if (indexed && opaqueTable(first.colorTable())) {
+            // Colour tables are expanded row by row, so a large indexed picture is never held
+            // as RGB. A pixel may point past a short table: the table is padded so every index
+            // is valid.
+            m_kind = Kind::Table;
+            m_table = first.colorTable();
+            m_table.resize(256, qRgb(0, 0, 0));
+            m_channels = grayTable(first.colorTable()) ? 1 : 3;
+        } else if (m_format == QImage::Format_Grayscale8) {
+            m_kind = Kind::Gray;
+            m_channels = 1;
+        } else {
+            m_kind = first.hasAlphaChannel() ? Kind::OverWhite : Kind::Rgb;
+            m_channels = 3;
+        }
     }
-    return compress(compressor, rows);
+
+    int channels() const { return m_channels; }
+
+    // The band in the form its rows are read from.
+    QImage prepared(const QImage& band) const
+    {
+        // Transparent pixels are laid over the white sheet: the picture goes as opaque RGB,
+        // placed as exactly as any other (a soft mask would make renderers widen its edges).
+        if (m_kind == Kind::OverWhite) {
+            QImage opaque(band.size(), QImage::Format_RGB32);
+            opaque.fill(Qt::white);
+            QPainter painter(&opaque);
+            painter.drawImage(0, 0, band);
+            painter.end();
+            return opaque;
+        }
+        if (m_kind == Kind::Rgb && band.format() != QImage::Format_RGB32)
+            return band.convertToFormat(QImage::Format_RGB32);
+        return band;
+    }
+
+    // The samples of row y of a prepared band.
+    void fetch(const QImage& band, int y, uchar* out) const
+    {
+        const int width = band.width();
+        const uchar* line = band.constScanLine(y);
+        switch (m_kind) {
+        case Kind::Table:
+            for (int x = 0; x < width; ++x) {
+                const QRgb c = m_table[indexAt(line, x)];
+                *out++ = uchar(qRed(c));
+                if (m_channels == 3) {
+                    *out++ = uchar(qGreen(c));
+                    *out++ = uchar(qBlue(c));
+                }
+            }
+            break;
+        case Kind::Gray:
+            std::copy_n(line, width, out);
+            break;
+        case Kind::Rgb:
+        case Kind::OverWhite: {
+            const auto* pixels = reinterpret_cast<const QRgb*>(line);
+            for (int x = 0; x < width; ++x) {
+                *out++ = uchar(qRed(pixels[x]));
+                *out++ = uchar(qGreen(pixels[x]));
+                *out++ = uchar(qBlue(pixels[x]));
+            }
+            break;
+        }
+        }
+    }
+
+private:
+    enum class Kind { Table, Gray, Rgb, OverWhite };
+
+    uchar indexAt(const uchar* line, int x) const
+    {
+        if (m_format == QImage::Format_Indexed8)
+            return line[x];
+        if (m_format == QImage::Format_Mono)
+            return (line[x >> 3] >> (7 - (x & 7))) & 1;
+        return (line[x >> 3] >> (x & 7)) & 1;
+    }
+
+    QImage::Format m_format;
+    Kind m_kind = Kind::Rgb;
+    QList<QRgb> m_table;
+    int m_channels = 3;
+};
+
+// One picture's image object: its rows, each led by its PNG "Up" prediction byte, compressed.
+EncodedImage encodeImage(libdeflate_compressor* compressor, const Picture& picture)
+{
+    const std::unique_ptr<RasterRows> rows = picture.rows();
+    const QSize size = picture.size();
+    QImage band = rows->next(kBandRows);
+    if (band.isNull())
+        return {};
+    const SampleRows samples(band);
+    const size_t rowBytes = size_t(size.width()) * size_t(samples.channels());
+    std::vector<uchar> predicted((rowBytes + 1) * size_t(size.height()));
+    std::vector<uchar> line(rowBytes), above(rowBytes, 0);
+    for (int y = 0; y < size.height() && !band.isNull();) {
+        const QImage prepared = samples.prepared(band);
+        for (int i = 0; i < prepared.height() && y < size.height(); ++i, ++y) {
+            samples.fetch(prepared, i, line.data());
+            uchar* out = predicted.data() + size_t(y) * (rowBytes + 1);
+            *out++ = 2; // PNG "Up"
+            for (size_t b = 0; b < rowBytes; ++b)
+                out[b] = uchar(line[b] - above[b]);
+            std::swap(line, above);
+        }
+        band = rows->next(kBandRows);
+    }
+    const QByteArray colorSpace = samples.channels() == 1 ? "/DeviceGray" : "/DeviceRGB";
+    return {imageHeader(size, colorSpace, 8) + upPrediction(samples.channels(), size.width()),
+            compress(compressor, predicted)};
 }
 
-// Writes one picture and returns its object number. Every picture goes as 8-bit gray or RGB:
-// a printer is a chain of filters, and some drop 1-bit and indexed pictures without a word.
-int writeImage(PdfOut& pdf, libdeflate_compressor* compressor, const QImage& source)
+// Encodes the pictures, each on its own thread up to the number of processor cores, the
+// calling thread taking its share. The first error a picture gave is thrown once all threads
+// are done.
+std::vector<EncodedImage> encodeImages(const std::vector<Picture>& pictures)
 {
-    const int width = source.width();
-    const int height = source.height();
-    const int object = pdf.newObject();
-    QImage image = source;
-    const QImage::Format format = image.format();
-    const bool indexed = format == QImage::Format_Mono || format == QImage::Format_MonoLSB ||
-                         format == QImage::Format_Indexed8;
-
-    // Colour tables are expanded row by row, so a large indexed picture is never held as RGB.
-    if (indexed && opaqueTable(image.colorTable())) {
-        // A pixel may point past a short table: the table is padded so every index is valid.
-        QList<QRgb> table = image.colorTable();
-        table.resize(256, qRgb(0, 0, 0));
-        const bool gray = grayTable(image.colorTable());
-        auto indexAt = [format](const uchar* line, int x) -> uchar {
-            if (format == QImage::Format_Indexed8)
-                return line[x];
-            if (format == QImage::Format_Mono)
-                return (line[x >> 3] >> (7 - (x & 7))) & 1;
-            return (line[x >> 3] >> (x & 7)) & 1;
-        };
-        const QByteArray data =
-            predictedRows(compressor, width, height, gray ? 1 : 3, [&](int y, uchar* out) {
-                const uchar* line = image.constScanLine(y);
-                for (int x = 0; x < width; ++x) {
-                    const QRgb c = table[indexAt(line, x)];
-                    if (gray) {
-                        *out++ = uchar(qRed(c));
-                    } else {
-                        *out++ = uchar(qRed(c));
-                        *out++ = uchar(qGreen(c));
-                        *out++ = uchar(qBlue(c));
-                    }
-                }
-            });
-        pdf.streamObject(object,
-                         imageHeader(image, gray ? "/DeviceGray" : "/DeviceRGB", 8) +
-                             upPrediction(gray ? 1 : 3, width),
-                         data);
-        return object;
-    }
-
-    if (format == QImage::Format_Grayscale8) {
-        const QByteArray data = predictedRows(compressor, width, height, 1, [&](int y, uchar* out) {
-            std::copy_n(image.constScanLine(y), width, out);
-        });
-        pdf.streamObject(object, imageHeader(image, "/DeviceGray", 8) + upPrediction(1, width),
-                         data);
-        return object;
-    }
-
-    // Transparent pixels are laid over the white sheet: the picture goes as opaque RGB,
-    // placed as exactly as any other (a soft mask would make renderers widen its edges).
-    if (image.hasAlphaChannel()) {
-        QImage opaque(image.size(), QImage::Format_RGB32);
-        opaque.fill(Qt::white);
-        QPainter painter(&opaque);
-        painter.drawImage(0, 0, image);
-        painter.end();
-        image = opaque;
-    } else if (format != QImage::Format_RGB32) {
-        image = image.convertToFormat(QImage::Format_RGB32);
-    }
-    const QByteArray data = predictedRows(compressor, width, height, 3, [&](int y, uchar* out) {
-        const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < width; ++x) {
-            *out++ = uchar(qRed(line[x]));
-            *out++ = uchar(qGreen(line[x]));
-            *out++ = uchar(qBlue(line[x]));
+    std::vector<EncodedImage> encoded(pictures.size());
+    std::vector<std::exception_ptr> failures(pictures.size());
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        Compressor compressor(libdeflate_alloc_compressor(kCompressionLevel));
+        for (size_t i = next++; i < pictures.size(); i = next++) {
+            try {
+                if (!compressor)
+                    throw std::bad_alloc();
+                encoded[i] = encodeImage(compressor.get(), pictures[i]);
+            } catch (...) {
+                failures[i] = std::current_exception();
+            }
         }
-    });
-    pdf.streamObject(object, imageHeader(image, "/DeviceRGB", 8) + upPrediction(3, width), data);
-    return object;
+    };
+    const size_t threads =
+        std::min<size_t>(pictures.size(), std::max(1u, std::thread::hardware_concurrency()));
+    std::vector<std::thread> helpers;
+    for (size_t t = 1; t < threads; ++t)
+        helpers.emplace_back(work);
+    work();
+    for (std::thread& helper : helpers)
+        helper.join();
+    for (const std::exception_ptr& failure : failures)
+        if (failure)
+            std::rethrow_exception(failure);
+    return encoded;
 }
 
 } // namespace
 
 bool writePdfPage(QIODevice& out, const PdfPageSetup& setup, const std::vector<PlacedImage>& images)
 {
+    // Each picture once, in the order of its first placement, encoded before anything is
+    // written.
+    std::vector<Picture> pictures;
+    std::vector<int> pictureOf; // for each placement, its picture, or -1 when none is drawn
+    for (const PlacedImage& placed : images) {
+        const QRect& d = placed.dest;
+        if (!placed.picture.isRaster() || d.width() == 0 || d.height() == 0) {
+            pictureOf.push_back(-1);
+            continue;
+        }
+        auto same = std::find_if(pictures.begin(), pictures.end(),
+                                 [&](const Picture& p) { return p.isSameAs(placed.picture); });
+        pictureOf.push_back(int(same - pictures.begin()));
+        if (same == pictures.end())
+            pictures.push_back(placed.picture);
+    }
+    const std::vector<EncodedImage> encoded = encodeImages(pictures);
+
     PdfOut pdf(out);
     pdf.write("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
-    Compressor compressor(libdeflate_alloc_compressor(kCompressionLevel));
-    if (!compressor)
-        return false;
 
     // Device pixels to points, with the sheet's top-left corner at the top of the page.
     const double scale = 72.0 / setup.resolution;
     const double pageHeight = setup.sizePoints.height();
-    std::map<qint64, QByteArray> names; // one image object per picture
+    std::vector<QByteArray> names(pictures.size());
     QByteArray resources;
     QByteArray content;
-    for (const PlacedImage& placed : images) {
-        const QRect& d = placed.dest;
-        if (placed.image.isNull() || d.width() == 0 || d.height() == 0)
+    for (size_t i = 0; i < images.size(); ++i) {
+        if (pictureOf[i] < 0)
             continue;
-        QByteArray& name = names[placed.image.cacheKey()];
+        QByteArray& name = names[size_t(pictureOf[i])];
         if (name.isEmpty()) {
-            name = "/Im" + QByteArray::number(names.size());
-            const int object = writeImage(pdf, compressor.get(), placed.image);
+            name = "/Im" + QByteArray::number(pictureOf[i] + 1);
+            const int object = pdf.newObject();
+            const EncodedImage& image = encoded[size_t(pictureOf[i])];
+            pdf.streamObject(object, image.dictionary, image.data);
             resources += name + " " + QByteArray::number(object) + " 0 R ";
         }
         // The image's unit square, row 0 on top, onto the destination rectangle.
+        const QRect& d = images[i].dest;
         const double left = (setup.origin.x() + d.x()) * scale;
         const double bottom = pageHeight - (setup.origin.y() + d.y() + d.height()) * scale;
         content += "q " + number(d.width() * scale) + " 0 0 " + number(d.height() * scale) + " " +

@@ -3,6 +3,8 @@
 // pixels without lossy re-encoding and placed on the page by a transformation.
 #pragma once
 
+#include "formats/Picture.h"
+
 #include <QImage>
 #include <QPoint>
 #include <QRect>
@@ -26,19 +28,29 @@ struct PdfPageSetup
     QString creator;
 };
 
-// A picture stretched to exactly dest, in device pixels. A negative width or height mirrors
-// the picture along that axis.
+// A raster picture stretched to exactly dest, in device pixels. A negative width or height
+// mirrors the picture along that axis.
 struct PlacedImage
 {
+    PlacedImage(const QRect& dest, Picture picture) : dest(dest), picture(std::move(picture)) {}
+    PlacedImage(const QRect& dest, const QImage& image)
+        : dest(dest), picture(Picture::fromImage(image))
+    {
+    }
     QRect dest;
-    QImage image;
+    Picture picture;
 };
 
 // Writes the page. Every picture goes as 8-bit gray or RGB, the forms every PDF reader and
 // printer filter handles: colour tables are expanded (to gray when all their colours are
 // grays), transparent pixels laid over the white sheet. Pixels are Flate-compressed with PNG
-// "Up" prediction. The same picture placed twice is embedded once. False when the device
-// refused a write.
+// "Up" prediction. The same picture placed twice is embedded once.
+//
+// Each picture's rows are taken a band at a time as they are decoded (Picture::rows), never
+// as a whole decoded picture, and the pictures are encoded side by side, one on each
+// processor core; the file is the same byte for byte however many there are. False when the
+// device refused a write; throws Error when a picture cannot be read (its file changed since
+// it was loaded), before anything is written.
 bool writePdfPage(QIODevice& out, const PdfPageSetup& setup,
                   const std::vector<PlacedImage>& images);
 

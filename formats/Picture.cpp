@@ -37,7 +37,46 @@ QImage thinnedOut(const QImage& image, QSize size)
     return out;
 }
 
+// Bands of a picture held in memory: views of its rows, nothing copied.
+class ImageRows final : public RasterRows
+{
+public:
+    explicit ImageRows(QImage image) : m_image(std::move(image)) {}
+
+    QImage next(int maxRows) override
+    {
+        const int count = std::min(maxRows, m_image.height() - m_next);
+        if (count <= 0)
+            return {};
+        QImage band(m_image.constScanLine(m_next), m_image.width(), count, m_image.bytesPerLine(),
+                    m_image.format());
+        band.setColorTable(m_image.colorTable());
+        m_next += count;
+        return band;
+    }
+
+private:
+    QImage m_image;
+    int m_next = 0;
+};
+
+// A smooth copy at exactly size. Smooth scaling reads every source pixel: a large picture made
+// small is first thinned out to twice the size, which keeps the result smooth at a fraction of
+// the time.
+QImage smoothlyScaled(const QImage& image, QSize size)
+{
+    if (image.width() >= 4 * size.width() && image.height() >= 4 * size.height())
+        return thinnedOut(image, size * 2)
+            .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
 } // namespace
+
+std::unique_ptr<RasterRows> ScaledRaster::rows() const
+{
+    return std::make_unique<ImageRows>(full());
+}
 
 Picture Picture::fromImage(QImage image, Kind kind)
 {
@@ -81,8 +120,23 @@ QSize Picture::size() const
 QImage Picture::image() const
 {
     if (m_scaled)
-        return m_scaled->covering(m_scaled->size());
+        return m_scaled->full();
     return m_image;
+}
+
+std::unique_ptr<RasterRows> Picture::rows() const
+{
+    if (m_scaled)
+        return m_scaled->rows();
+    if (!m_image.isNull())
+        return std::make_unique<ImageRows>(m_image);
+    return nullptr;
+}
+
+bool Picture::isSameAs(const Picture& other) const
+{
+    return m_kind == other.m_kind && m_image.cacheKey() == other.m_image.cacheKey() &&
+           m_scaled == other.m_scaled && m_vector == other.m_vector;
 }
 
 void Picture::draw(QPainter& painter, const QRectF& target) const
@@ -105,15 +159,8 @@ QImage Picture::rendered(QSize size) const
     if (m_scaled)
         return m_scaled->covering(size).scaled(size, Qt::IgnoreAspectRatio,
                                                Qt::SmoothTransformation);
-    if (!m_image.isNull()) {
-        // Smooth scaling reads every source pixel: a 24-megapixel picture made small is first
-        // thinned out to twice the size, which keeps the result smooth at a fraction of the
-        // time.
-        if (m_image.width() >= 4 * size.width() && m_image.height() >= 4 * size.height())
-            return thinnedOut(m_image, size * 2)
-                .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        return m_image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    }
+    if (!m_image.isNull())
+        return smoothlyScaled(m_image, size);
     QImage out(size, QImage::Format_ARGB32_Premultiplied);
     out.fill(Qt::transparent);
     QPainter painter(&out);

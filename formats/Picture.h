@@ -24,6 +24,18 @@ public:
     virtual void render(QPainter& painter, const QRectF& target) const = 0;
 };
 
+// A raster picture's rows at full size, read from the top a band at a time, so that a user of
+// every pixel (the print) never holds the whole picture decoded.
+class RasterRows
+{
+public:
+    virtual ~RasterRows() = default;
+    // The next band of at most maxRows rows (fewer at the end; a null image after the last
+    // row), as wide as the picture, every band of one picture in the same format and colour
+    // table. Throws Error when the picture's file can no longer be read as it was loaded.
+    virtual QImage next(int maxRows) = 0;
+};
+
 // A raster picture held as its file: the true size, known from the header, and copies decoded
 // at reduced scales. Shown in a small view, a 24-megapixel photo needs a decode at 1/8 scale,
 // not 96 MB of pixels.
@@ -36,6 +48,12 @@ public:
     // at full size. Never throws: when the file can no longer be read as it was loaded, the
     // best copy held is given.
     virtual QImage covering(QSize cover) const = 0;
+    // The full-size rows. Throws Error when the file can no longer be read as it was loaded.
+    // By default they are bands of covering(size()).
+    virtual std::unique_ptr<RasterRows> rows() const;
+    // The whole picture at full size, decoded now. Throws Error as rows() does. By default
+    // covering(size()).
+    virtual QImage full() const { return covering(size()); }
 };
 
 class Picture
@@ -55,8 +73,14 @@ public:
     QSize size() const;
 
     // The full-resolution pixels of a raster picture, decoded now when the picture is held at
-    // reduced scales; a null image for a metafile.
+    // reduced scales; a null image for a metafile. Throws Error when a picture held as its
+    // file can no longer be read as it was loaded.
     QImage image() const;
+    // The full-resolution rows of a raster picture, a band at a time; null for a metafile or
+    // an empty picture. Throws Error as image() does.
+    std::unique_ptr<RasterRows> rows() const;
+    // True for copies of one picture: the same pixels without comparing them.
+    bool isSameAs(const Picture& other) const;
 
     // Draws the whole picture stretched into target (proportions not kept); a picture held at
     // reduced scales is drawn from the smallest that covers target on the painter's device.

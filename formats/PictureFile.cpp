@@ -116,4 +116,21 @@ QByteArray PictureFile::readAll()
     return data;
 }
 
+qint64 PictureFile::readAt(qint64 offset, char* data, qint64 maxBytes) const
+{
+    qint64 done = 0;
+    while (done < maxBytes) {
+        const ssize_t got =
+            ::pread(m_fd, data + done, size_t(maxBytes - done), off_t(offset + done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            throw Error(QStringLiteral("Cannot read \"%1\": %2").arg(m_path, systemError(errno)));
+        if (got == 0)
+            break;
+        done += got;
+    }
+    return done;
+}
+
 } // namespace tessaroo

@@ -37,6 +37,11 @@ public:
     // The whole file. Throws Error.
     QByteArray readAll();
 
+    // Up to maxBytes from the given offset, without moving the position of read(); fewer at
+    // the end of the file. Safe to call from several threads at once. Throws Error when the
+    // system refuses the read.
+    qint64 readAt(qint64 offset, char* data, qint64 maxBytes) const;
+
 private:
     QString m_path;
     int m_fd = -1;

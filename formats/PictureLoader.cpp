@@ -4,6 +4,7 @@
 
 #include "formats/BmpDecoder.h"
 #include "formats/BmpIconDecoder.h"
+#include "formats/BmpPicture.h"
 #include "formats/EmfPicture.h"
 #include "formats/Error.h"
 #include "formats/JpegDecoder.h"
@@ -140,8 +141,7 @@ Picture loadPicture(const QString& path)
     }
     // Files are opened and read through PictureFile only: regular files, within the size
     // limit. A failure to open is told as it is; the other failures name the picture.
-    std::optional<PictureFile> file;
-    file.emplace(path);
+    auto file = std::make_unique<PictureFile>(path);
     try {
         if (*format == PictureFormat::Jpeg) {
             // Decoded straight from the file, to the size it is shown at: a large photo takes
@@ -158,6 +158,8 @@ Picture loadPicture(const QString& path)
             return Picture::fromScaled(std::make_shared<JpegFile>(info, size, std::move(shown)),
                                        Picture::Kind::Jpeg);
         }
+        if (*format == PictureFormat::Bmp)
+            return loadBmp(std::move(file));
         // The other kinds are read whole.
         const QByteArray data = file->readAll();
         file.reset();

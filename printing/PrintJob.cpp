@@ -13,8 +13,7 @@ void drawPicture(PageCanvas& canvas, const QRect& dest, const Picture& picture)
 {
     if (picture.isRaster()) {
         // The whole picture, at its own pixels: the printer does the stretching.
-        const QImage& bits = picture.image();
-        drawBitmap(canvas, dest, bits.rect(), bits);
+        canvas.drawRaster(dest, picture);
         return;
     }
     if (picture.kind() == Picture::Kind::Metafile) {

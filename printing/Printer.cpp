@@ -3,6 +3,7 @@
 #include "printing/Printer.h"
 
 #include "formats/Error.h"
+#include "formats/Picture.h"
 
 #include <QImage>
 
@@ -16,6 +17,12 @@ void drawBitmap(PageCanvas& canvas, const QRect& dest, const QRect& source, cons
         return;
     // Only a part of the bitmap: that part alone goes to the printer.
     canvas.drawImage(dest, source == bits.rect() ? bits : bits.copy(source));
+}
+
+void PageCanvas::drawRaster(const QRect& dest, const Picture& picture)
+{
+    const QImage bits = picture.image();
+    drawBitmap(*this, dest, bits.rect(), bits);
 }
 
 } // namespace tessaroo

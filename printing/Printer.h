@@ -39,6 +39,11 @@ public:
     virtual void drawImage(const QRect& dest, const QImage& bits) = 0;
     // Draws a picture of any kind stretched into dest; an empty picture draws nothing.
     virtual void stretchDraw(const QRect& dest, const Picture& picture) = 0;
+    // Draws the whole of a raster picture as drawImage draws its bits. By default the picture
+    // is decoded now and handed to drawImage; a canvas that keeps the page until the job ends
+    // keeps the picture instead and reads its rows as it writes the page. Throws Error as
+    // drawBitmap does, and when the picture's file no longer holds it.
+    virtual void drawRaster(const QRect& dest, const Picture& picture);
 };
 
 // Puts the source rectangle of a bitmap on the page, stretched to dest in device pixels, each

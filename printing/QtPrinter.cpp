@@ -54,6 +54,15 @@ public:
             m_items.push_back({dest, picture});
     }
 
+    // Kept as it is: a picture held as its file is read a band at a time as the page is
+    // written, never decoded whole.
+    void drawRaster(const QRect& dest, const Picture& picture) override
+    {
+        if (!picture.isRaster())
+            throw Error(QStringLiteral("Bitmap image is not valid"));
+        m_items.push_back({dest, picture});
+    }
+
     const std::vector<Item>& items() const { return m_items; }
 
 private:
@@ -69,7 +78,12 @@ void drawStretched(QPainter& painter, const QRect& dest, const Picture& picture)
     painter.save();
     painter.translate(dest.x(), dest.y());
     painter.scale(dest.width() < 0 ? -1 : 1, dest.height() < 0 ? -1 : 1);
-    picture.draw(painter, QRectF(0, 0, std::abs(dest.width()), std::abs(dest.height())));
+    const QRectF target(0, 0, std::abs(dest.width()), std::abs(dest.height()));
+    // A raster picture at its own pixels, read from its file now (an error when it changed).
+    if (picture.isRaster())
+        painter.drawImage(target, picture.image());
+    else
+        picture.draw(painter, target);
     painter.restore();
 }
 
@@ -92,7 +106,7 @@ bool writePage(QIODevice& out, const PageSetup& setup, const QString& title,
         std::vector<PlacedImage> images;
         images.reserve(items.size());
         for (const auto& item : items)
-            images.push_back({item.dest, item.picture.image()});
+            images.emplace_back(item.dest, item.picture);
         return writePdfPage(out, pdf, images);
     }
     QPdfWriter writer(&out);

@@ -1,0 +1,242 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// BMP files loaded into a slot, large uncompressed ones held as their file.
+#include "formats/BmpPicture.h"
+
+#include "formats/BmpDecoder.h"
+#include "formats/Error.h"
+#include "formats/HeldFile.h"
+#include "formats/PictureFile.h"
+
+#include <QByteArray>
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+namespace tessaroo {
+
+namespace {
+
+// Every stepX-th pixel of every stepY-th row, from the middle of each step.
+struct Thinning
+{
+    int stepX = 1;
+    int stepY = 1;
+    QSize kept;
+    int sourceX(int x) const { return stepX / 2 + x * stepX; }
+    int sourceY(int y) const { return stepY / 2 + y * stepY; }
+};
+
+Thinning thinningOf(QSize size)
+{
+    Thinning t;
+    t.stepX = std::max(1, size.width() / kBmpKeptCover.width());
+    t.stepY = std::max(1, size.height() / kBmpKeptCover.height());
+    t.kept = QSize(size.width() / t.stepX, size.height() / t.stepY);
+    return t;
+}
+
+QImage newImage(QSize size, const BmpDecoder& decoder)
+{
+    QImage image(size, decoder.format());
+    if (image.isNull())
+        throw Error(QStringLiteral("There is not enough memory for a picture of %1 x %2 pixels.")
+                        .arg(size.width())
+                        .arg(size.height()));
+    if (decoder.format() == QImage::Format_Indexed8)
+        image.setColorTable(decoder.colorTable());
+    return image;
+}
+
+// Builds the kept copy from the pieces of the file as they are read: each row it keeps is
+// decoded as soon as its bytes are all there.
+class KeptCopyMaker
+{
+public:
+    KeptCopyMaker(const BmpDecoder& decoder, const Thinning& thinning)
+        : m_decoder(decoder), m_thinning(thinning), m_kept(newImage(thinning.kept, decoder)),
+          m_row(size_t(decoder.rowStride()))
+    {
+        for (int y = 0; y < thinning.kept.height(); ++y)
+            m_rows.push_back({decoder.rowOffset(thinning.sourceY(y)), y});
+        std::sort(m_rows.begin(), m_rows.end());
+    }
+
+    void take(qint64 offset, QByteArrayView bytes)
+    {
+        const qint64 end = offset + bytes.size();
+        const qint64 stride = m_decoder.rowStride();
+        while (m_next < m_rows.size() && m_rows[m_next].first < end) {
+            const auto [start, y] = m_rows[m_next];
+            const qint64 from = std::max(start, offset);
+            const qint64 to = std::min(start + stride, end);
+            if (start >= offset && start + stride <= end) {
+                decode(y, reinterpret_cast<const uchar*>(bytes.data()) + (start - offset), stride);
+            } else {
+                // A row across two pieces is put together first.
+                std::copy(bytes.data() + (from - offset), bytes.data() + (to - offset),
+                          m_row.data() + (from - start));
+                m_rowFilled = to - start;
+                if (start + stride > end)
+                    return;
+                decode(y, m_row.data(), stride);
+            }
+            m_rowFilled = 0;
+            ++m_next;
+        }
+    }
+
+    // The rows the file ends before, or inside: as many pixels as it holds, the rest black.
+    QImage finish()
+    {
+        for (; m_next < m_rows.size(); ++m_next) {
+            decode(m_rows[m_next].second, m_row.data(), m_rowFilled);
+            m_rowFilled = 0;
+        }
+        return std::move(m_kept);
+    }
+
+private:
+    void decode(int y, const uchar* bytes, qint64 present)
+    {
+        m_decoder.decodeRow(bytes, present, m_kept.scanLine(y), m_thinning.sourceX(0),
+                            m_thinning.stepX, m_thinning.kept.width());
+    }
+
+    const BmpDecoder& m_decoder;
+    Thinning m_thinning;
+    QImage m_kept;
+    std::vector<std::pair<qint64, int>> m_rows; // each kept row's offset in the file, in order
+    size_t m_next = 0;
+    std::vector<uchar> m_row;
+    qint64 m_rowFilled = 0;
+};
+
+class HeldBmp;
+
+// The full-size rows of a held bitmap, a band at a time.
+class HeldBmpRows final : public RasterRows
+{
+public:
+    explicit HeldBmpRows(std::shared_ptr<const HeldBmp> bmp) : m_bmp(std::move(bmp)) {}
+    QImage next(int maxRows) override;
+
+private:
+    std::shared_ptr<const HeldBmp> m_bmp; // kept alive while its rows are read
+    int m_next = 0;
+    std::vector<uchar> m_bytes;
+};
+
+class HeldBmp final : public ScaledRaster, public std::enable_shared_from_this<HeldBmp>
+{
+public:
+    HeldBmp(std::unique_ptr<HeldFile> file, BmpDecoder decoder, QImage kept)
+        : m_file(std::move(file)), m_decoder(std::move(decoder)), m_kept(std::move(kept))
+    {
+    }
+
+    QSize size() const override { return m_decoder.size(); }
+
+    QImage covering(QSize cover) const override
+    {
+        const QSize wanted = cover.boundedTo(size());
+        if (m_kept.width() >= wanted.width() && m_kept.height() >= wanted.height())
+            return m_kept;
+        try {
+            return full();
+        } catch (const Error&) {
+            return m_kept;
+        }
+    }
+
+    std::unique_ptr<RasterRows> rows() const override;
+
+    QImage full() const override
+    {
+        QImage image = newImage(size(), m_decoder);
+        HeldBmpRows rows(shared_from_this());
+        // Bands straight into the picture's rows.
+        for (int y = 0; y < image.height();) {
+            const QImage band = rows.next(64);
+            for (int i = 0; i < band.height(); ++i)
+                std::copy_n(band.constScanLine(i), image.bytesPerLine(), image.scanLine(y + i));
+            y += band.height();
+        }
+        return image;
+    }
+
+    // Decodes rows [first, first + count) into band.
+    void decodeBand(int first, int count, QImage& band, std::vector<uchar>& bytes) const
+    {
+        const qint64 stride = m_decoder.rowStride();
+        // The rows lie next to each other in the file, top to bottom or bottom to top.
+        const qint64 start =
+            std::min(m_decoder.rowOffset(first), m_decoder.rowOffset(first + count - 1));
+        bytes.resize(size_t(stride * count));
+        const qint64 got =
+            m_file->read(start, stride * count, reinterpret_cast<char*>(bytes.data()));
+        for (int i = 0; i < count; ++i) {
+            const qint64 at = m_decoder.rowOffset(first + i) - start;
+            m_decoder.decodeRow(bytes.data() + std::min(at, got), got - at, band.scanLine(i), 0, 1,
+                                size().width());
+        }
+    }
+
+    const BmpDecoder& decoder() const { return m_decoder; }
+
+private:
+    std::unique_ptr<HeldFile> m_file;
+    BmpDecoder m_decoder;
+    QImage m_kept;
+};
+
+QImage HeldBmpRows::next(int maxRows)
+{
+    const int count = std::min(maxRows, m_bmp->size().height() - m_next);
+    if (count <= 0)
+        return {};
+    QImage band = newImage(QSize(m_bmp->size().width(), count), m_bmp->decoder());
+    m_bmp->decodeBand(m_next, count, band, m_bytes);
+    m_next += count;
+    return band;
+}
+
+std::unique_ptr<RasterRows> HeldBmp::rows() const
+{
+    return std::make_unique<HeldBmpRows>(shared_from_this());
+}
+
+} // namespace
+
+Picture loadBmp(std::unique_ptr<PictureFile> file)
+{
+    const qint64 opened = file->size();
+    std::optional<BmpDecoder> decoder;
+    std::optional<KeptCopyMaker> kept;
+    QByteArray whole;
+    auto held =
+        std::make_unique<HeldFile>(std::move(file), [&](qint64 offset, QByteArrayView bytes) {
+            if (offset == 0) {
+                const QByteArrayView head =
+                    bytes.first(std::min<qsizetype>(bytes.size(), BmpDecoder::kHeaderBytes));
+                decoder.emplace(head.toByteArray(), opened);
+                const Thinning thinning = thinningOf(decoder->size());
+                if (decoder->rowsStandAlone() && thinning.kept != decoder->size())
+                    kept.emplace(*decoder, thinning);
+            }
+            if (kept)
+                kept->take(offset, bytes);
+            else
+                whole.append(bytes.data(), bytes.size());
+        });
+    if (!kept) // also an empty file, which decodeBmp refuses
+        return Picture::fromImage(decodeBmp(whole), Picture::Kind::Bitmap);
+    // Its header was read against the size the file had when opened.
+    if (held->size() != opened)
+        throw Error(QStringLiteral("The file changed while it was read."));
+    QImage copy = kept->finish();
+    return Picture::fromScaled(
+        std::make_shared<HeldBmp>(std::move(held), std::move(*decoder), std::move(copy)),
+        Picture::Kind::Bitmap);
+}
+
+} // namespace tessaroo
