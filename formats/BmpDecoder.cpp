@@ -316,6 +316,21 @@ void BmpDecoder::decodeRle(QImage& image) const
     }
 }
 
+void BmpDecoder::decodeRowRgb888(const uchar* in, qint64 present, uchar* out) const
+{
+    Q_ASSERT(m_byteChannels);
+    const int bytesPerPixel = m_bits / 8;
+    const int n =
+        int(std::min<qint64>(m_width, std::clamp<qint64>(present, 0, rowStride()) / bytesPerPixel));
+    const int red = m_channelBytes[0], green = m_channelBytes[1], blue = m_channelBytes[2];
+    for (int x = 0; x < n; ++x, in += bytesPerPixel, out += 3) {
+        out[0] = in[red];
+        out[1] = in[green];
+        out[2] = in[blue];
+    }
+    std::fill(out, out + 3 * qint64(m_width - n), uchar(0));
+}
+
 void BmpDecoder::decodeIndexedRow(const uchar* in, int present, uchar* out, int firstX, int stepX,
                                   int count) const
 {

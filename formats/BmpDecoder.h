@@ -53,6 +53,12 @@ public:
     // or black.
     void decodeRow(const uchar* in, qint64 present, uchar* out, int firstX, int stepX,
                    int count) const;
+    // Pictures of 24 or 32 bits a pixel whose channels are whole bytes (the usual layouts):
+    // their rows can also be decoded as bytes of red, green and blue.
+    bool rgb888Rows() const { return m_byteChannels; }
+    // A whole row of such a picture, as decodeRow reads it, into 3 bytes a pixel in the order
+    // of QImage::Format_RGB888.
+    void decodeRowRgb888(const uchar* in, qint64 present, uchar* out) const;
 
 private:
     enum class Compression { None, Rle8, Rle4, BitFields };

@@ -16,6 +16,9 @@ namespace tessaroo {
 
 namespace {
 
+// Rows decoded at a time where the full picture is read: about a megabyte of a wide picture.
+constexpr int kBandRows = 64;
+
 // Every stepX-th pixel of every stepY-th row, from the middle of each step.
 struct Thinning
 {
@@ -153,19 +156,23 @@ public:
     QImage full() const override
     {
         QImage image = newImage(size(), m_decoder);
-        HeldBmpRows rows(shared_from_this());
-        // Bands straight into the picture's rows.
-        for (int y = 0; y < image.height();) {
-            const QImage band = rows.next(64);
-            for (int i = 0; i < band.height(); ++i)
-                std::copy_n(band.constScanLine(i), image.bytesPerLine(), image.scanLine(y + i));
-            y += band.height();
-        }
+        std::vector<uchar> bytes;
+        for (int y = 0; y < image.height(); y += kBandRows)
+            decodeBand(y, std::min(kBandRows, image.height() - y), image, y, bytes);
         return image;
     }
 
-    // Decodes rows [first, first + count) into band.
-    void decodeBand(int first, int count, QImage& band, std::vector<uchar>& bytes) const
+    // The format of the bands of rows(): where the file's pixels are bytes of red, green and
+    // blue, they go as such, which is what a page writer takes.
+    QImage::Format bandFormat() const
+    {
+        return m_decoder.rgb888Rows() ? QImage::Format_RGB888 : m_decoder.format();
+    }
+
+    // Decodes rows [first, first + count) into target's rows from targetRow on, in target's
+    // format: bandFormat() or the decoder's.
+    void decodeBand(int first, int count, QImage& target, int targetRow,
+                    std::vector<uchar>& bytes) const
     {
         const qint64 stride = m_decoder.rowStride();
         // The rows lie next to each other in the file, top to bottom or bottom to top.
@@ -176,8 +183,12 @@ public:
             m_file->read(start, stride * count, reinterpret_cast<char*>(bytes.data()));
         for (int i = 0; i < count; ++i) {
             const qint64 at = m_decoder.rowOffset(first + i) - start;
-            m_decoder.decodeRow(bytes.data() + std::min(at, got), got - at, band.scanLine(i), 0, 1,
-                                size().width());
+            const uchar* in = bytes.data() + std::min(at, got);
+            uchar* out = target.scanLine(targetRow + i);
+            if (target.format() == QImage::Format_RGB888)
+                m_decoder.decodeRowRgb888(in, got - at, out);
+            else
+                m_decoder.decodeRow(in, got - at, out, 0, 1, size().width());
         }
     }
 
@@ -194,8 +205,12 @@ QImage HeldBmpRows::next(int maxRows)
     const int count = std::min(maxRows, m_bmp->size().height() - m_next);
     if (count <= 0)
         return {};
-    QImage band = newImage(QSize(m_bmp->size().width(), count), m_bmp->decoder());
-    m_bmp->decodeBand(m_next, count, band, m_bytes);
+    QImage band(m_bmp->size().width(), count, m_bmp->bandFormat());
+    if (band.isNull())
+        throw Error(QStringLiteral("There is not enough memory to read the picture."));
+    if (band.format() == QImage::Format_Indexed8)
+        band.setColorTable(m_bmp->decoder().colorTable());
+    m_bmp->decodeBand(m_next, count, band, 0, m_bytes);
     m_next += count;
     return band;
 }

@@ -84,12 +84,12 @@ using Compressor = std::unique_ptr<libdeflate_compressor, CompressorDeleter>;
 // zlib's default and the file only a few per cent larger.
 constexpr int kCompressionLevel = 1;
 
-QByteArray compress(libdeflate_compressor* compressor, const std::vector<uchar>& data)
+QByteArray compress(libdeflate_compressor* compressor, const uchar* data, size_t length)
 {
     QByteArray out;
-    out.resize(qsizetype(libdeflate_zlib_compress_bound(compressor, data.size())));
-    const size_t size = libdeflate_zlib_compress(compressor, data.data(), data.size(), out.data(),
-                                                 size_t(out.size()));
+    out.resize(qsizetype(libdeflate_zlib_compress_bound(compressor, length)));
+    const size_t size =
+        libdeflate_zlib_compress(compressor, data, length, out.data(), size_t(out.size()));
     out.resize(qsizetype(size));
     out.squeeze();
     return out;
@@ -177,6 +177,9 @@ public:
         } else if (m_format == QImage::Format_Grayscale8) {
             m_kind = Kind::Gray;
             m_channels = 1;
+        } else if (m_format == QImage::Format_RGB888) {
+            m_kind = Kind::Bytes;
+            m_channels = 3;
         } else {
             m_kind = first.hasAlphaChannel() ? Kind::OverWhite : Kind::Rgb;
             m_channels = 3;
@@ -222,6 +225,9 @@ public:
         case Kind::Gray:
             std::copy_n(line, width, out);
             break;
+        case Kind::Bytes:
+            std::copy_n(line, 3 * width, out);
+            break;
         case Kind::Rgb:
         case Kind::OverWhite: {
             const auto* pixels = reinterpret_cast<const QRgb*>(line);
@@ -236,7 +242,7 @@ public:
     }
 
 private:
-    enum class Kind { Table, Gray, Rgb, OverWhite };
+    enum class Kind { Table, Gray, Bytes, Rgb, OverWhite };
 
     uchar indexAt(const uchar* line, int x) const
     {
@@ -263,13 +269,15 @@ EncodedImage encodeImage(libdeflate_compressor* compressor, const Picture& pictu
         return {};
     const SampleRows samples(band);
     const size_t rowBytes = size_t(size.width()) * size_t(samples.channels());
-    std::vector<uchar> predicted((rowBytes + 1) * size_t(size.height()));
+    // Every byte is written below: the buffer is left uninitialised.
+    const size_t length = (rowBytes + 1) * size_t(size.height());
+    const std::unique_ptr<uchar[]> predicted(new uchar[length]);
     std::vector<uchar> line(rowBytes), above(rowBytes, 0);
     for (int y = 0; y < size.height() && !band.isNull();) {
         const QImage prepared = samples.prepared(band);
         for (int i = 0; i < prepared.height() && y < size.height(); ++i, ++y) {
             samples.fetch(prepared, i, line.data());
-            uchar* out = predicted.data() + size_t(y) * (rowBytes + 1);
+            uchar* out = predicted.get() + size_t(y) * (rowBytes + 1);
             *out++ = 2; // PNG "Up"
             for (size_t b = 0; b < rowBytes; ++b)
                 out[b] = uchar(line[b] - above[b]);
@@ -279,7 +287,7 @@ EncodedImage encodeImage(libdeflate_compressor* compressor, const Picture& pictu
     }
     const QByteArray colorSpace = samples.channels() == 1 ? "/DeviceGray" : "/DeviceRGB";
     return {imageHeader(size, colorSpace, 8) + upPrediction(samples.channels(), size.width()),
-            compress(compressor, predicted)};
+            compress(compressor, predicted.get(), length)};
 }
 
 // Encodes the pictures, each on its own thread up to the number of processor cores, the

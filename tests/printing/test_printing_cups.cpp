@@ -5,6 +5,7 @@
 // pictures' edges are found on it.
 #include "RealPrinterRun.h"
 #include "ScriptedPlatform.h"
+#include "formats/BmpDecoder.h"
 #include "formats/Error.h"
 #include "harness.h"
 #include "model/Fonts.h"
@@ -18,6 +19,7 @@
 #include "ui/PreviewPage.h"
 #include "ui/PrintWaitWindow.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
@@ -329,6 +331,26 @@ QByteArray halvesBitmap(const BitmapKind& kind, QRgb left, QRgb right)
     return bmpFile(fields, bmpRows(kind.bits, {row, row, row, row}));
 }
 
+// A bitmap large enough to be held as its file (wider than twice its kept copy): colour bands
+// across and down with a tag colour of this run in its top-left corner, so that rows or
+// columns out of place change the page.
+QByteArray largeBitmap(QRgb tag)
+{
+    QImage image(2200, 150, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y,
+                           x < 300 && y < 40
+                               ? tag
+                               : qRgb((x / 25 * 37) % 200 + 20, (y / 5 * 53) % 200 + 20,
+                                      ((x / 25 + y / 5) * 29) % 200 + 20));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    return bytes;
+}
+
 } // namespace
 
 // A queue test without its queue fails in the test command, which promised one, and skips
@@ -369,6 +391,10 @@ private slots:
     void printToPdfPageIsTrueA4();
     void printToPdfFollowsTheFileRules();
     void queueJobLeavesNoSpoolFileBehind();
+    void heldBitmapPrintsThePageOfItsWholeDecode_data();
+    void heldBitmapPrintsThePageOfItsWholeDecode();
+    void heldBitmapChangedOnDiskIsNotPrinted_data();
+    void heldBitmapChangedOnDiskIsNotPrinted();
 
 private:
     QString m_queueMissing;
@@ -989,6 +1015,96 @@ void PrintingCupsTest::queueJobLeavesNoSpoolFileBehind()
         pageFromQueue(testQueue(), printer.lastJobId(), sent, 150,
                       [](const QImage& p) { return !boundsOf(p, qRgb(0, 0, 200), 6).isEmpty(); });
     QVERIFY2(!page.isNull(), "the job's page did not come out of the queue");
+}
+
+void PrintingCupsTest::heldBitmapPrintsThePageOfItsWholeDecode_data()
+{
+    QTest::addColumn<bool>("queue");
+    QTest::newRow("queue") << true;
+    QTest::newRow("Print to PDF") << false;
+}
+
+// A large bitmap is held as its file and its rows read as the page is written: what reaches
+// paper is the page of the same picture decoded whole, as the program printed it before.
+void PrintingCupsTest::heldBitmapPrintsThePageOfItsWholeDecode()
+{
+    QFETCH(bool, queue);
+    if (queue)
+        REQUIRE_TEST_QUEUE();
+    RealPrinterRun run;
+    QVERIFY(
+        run.choosePrinter(queue ? testQueue() : QString::fromLatin1(QtPrinter::kPdfPrinterName)));
+    Sandbox box;
+    const QRgb tag = qRgb(230, QRandomGenerator::global()->bounded(40, 160), 240);
+    const QByteArray bytes = largeBitmap(tag);
+    const QString path = box.write(QStringLiteral("large.bmp"), bytes);
+    loadSlot(QStringLiteral("CD"), 1, path);
+    loadSlot(QStringLiteral("CD"), 2, path);
+    mainWindow().x2CmField->setText(QStringLiteral("5,5"));
+    const PrintedPage held = printNow(run, queue, box.path(QStringLiteral("held.pdf")), {tag});
+    QVERIFY2(held.problems.isEmpty(), qPrintable(held.problems.join(QLatin1Char('\n'))));
+    QVERIFY2(!held.page.isNull(), "no page with the picture came out");
+
+    // Two loads of a file are two pictures, held or not.
+    label().setSlot(LabelModel::Cd, 1, {path, Picture::fromImage(decodeBmp(bytes))});
+    label().setSlot(LabelModel::Cd, 2, {path, Picture::fromImage(decodeBmp(bytes))});
+    const PrintedPage before = printNow(run, queue, box.path(QStringLiteral("whole.pdf")), {tag});
+    QVERIFY2(before.problems.isEmpty(), qPrintable(before.problems.join(QLatin1Char('\n'))));
+    QVERIFY(!before.page.isNull());
+    if (!queue)
+        QCOMPARE(readAll(box.path(QStringLiteral("held.pdf"))),
+                 readAll(box.path(QStringLiteral("whole.pdf"))));
+    QCOMPARE(maxChannelDifference(held.page, before.page), 0);
+    // And where the pictures belong: the tag corner at the top-left of each.
+    for (const QRect& want : held.pictureRects) {
+        const QRect corner = boundsOf(held.page.copy(want), tag, 6);
+        QVERIFY2(!corner.isEmpty() && corner.topLeft().manhattanLength() <= 2,
+                 qPrintable(QStringLiteral("%1,%2").arg(corner.x()).arg(corner.y())));
+    }
+}
+
+void PrintingCupsTest::heldBitmapChangedOnDiskIsNotPrinted_data()
+{
+    heldBitmapPrintsThePageOfItsWholeDecode_data();
+}
+
+// A held bitmap whose file was rewritten after loading prints nothing and says why: neither
+// the picture shown nor the new file's pixels reach paper unseen.
+void PrintingCupsTest::heldBitmapChangedOnDiskIsNotPrinted()
+{
+    QFETCH(bool, queue);
+    if (queue)
+        REQUIRE_TEST_QUEUE();
+    RealPrinterRun run;
+    QVERIFY(
+        run.choosePrinter(queue ? testQueue() : QString::fromLatin1(QtPrinter::kPdfPrinterName)));
+    Sandbox box;
+    const QString path = box.write(QStringLiteral("large.bmp"), largeBitmap(qRgb(1, 2, 3)));
+    loadSlot(QStringLiteral("CD"), 1, path);
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.write(largeBitmap(qRgb(200, 2, 3))) > 0);
+    }
+    const int jobBefore = run.printer.lastJobId();
+    const QString pdf = box.path(QStringLiteral("label.pdf"));
+    if (!queue)
+        run.platform.fileAnswers.push_back(pdf);
+    mainWindow().printButton->click();
+    const QString said = (run.platform.shown + run.platform.errors).join(QLatin1Char('\n'));
+    QVERIFY2(said.contains(QStringLiteral("\"%1\" was changed after it was loaded").arg(path)),
+             qPrintable(said));
+    QVERIFY(!run.printer.printing());
+    QCOMPARE(run.printer.lastJobId(), jobBefore);
+    QVERIFY(!QFile::exists(pdf));
+    QCOMPARE(QDir(box.path()).entryList(QDir::Files).size(), 1); // no stray temporary file
+    // Loaded again, it prints.
+    run.platform.shown.clear();
+    run.platform.errors.clear();
+    loadSlot(QStringLiteral("CD"), 1, path);
+    const PrintedPage printed = printNow(run, queue, pdf, {qRgb(200, 2, 3)});
+    QVERIFY2(printed.problems.isEmpty(), qPrintable(printed.problems.join(QLatin1Char('\n'))));
+    QVERIFY(!printed.page.isNull());
 }
 
 QTEST_MAIN(PrintingCupsTest)

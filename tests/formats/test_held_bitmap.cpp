@@ -1,0 +1,291 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Large BMP files held as their file: the rows read back band by band, the full picture and the
+// copy the views are made from, each against the whole decode of the same bytes, in every BMP
+// variant and cut short; and a file that changes on disk after loading, in every way it can.
+#include "formats/BmpDecoder.h"
+#include "formats/BmpPicture.h"
+#include "formats/Error.h"
+#include "formats/PdfPage.h"
+#include "formats/Picture.h"
+#include "picture_makers.h"
+#include "testutils.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+using namespace tessaroo;
+using namespace tessaroo::test;
+
+namespace {
+
+// Wider than two kept copies, so that the picture is held; 64 rows of 24-bit pixels span
+// several of the file's checked blocks, so that bands start and end inside them.
+constexpr int kWidth = 2 * kBmpKeptCover.width() + 61;
+constexpr int kHeight = 64;
+
+const std::vector<QRgb> kPalette = {qRgb(10, 200, 30),   qRgb(0, 192, 192), qRgb(192, 0, 192),
+                                    qRgb(255, 255, 255), qRgb(250, 128, 5), qRgb(0, 0, 0)};
+
+// Every pixel its own index, hashed, so that a row or column read from the wrong place shows.
+std::vector<std::vector<int>> indices(int colors, int seed = 0)
+{
+    std::vector<std::vector<int>> rows(kHeight, std::vector<int>(kWidth));
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            rows[size_t(y)][size_t(x)] = int((quint32(x * 7919 + y * 104729 + seed) >> 3) % colors);
+    return rows;
+}
+
+QByteArray bmpOf(BmpVariant variant, int seed = 0)
+{
+    const bool twoColors = variant == BmpVariant::Bpp1;
+    const std::vector<QRgb> palette =
+        twoColors ? std::vector<QRgb>(kPalette.begin(), kPalette.begin() + 2) : kPalette;
+    return makeBmp(variant, indices(int(palette.size()), seed), palette);
+}
+
+// Image objects in a PDF file of ours, which writes each as one "/Subtype /Image".
+int pdfImageCount(const QByteArray& pdf)
+{
+    return int(pdf.count("/Subtype /Image"));
+}
+
+QImage rgb32(const QImage& image)
+{
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+// Every band of the rows, maxRows at a time, put together again.
+QImage fromBands(const Picture& picture, int maxRows)
+{
+    const std::unique_ptr<RasterRows> rows = picture.rows();
+    QImage whole(picture.size(), QImage::Format_RGB32);
+    int y = 0;
+    for (QImage band = rows->next(maxRows); !band.isNull(); band = rows->next(maxRows)) {
+        EXPECT_LE(band.height(), maxRows);
+        EXPECT_EQ(band.width(), picture.size().width());
+        const QImage converted = rgb32(band);
+        for (int i = 0; i < band.height() && y < whole.height(); ++i, ++y)
+            std::copy_n(converted.constScanLine(i), whole.bytesPerLine(), whole.scanLine(y));
+    }
+    EXPECT_EQ(y, picture.size().height());
+    return whole;
+}
+
+struct HeldCase
+{
+    BmpVariant variant;
+    qint64 cutTo; // bytes kept of the file; 0 for the whole file
+};
+
+std::string caseName(const HeldCase& c)
+{
+    return std::string(bmpVariantName(c.variant)) + (c.cutTo ? "CutShort" : "");
+}
+
+class HeldBitmapTest : public testing::TestWithParam<HeldCase>
+{
+};
+
+} // namespace
+
+// The file's own decode of all its bytes is the reference: what the program did before it held
+// large files, and what it still does for small ones.
+TEST_P(HeldBitmapTest, rowsFullPictureAndViewsAreThoseOfTheWholeDecode)
+{
+    Sandbox box;
+    QByteArray bytes = bmpOf(GetParam().variant);
+    if (GetParam().cutTo)
+        bytes.truncate(
+            qsizetype(GetParam().cutTo < 0 ? bytes.size() + GetParam().cutTo : GetParam().cutTo));
+    const QImage whole = rgb32(decodeBmp(bytes));
+    const Picture picture = loadPicture(box.write(QStringLiteral("large.bmp"), bytes));
+    ASSERT_EQ(picture.kind(), Picture::Kind::Bitmap);
+    ASSERT_EQ(picture.size(), whole.size());
+
+    EXPECT_EQ(maxChannelDifference(rgb32(picture.image()), whole), 0);
+    for (int maxRows : {1, 7, 64, 1000})
+        EXPECT_EQ(maxChannelDifference(fromBands(picture, maxRows), whole), 0) << maxRows;
+
+    // The copy the views come from: every second pixel of every row, from the file's rows as
+    // they were read; asked for at its own size, it is given as it is. Run-length coded
+    // pictures are held decoded and shown from the whole.
+    if (GetParam().variant == BmpVariant::Rle4 || GetParam().variant == BmpVariant::Rle8)
+        return;
+    const QSize kept(kWidth / 2, kHeight);
+    const QImage copy = rgb32(picture.rendered(kept));
+    ASSERT_EQ(copy.size(), kept);
+    int wrong = 0;
+    for (int y = 0; y < kept.height(); ++y)
+        for (int x = 0; x < kept.width(); ++x)
+            wrong += copy.pixel(x, y) != whole.pixel(1 + 2 * x, y);
+    EXPECT_EQ(wrong, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Variants, HeldBitmapTest,
+    testing::Values(HeldCase{BmpVariant::Bpp1, 0}, HeldCase{BmpVariant::Bpp4, 0},
+                    HeldCase{BmpVariant::Bpp8, 0}, HeldCase{BmpVariant::Rgb555, 0},
+                    HeldCase{BmpVariant::Rgb565, 0}, HeldCase{BmpVariant::Bpp24, 0},
+                    HeldCase{BmpVariant::Bpp24TopDown, 0}, HeldCase{BmpVariant::Bpp32, 0},
+                    HeldCase{BmpVariant::Bpp32Fields, 0}, HeldCase{BmpVariant::Os2Bpp8, 0},
+                    HeldCase{BmpVariant::Os2Bpp24, 0},
+                    // Run-length coded files are decoded whole: the same pictures all the same.
+                    HeldCase{BmpVariant::Rle4, 0}, HeldCase{BmpVariant::Rle8, 0},
+                    // Cut inside a row well into the file, and a few bytes before its end.
+                    HeldCase{BmpVariant::Bpp24, 100'003}, HeldCase{BmpVariant::Bpp24TopDown, -5},
+                    HeldCase{BmpVariant::Bpp8, 20'001}, HeldCase{BmpVariant::Bpp1, 3'001},
+                    HeldCase{BmpVariant::Rgb565, -1}),
+    [](const testing::TestParamInfo<HeldCase>& info) { return caseName(info.param); });
+
+namespace {
+
+struct Change
+{
+    const char* name;
+    // Changes the file at path; true when the picture loaded can no longer be read from it.
+    bool (*apply)(const Sandbox& box, const QString& path);
+};
+
+void overwrite(const QString& path, const QByteArray& bytes)
+{
+    // In place: the same file, as a program that rewrites it without a new file does.
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+const Change kChanges[] = {
+    {"OtherPixelsInPlace",
+     [](const Sandbox&, const QString& path) {
+         overwrite(path, bmpOf(BmpVariant::Bpp24, 1));
+         return true;
+     }},
+    {"OneByteInPlace",
+     [](const Sandbox&, const QString& path) {
+         QByteArray bytes = readAll(path);
+         bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 1);
+         overwrite(path, bytes);
+         return true;
+     }},
+    {"CutShort",
+     [](const Sandbox&, const QString& path) {
+         return ::truncate(QFile::encodeName(path).constData(), 70'000) == 0;
+     }},
+    {"Emptied",
+     [](const Sandbox&, const QString& path) {
+         return ::truncate(QFile::encodeName(path).constData(), 0) == 0;
+     }},
+    // The picture's bytes as they were: still the picture loaded.
+    {"GrownAtTheEnd",
+     [](const Sandbox&, const QString& path) {
+         QFile file(path);
+         return !(file.open(QIODevice::Append) && file.write(QByteArray(100'000, 'x')) > 0);
+     }},
+    {"ReplacedUnderItsName",
+     [](const Sandbox& box, const QString& path) {
+         const QString other = box.write(QStringLiteral("new.bmp"), bmpOf(BmpVariant::Bpp24, 2));
+         return std::rename(QFile::encodeName(other).constData(),
+                            QFile::encodeName(path).constData()) != 0;
+     }},
+    {"Deleted", [](const Sandbox&, const QString& path) { return !QFile::remove(path); }},
+};
+
+class ChangedOnDiskTest : public testing::TestWithParam<Change>
+{
+};
+
+} // namespace
+
+TEST_P(ChangedOnDiskTest, isRefusedWhereTheFileIsReadWhileTheViewsStay)
+{
+    Sandbox box;
+    const QByteArray bytes = bmpOf(BmpVariant::Bpp24);
+    const QImage whole = rgb32(decodeBmp(bytes));
+    const QString path = box.write(QStringLiteral("large.bmp"), bytes);
+    const Picture picture = loadPicture(path);
+    const QImage viewBefore = picture.rendered(QSize(300, 20));
+
+    const bool refused = GetParam().apply(box, path);
+    if (refused) {
+        for (auto read : {+[](const Picture& p) { (void)p.image(); },
+                          +[](const Picture& p) { (void)p.rows()->next(kHeight); },
+                          +[](const Picture& p) { (void)fromBands(p, 5); }}) {
+            try {
+                read(picture);
+                ADD_FAILURE() << "the changed file was read as the picture";
+            } catch (const Error& error) {
+                EXPECT_TRUE(error.message().contains(
+                    QStringLiteral("\"%1\" was changed after it was loaded").arg(path)))
+                    << qPrintable(error.message());
+            }
+        }
+    } else {
+        EXPECT_EQ(maxChannelDifference(rgb32(picture.image()), whole), 0);
+        EXPECT_EQ(maxChannelDifference(fromBands(picture, 9), whole), 0);
+    }
+    // The views never read the file again: they stay as they were, whatever happened to it.
+    EXPECT_EQ(picture.rendered(QSize(300, 20)), viewBefore);
+    EXPECT_FALSE(picture.rendered(QSize(kWidth / 2, 50)).isNull());
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, ChangedOnDiskTest, testing::ValuesIn(kChanges),
+                         [](const testing::TestParamInfo<Change>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(HeldBitmap, damagedHeaderIsRefusedWhenLoadedAndSmallPicturesAreDecodedWhole)
+{
+    Sandbox box;
+    // A large picture's header claiming a compression no reader knows: refused at once, not
+    // when it is first drawn.
+    QByteArray bytes = bmpOf(BmpVariant::Bpp24);
+    bytes[30] = 9;
+    EXPECT_THROW(loadPicture(box.write(QStringLiteral("damaged.bmp"), bytes)), Error);
+    // A picture within its kept copy is decoded whole: it no longer needs its file.
+    const QByteArray small = makeBmp(BmpVariant::Bpp24, {{0, 1, 2}, {3, 4, 5}}, kPalette);
+    const QString path = box.write(QStringLiteral("small.bmp"), small);
+    const Picture picture = loadPicture(path);
+    ASSERT_TRUE(QFile::resize(path, 0));
+    EXPECT_EQ(maxChannelDifference(rgb32(picture.image()), rgb32(decodeBmp(small))), 0);
+}
+
+TEST(HeldBitmap, pageWrittenFromItsRowsIsTheSameFileAsFromTheWholeDecode)
+{
+    // Two pictures, encoded side by side, one of them placed twice, beside an indexed one.
+    Sandbox box;
+    const QByteArray first = bmpOf(BmpVariant::Bpp24), second = bmpOf(BmpVariant::Bpp8, 3);
+    const Picture held1 = loadPicture(box.write(QStringLiteral("one.bmp"), first));
+    const Picture held2 = loadPicture(box.write(QStringLiteral("two.bmp"), second));
+    const Picture whole1 = Picture::fromImage(decodeBmp(first));
+    const Picture whole2 = Picture::fromImage(decodeBmp(second));
+    PdfPageSetup setup;
+    setup.sizePoints = QSizeF(595.3, 841.9);
+    setup.origin = QPoint(12, 30);
+    setup.resolution = 600;
+    setup.title = QStringLiteral("Tessaroo");
+    auto page = [&](const Picture& a, const Picture& b) {
+        QBuffer out;
+        out.open(QIODevice::WriteOnly);
+        EXPECT_TRUE(writePdfPage(out, setup,
+                                 {{QRect(10, 20, 2800, 2800), a},
+                                  {QRect(10, 3000, 2800, 300), b},
+                                  {QRect(10, 4000, -500, 400), a}}));
+        return out.data();
+    };
+    const QByteArray fromRows = page(held1, held2);
+    EXPECT_EQ(fromRows, page(whole1, whole2));
+    EXPECT_EQ(pdfImageCount(fromRows), 2);
+
+    // Changed on disk: the page is refused before anything is written.
+    overwrite(box.path(QStringLiteral("two.bmp")), bmpOf(BmpVariant::Bpp8, 4));
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    EXPECT_THROW(writePdfPage(out, setup,
+                              {{QRect(0, 0, 100, 100), held1}, {QRect(0, 200, 100, 100), held2}}),
+                 Error);
+    EXPECT_TRUE(out.data().isEmpty());
+}
