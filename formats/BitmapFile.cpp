@@ -16,26 +16,36 @@ const QString kNotBitmap = QStringLiteral("%1 is not a Windows bitmap (BMP) pict
 
 } // namespace
 
+const Picture& bitmapPicture(const Picture& picture)
+{
+    if (picture.kind() != Picture::Kind::Bitmap || !picture.isRaster())
+        throw Error(kNotBitmap.arg(QStringLiteral("The slot's picture")));
+    return picture;
+}
+
 QImage bitmapPixels(const Picture& picture)
 {
-    if (picture.kind() != Picture::Kind::Bitmap || picture.image().isNull())
-        throw Error(kNotBitmap.arg(QStringLiteral("The slot's picture")));
-    return picture.image();
+    return bitmapPicture(picture).image();
+}
+
+Picture loadBitmapPicture(const QString& path)
+{
+    Picture picture = loadPicture(path);
+    if (picture.kind() != Picture::Kind::Bitmap || !picture.isRaster())
+        throw Error(kNotBitmap.arg(QLatin1Char('"') + path + QLatin1Char('"')));
+    return picture;
 }
 
 QImage loadBitmapFile(const QString& path)
 {
-    const Picture picture = loadPicture(path);
-    if (picture.kind() != Picture::Kind::Bitmap || picture.image().isNull())
-        throw Error(kNotBitmap.arg(QLatin1Char('"') + path + QLatin1Char('"')));
-    return picture.image();
+    return loadBitmapPicture(path).image();
 }
 
-QImage viewBitmap(const QImage& picture, QSize size)
+QImage viewBitmap(const Picture& picture, QSize size)
 {
-    if (picture.isNull() || size.isEmpty())
+    if (picture.isEmpty() || size.isEmpty())
         return {};
-    return picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return picture.rendered(size);
 }
 
 void writeBmpFile(const QString& path, const QImage& picture)

@@ -9,16 +9,22 @@
 
 namespace tessaroo {
 
-// The pixels of a slot's picture when it is a Windows bitmap. Throws Error for an empty slot,
-// an icon, a metafile or a JPEG picture: text and the CD shape are drawn on bitmaps only.
+// A slot's picture when it is a Windows bitmap, as it is held (not decoded). Throws Error for
+// an empty slot, an icon, a metafile or a JPEG picture: text and the CD shape are drawn on
+// bitmaps only.
+const Picture& bitmapPicture(const Picture& picture);
+// Its pixels, decoded whole. Throws Error as bitmapPicture does.
 QImage bitmapPixels(const Picture& picture);
 
-// Reads a picture file that must be a Windows bitmap. Throws Error when the file cannot be
-// read or is a picture of another kind.
+// Reads a picture file that must be a Windows bitmap; a large one is held as its file (see
+// loadPicture). Throws Error when the file cannot be read or is a picture of another kind.
+Picture loadBitmapPicture(const QString& path);
+// The same, decoded whole.
 QImage loadBitmapFile(const QString& path);
 
-// The picture smoothly scaled over the whole of a bitmap of the given size.
-QImage viewBitmap(const QImage& picture, QSize size);
+// The picture smoothly scaled over the whole of a bitmap of the given size, as a view of that
+// size shows it.
+QImage viewBitmap(const Picture& picture, QSize size);
 
 // Writes the picture as a 24 bits per pixel Windows bitmap file, replacing any file of that
 // name through a temporary file (AtomicFile), so a failed write leaves any earlier file whole.

@@ -2,6 +2,8 @@
 // The CD mask and the overlay that cuts a picture to the shape of a CD.
 #pragma once
 
+#include "formats/Picture.h"
+
 #include <QImage>
 
 namespace tessaroo {
@@ -16,5 +18,11 @@ QImage cdMask();
 // picture that is not square the disc and the hole become ellipses. Applying it twice changes
 // nothing more. The result is a 32-bit picture.
 QImage withCdMask(const QImage& picture, const QImage& mask);
+
+// The same for a picture of any raster kind, made at the scale each use needs: its views from
+// the picture's copy of the view's size (a picture held as its file is not decoded for them),
+// its full size (Picture::image, Picture::rows) only where it is drawn so, which throw Error
+// as the picture's own do.
+Picture withCdMask(const Picture& picture, const QImage& mask);
 
 } // namespace tessaroo

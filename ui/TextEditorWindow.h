@@ -74,7 +74,7 @@ public:
     // The slot's picture without text: for a CD the slot's picture as it is now, cut
     // to the CD shape; for a case insert the slot's file read again. Throws Error when it is
     // no bitmap or cannot be read.
-    QImage cleanPicture(const EditorSlot& slot) const;
+    Picture cleanPicture(const EditorSlot& slot) const;
 
 protected:
     bool canClose() override;

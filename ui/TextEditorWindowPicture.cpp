@@ -59,7 +59,7 @@ void TextEditorWindow::openCurrentPicture()
     }
     {
         WaitCursor wait;
-        pictureView->setPicture(Picture::fromImage(cleanPicture(*slot)));
+        pictureView->setPicture(cleanPicture(*slot));
     }
     if (firstCd) {
         const QSize source = m_label.slot(LabelModel::Cd, 1).picture.size();
@@ -69,14 +69,16 @@ void TextEditorWindow::openCurrentPicture()
     showModal();
 }
 
-QImage TextEditorWindow::cleanPicture(const EditorSlot& slot) const
+Picture TextEditorWindow::cleanPicture(const EditorSlot& slot) const
 {
     // A CD starts from what its slot shows now, text accepted earlier included; the case
-    // inserts start from their file.
+    // inserts start from their file. Neither is decoded whole for the view: a large bitmap is
+    // shown from its copy of the view's size, and decoded where text is drawn on it or it is
+    // accepted.
     if (slot.cdMask)
-        return withCdMask(bitmapPixels(m_label.slot(slot.model, slot.picture).picture),
+        return withCdMask(bitmapPicture(m_label.slot(slot.model, slot.picture).picture),
                           maskView->picture().image());
-    return loadBitmapFile(m_label.slot(slot.model, slot.picture).fileName);
+    return loadBitmapPicture(m_label.slot(slot.model, slot.picture).fileName);
 }
 
 void TextEditorWindow::apply()
@@ -84,7 +86,7 @@ void TextEditorWindow::apply()
     const std::optional<EditorSlot> slot = currentSlot();
     if (!slot)
         return;
-    QImage picture = cleanPicture(*slot);
+    QImage picture = cleanPicture(*slot).image();
     tabsField->interpretText();
     const QString title = titleBox->toPlainText();
     if (title.isEmpty()) {
@@ -117,16 +119,23 @@ void TextEditorWindow::reset()
     // gone from the main window too.
     if (slot->cdMask) {
         const QString file = m_label.slot(slot->model, slot->picture).fileName;
-        m_label.setSlotPicture(slot->model, slot->picture,
-                               Picture::fromImage(loadBitmapFile(file)));
+        m_label.setSlotPicture(slot->model, slot->picture, loadBitmapPicture(file));
     }
-    pictureView->setPicture(Picture::fromImage(cleanPicture(*slot)));
+    pictureView->setPicture(cleanPicture(*slot));
 }
 
 void TextEditorWindow::accept()
 {
-    if (const std::optional<EditorSlot> slot = currentSlot())
-        m_label.setSlotPicture(slot->model, slot->picture, pictureView->picture());
+    if (const std::optional<EditorSlot> slot = currentSlot()) {
+        // A CD picture goes into its slot at full size with the mask laid over it: decoded now,
+        // so that the slot no longer lays the mask over its file at every use.
+        Picture accepted = pictureView->picture();
+        if (slot->cdMask && accepted.isRaster()) {
+            WaitCursor wait;
+            accepted = Picture::fromImage(accepted.image(), accepted.kind());
+        }
+        m_label.setSlotPicture(slot->model, slot->picture, std::move(accepted));
+    }
     requestClose();
 }
 
@@ -147,7 +156,7 @@ void TextEditorWindow::save()
     if (!chosen)
         return;
     // The file holds the picture as the window shows it, at the size of the view.
-    const QImage view = viewBitmap(pictureView->picture().image(), pictureView->size());
+    const QImage view = viewBitmap(pictureView->picture(), pictureView->size());
     writeBmpFile(bmpFileName(*chosen), view);
 }
 

@@ -29,7 +29,7 @@ TEST(BmpFileName, AppendsTheExtensionOnlyWithoutBmpAnywhere)
 
 TEST(ViewBitmap, HasTheViewsSizeWhateverThePicturesSize)
 {
-    const QImage big = solidImage(1200, 1200, qRgb(10, 200, 30));
+    const Picture big = Picture::fromImage(solidImage(1200, 1200, qRgb(10, 200, 30)));
     EXPECT_EQ(viewBitmap(big, QSize(450, 450)).size(), QSize(450, 450));
     const QImage view = viewBitmap(big, QSize(505, 409));
     EXPECT_EQ(view.size(), QSize(505, 409));

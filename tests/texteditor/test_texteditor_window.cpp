@@ -169,6 +169,7 @@ private slots:
     void quitAndShowAgainKeepTheText();
     void insertWindowStaysUsableBesideTheModalEditor();
     void statusBarShowsTheIcon();
+    void largeBitmapIsShownFromItsFileAndDecodedWhereDrawnWhole();
 };
 
 void TextEditorWindowTest::initTestCase()
@@ -1059,4 +1060,54 @@ void TextEditorWindowTest::statusBarShowsTheIcon()
 }
 
 QTEST_MAIN(TextEditorWindowTest)
+// A bitmap large enough to be held as its file: the editor shows it, cut to the CD's shape,
+// from the copy the slot holds, and decodes it where text is drawn on it or it is accepted.
+void TextEditorWindowTest::largeBitmapIsShownFromItsFileAndDecodedWhereDrawnWhole()
+{
+    Session s;
+    const QImage source = patterned(2100, 700);
+    const QString path = s.bitmap(QStringLiteral("large.bmp"), source);
+    s.load(path);
+    const QImage masked = withCdMask(source, cdMask());
+    s.open([&] {
+        QCOMPARE(s.e.statusBar->panelText(0), QStringLiteral("2100/700 Pixels"));
+        const QImage view = s.e.pictureView->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage expected =
+            masked.scaled(view.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        // Where the picture shows, and where the mask whitens it.
+        for (const QPoint p :
+             {QPoint(30, 225), QPoint(400, 225), QPoint(225, 40), QPoint(120, 330)})
+            QVERIFY2(qAbs(qRed(view.pixel(p)) - qRed(expected.pixel(p))) <= 4 &&
+                         qAbs(qGreen(view.pixel(p)) - qGreen(expected.pixel(p))) <= 4,
+                     qPrintable(QStringLiteral("%1,%2").arg(p.x()).arg(p.y())));
+        for (const QPoint p : {QPoint(0, 0), QPoint(449, 449), QPoint(225, 225)})
+            QVERIFY(white(view, p.x(), p.y()));
+        // Drawn whole where it is accepted.
+        s.e.acceptButton->click();
+    });
+    QCOMPARE(s.f.label().slot(LabelModel::Cd, 1).picture.image(), masked);
+
+    // The file of the second CD picture rewritten while the editor is open: text cannot be drawn
+    // on pixels that are no longer there, and the slot keeps its picture.
+    s.choose(Cd, 2);
+    const QString back = s.bitmap(QStringLiteral("second.bmp"), source);
+    s.load(back);
+    s.e.titleBox->setPlainText(QStringLiteral("Title"));
+    s.open([&] {
+        {
+            QFile file(back);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.write(QByteArray(100, 'x')) == 100);
+        }
+        s.e.applyButton->click();
+        QCOMPARE(s.h.platform.errors.size(), 1);
+        QVERIFY2(
+            s.h.platform.errors.front().contains(QStringLiteral("was changed after it was loaded")),
+            qPrintable(s.h.platform.errors.front()));
+        QVERIFY(s.e.isVisible());
+        s.e.cancelButton->click();
+    });
+    QCOMPARE(s.slot(Cd, 2)->picture().size(), QSize(2100, 700));
+}
+
 #include "test_texteditor_window.moc"
