@@ -1,15 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Benchmark of picture loading and JPEG to BMP conversion beside djpeg on the same files:
 // the time to a 24-megapixel photo shown in a slot, and the converter at 1, 12 and 24
-// megapixels (4:4:4 and 4:2:0), each with its peak memory.
+// megapixels (4:4:4 and 4:2:0), each with its peak memory; and a 24-megapixel 24-bit BMP into
+// a slot beside Qt's own QImage load of the same file, and given to the program on its
+// command line beside the same start without it.
 //
 // Every measured run is a child process, so that its peak resident memory (from wait4) is its
 // own. The runs of ours and of djpeg alternate, each after a sync, and the best of several is
 // kept, which is the figure least disturbed by other work on the machine.
 //
-//   bench_pictures [--runs N] [--only slot|convert]
+//   bench_pictures [--runs N] [--only slot|convert|bmp]
 #include "formats/JpegToBmp.h"
 #include "formats/Picture.h"
+#include "model/Label.h"
 #include "picture_makers.h"
 #include "ui/Controls.h"
 
@@ -21,6 +24,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <libgen.h>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -36,6 +40,7 @@ struct Run
     double seconds = 0;       // wall time of the whole child process
     double innerSeconds = -1; // the work alone, as the child measured it (ours only)
     double peakMb = 0;        // the child's peak resident memory
+    double cpuSeconds = 0;    // the child's processor time, user and system
 };
 
 // Starts argv as a child, waits for it and reads its time and peak memory. Our own children
@@ -68,6 +73,8 @@ Run runChild(const std::vector<std::string>& args)
     Run run;
     run.seconds = timer.nsecsElapsed() / 1e9;
     run.peakMb = usage.ru_maxrss / 1024.0;
+    run.cpuSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                     double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     char buffer[64] = {};
     if (read(pipeFds[0], buffer, sizeof buffer - 1) > 0)
         run.innerSeconds = std::atof(buffer);
@@ -105,6 +112,35 @@ int childSlot(int argc, char** argv, const char* jpeg)
     return shown.isNull() ? 1 : 0;
 }
 
+// A bitmap into a slot as the main window puts it there: loaded, its screen copy for the page
+// preview made by the label, the slot's view painted once.
+int childBmpSlot(int argc, char** argv, const char* bmp)
+{
+    QApplication app(argc, argv);
+    Label label;
+    PictureView view;
+    view.resize(261, 261);
+    QElapsedTimer timer;
+    timer.start();
+    const QString path = QString::fromLocal8Bit(bmp);
+    const Picture picture = loadPicture(path);
+    label.setSlot(LabelModel::Cd, 1, {path, picture});
+    view.setPicture(picture);
+    const QPixmap shown = view.grab();
+    reportInner(timer.nsecsElapsed() / 1e9);
+    return shown.isNull() || label.screenCopy(LabelModel::Cd, 1).isNull() ? 1 : 0;
+}
+
+// Qt's own load of the same file into a QImage: the reference.
+int childQImage(const char* bmp)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const QImage image(QString::fromLocal8Bit(bmp));
+    reportInner(timer.nsecsElapsed() / 1e9);
+    return image.isNull() ? 1 : 0;
+}
+
 int childConvert(const char* jpeg, const char* bmp)
 {
     QElapsedTimer timer;
@@ -137,8 +173,10 @@ struct Best
 {
     Run best;
     bool any = false;
+    double bestCpu = 0; // the least processor time of any run
     void add(const Run& run)
     {
+        bestCpu = any ? std::min(bestCpu, run.cpuSeconds) : run.cpuSeconds;
         const double t = run.innerSeconds >= 0 ? run.innerSeconds : run.seconds;
         const double bestT = best.innerSeconds >= 0 ? best.innerSeconds : best.seconds;
         if (!any || t < bestT)
@@ -157,6 +195,10 @@ int main(int argc, char** argv)
         const std::string mode = argv[2];
         if (mode == "slot" && argc == 4)
             return childSlot(argc, argv, argv[3]);
+        if (mode == "bmp-slot" && argc == 4)
+            return childBmpSlot(argc, argv, argv[3]);
+        if (mode == "qimage" && argc == 4)
+            return childQImage(argv[3]);
         if (mode == "convert" && argc == 5)
             return childConvert(argv[3], argv[4]);
         if (mode == "baseline-gui" || mode == "baseline")
@@ -219,6 +261,52 @@ int main(int argc, char** argv)
             "%.1f MB\n\n",
             ours.time() / theirs.time(), ours.time() / theirsToFile.time(), runs,
             theirsScaled.time() / theirs.time(), ours.best.peakMb - base.best.peakMb);
+    }
+
+    if (only.empty() || only == "bmp") {
+        // A 24-megapixel photo converted to a 24-bit BMP: 6000 x 4000, 72 MB.
+        const QString jpeg = dir.filePath(QStringLiteral("photo24.jpg"));
+        const std::string bmp = path(QStringLiteral("photo24.bmp"));
+        test::JpegOptions camera;
+        camera.quality = 90;
+        camera.subsample420 = true;
+        test::writeLargeJpeg(jpeg, 6000, 4000, camera);
+        {
+            JpegToBmp converter;
+            converter.load(jpeg);
+            converter.save(QString::fromStdString(bmp));
+        }
+        const std::string program = std::string(dirname(std::string(self).data())) + "/tessaroo";
+        // The program exits right after its first paint; the picture given on its command line
+        // is in its slot by then.
+        setenv("TESSAROO_EXIT_AFTER_FIRST_PAINT", "1", 1);
+        Best ours, qt, base, start, startWith;
+        for (int i = 0; i < runs; ++i) {
+            ours.add(runChild({self, "--child", "bmp-slot", bmp}));
+            qt.add(runChild({self, "--child", "qimage", bmp}));
+            base.add(runChild({self, "--child", "baseline-gui"}));
+            start.add(runChild({program}));
+            startWith.add(runChild({program, bmp}));
+        }
+        unsetenv("TESSAROO_EXIT_AFTER_FIRST_PAINT");
+        std::printf("## A 24 MP 24-bit BMP (6000 x 4000, 72 MB) into a slot\n\n");
+        std::printf("| | time (s) | peak memory (MB) |\n|---|---|---|\n");
+        std::printf("| slot: load + screen copy + paint | %.3f | %.1f |\n", ours.time(),
+                    ours.best.peakMb);
+        std::printf("| Qt: QImage(path) | %.3f | %.1f |\n", qt.time(), qt.best.peakMb);
+        std::printf("| baseline (window, no picture) | | %.1f |\n\n", base.best.peakMb);
+        std::printf("Ratio to Qt's load: %.2f; memory above the baseline: %.1f MB\n\n",
+                    ours.time() / qt.time(), ours.best.peakMb - base.best.peakMb);
+        std::printf("| program start, exit after the first paint | CPU (s) | peak memory (MB) "
+                    "|\n|---|---|---|\n");
+        std::printf("| without a picture | %.3f | %.1f |\n", start.bestCpu, start.best.peakMb);
+        std::printf("| with the BMP on the command line | %.3f | %.1f |\n\n", startWith.bestCpu,
+                    startWith.best.peakMb);
+        std::printf("The picture costs the start %.0f ms of CPU and %.1f MB (best of %d runs "
+                    "each)\n\n",
+                    1000 * (startWith.bestCpu - start.bestCpu),
+                    startWith.best.peakMb - start.best.peakMb, runs);
+        std::fflush(stdout);
     }
 
     if (only.empty() || only == "convert") {

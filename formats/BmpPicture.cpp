@@ -19,6 +19,9 @@ namespace {
 // Rows decoded at a time where the full picture is read: about a megabyte of a wide picture.
 constexpr int kBandRows = 64;
 
+// Pieces of the first reading of a file.
+constexpr qint64 kPieceBytes = 1024 * 1024;
+
 // Every stepX-th pixel of every stepY-th row, from the middle of each step.
 struct Thinning
 {
@@ -225,32 +228,31 @@ std::unique_ptr<RasterRows> HeldBmp::rows() const
 Picture loadBmp(std::unique_ptr<PictureFile> file)
 {
     const qint64 opened = file->size();
-    std::optional<BmpDecoder> decoder;
-    std::optional<KeptCopyMaker> kept;
-    QByteArray whole;
-    auto held =
-        std::make_unique<HeldFile>(std::move(file), [&](qint64 offset, QByteArrayView bytes) {
-            if (offset == 0) {
-                const QByteArrayView head =
-                    bytes.first(std::min<qsizetype>(bytes.size(), BmpDecoder::kHeaderBytes));
-                decoder.emplace(head.toByteArray(), opened);
-                const Thinning thinning = thinningOf(decoder->size());
-                if (decoder->rowsStandAlone() && thinning.kept != decoder->size())
-                    kept.emplace(*decoder, thinning);
-            }
-            if (kept)
-                kept->take(offset, bytes);
-            else
-                whole.append(bytes.data(), bytes.size());
-        });
-    if (!kept) // also an empty file, which decodeBmp refuses
+    auto held = std::make_unique<HeldFile>(std::move(file));
+    // The first piece holds the headers: they decide whether the picture is held.
+    std::vector<char> piece(static_cast<size_t>(kPieceBytes));
+    qint64 got = held->readOnce(piece.data(), kPieceBytes);
+    const QByteArray head(piece.data(), qsizetype(std::min<qint64>(got, BmpDecoder::kHeaderBytes)));
+    // An empty or damaged header is refused now, by the decoder that would read it.
+    BmpDecoder decoder(head, opened);
+    const Thinning thinning = thinningOf(decoder.size());
+    if (!decoder.rowsStandAlone() || thinning.kept == decoder.size()) {
+        QByteArray whole(piece.data(), qsizetype(got));
+        while ((got = held->readOnce(piece.data(), kPieceBytes)) > 0)
+            whole.append(piece.data(), qsizetype(got));
+        held->finishReading();
         return Picture::fromImage(decodeBmp(whole), Picture::Kind::Bitmap);
+    }
+    KeptCopyMaker kept(decoder, thinning);
+    for (qint64 offset = 0; got > 0; offset += got, got = held->readOnce(piece.data(), kPieceBytes))
+        kept.take(offset, QByteArrayView(piece.data(), got));
+    held->finishReading();
     // Its header was read against the size the file had when opened.
     if (held->size() != opened)
         throw Error(QStringLiteral("The file changed while it was read."));
-    QImage copy = kept->finish();
+    QImage copy = kept.finish();
     return Picture::fromScaled(
-        std::make_shared<HeldBmp>(std::move(held), std::move(*decoder), std::move(copy)),
+        std::make_shared<HeldBmp>(std::move(held), std::move(decoder), std::move(copy)),
         Picture::Kind::Bitmap);
 }
 

@@ -12,42 +12,52 @@ namespace tessaroo {
 
 namespace {
 
-// Pieces of the first read: a multiple of the block size, small beside the file.
-constexpr qint64 kPieceBytes = 16 * 64 * 1024;
-
 quint32 checksum(const char* data, qint64 length)
 {
     return quint32(libdeflate_crc32(0, data, size_t(length)));
 }
 
+// Pieces of the reading that finishes the first: small beside a file.
+constexpr qint64 kPieceBytes = 1024 * 1024;
+
 } // namespace
 
-HeldFile::HeldFile(std::unique_ptr<PictureFile> file,
-                   const std::function<void(qint64, QByteArrayView)>& seen)
-    : m_file(std::move(file))
+HeldFile::HeldFile(std::unique_ptr<PictureFile> file) : m_file(std::move(file)) {}
+
+void HeldFile::take(const char* data, qint64 length)
+{
+    while (length > 0) {
+        const qint64 inBlock = m_size % kBlockBytes;
+        const qint64 n = std::min(length, kBlockBytes - inBlock);
+        m_running = quint32(libdeflate_crc32(inBlock == 0 ? 0 : m_running, data, size_t(n)));
+        m_size += n;
+        data += n;
+        length -= n;
+        if (m_size % kBlockBytes == 0)
+            m_blockChecksums.push_back(m_running);
+    }
+}
+
+qint64 HeldFile::readOnce(char* data, qint64 maxBytes)
+{
+    qint64 filled = 0;
+    while (filled < maxBytes) {
+        const qint64 got = m_file->read(data + filled, maxBytes - filled);
+        if (got == 0)
+            break;
+        filled += got;
+    }
+    take(data, filled);
+    return filled;
+}
+
+void HeldFile::finishReading()
 {
     std::vector<char> piece(static_cast<size_t>(kPieceBytes));
-    qint64 offset = 0;
-    for (;;) {
-        // Whole pieces, so that each block is checked whole; only the last may be shorter.
-        qint64 filled = 0;
-        while (filled < kPieceBytes) {
-            const qint64 got = m_file->read(piece.data() + filled, kPieceBytes - filled);
-            if (got == 0)
-                break;
-            filled += got;
-        }
-        if (filled == 0)
-            break;
-        for (qint64 at = 0; at < filled; at += kBlockBytes)
-            m_blockChecksums.push_back(
-                checksum(piece.data() + at, std::min(kBlockBytes, filled - at)));
-        seen(offset, QByteArrayView(piece.data(), filled));
-        offset += filled;
-        if (filled < kPieceBytes)
-            break;
+    while (readOnce(piece.data(), kPieceBytes) > 0) {
     }
-    m_size = offset;
+    if (m_size % kBlockBytes != 0)
+        m_blockChecksums.push_back(m_running);
     // The file may grow while it is read; it is refused rather than cut at the limit.
     if (m_size > maxPictureFileBytes())
         throw Error(QStringLiteral("The file \"%1\" is too large for a picture (more than %2 "

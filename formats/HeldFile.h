@@ -5,7 +5,6 @@
 
 #include <QByteArrayView>
 #include <QString>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -24,17 +23,22 @@ class PictureFile;
 class HeldFile
 {
 public:
-    // Reads the whole file once, from the start, handing each piece read to seen (its
-    // offset in the file and its bytes) as it comes. Throws Error when the file cannot be
-    // read and whatever seen throws.
-    HeldFile(std::unique_ptr<PictureFile> file,
-             const std::function<void(qint64 offset, QByteArrayView bytes)>& seen);
+    // The file is read once, from the start, through readOnce() and finishReading(); the
+    // checksums are taken as it goes.
+    explicit HeldFile(std::unique_ptr<PictureFile> file);
     ~HeldFile();
     HeldFile(const HeldFile&) = delete;
     HeldFile& operator=(const HeldFile&) = delete;
 
     const QString& path() const;
-    // The size it had when it was read.
+
+    // The next bytes of the first reading, up to maxBytes; 0 at the end. Throws Error when
+    // the system refuses the read.
+    qint64 readOnce(char* data, qint64 maxBytes);
+    // Reads what the first reading left, to the end of the file. Throws Error as readOnce()
+    // does, and when the file grew beyond the size of any picture while it was read.
+    void finishReading();
+    // The size it had when it was read, once finishReading() is done.
     qint64 size() const { return m_size; }
 
     // The bytes [offset, offset + length) into data, as they were when the file was read,
@@ -49,8 +53,11 @@ public:
 private:
     static constexpr qint64 kBlockBytes = 64 * 1024;
 
+    void take(const char* data, qint64 length);
+
     std::unique_ptr<PictureFile> m_file;
-    qint64 m_size = 0;
+    qint64 m_size = 0;                     // bytes read so far, then the file's size
+    quint32 m_running = 0;                 // the checksum of the block being read
     std::vector<quint32> m_blockChecksums; // of each kBlockBytes of the file, the last shorter
 };
 
