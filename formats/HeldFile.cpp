@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <libdeflate.h>
+#include <memory>
 
 namespace tessaroo {
 
@@ -106,6 +107,37 @@ qint64 HeldFile::read(qint64 offset, qint64 length, char* data) const
                       data + (from - offset));
     }
     return end - offset;
+}
+
+std::function<qint64(char*, qint64)> HeldFile::reader() const
+{
+    struct Ahead
+    {
+        std::vector<char> bytes;
+        qint64 start = 0; // where bytes begin in the file
+        qint64 used = 0;  // of bytes, handed out
+    };
+    auto ahead = std::make_shared<Ahead>();
+    return [this, ahead](char* data, qint64 maxBytes) -> qint64 {
+        qint64 done = 0;
+        while (done < maxBytes) {
+            if (ahead->used == qint64(ahead->bytes.size())) {
+                const qint64 next = ahead->start + qint64(ahead->bytes.size());
+                ahead->bytes.resize(static_cast<size_t>(kPieceBytes));
+                const qint64 got = read(next, kPieceBytes, ahead->bytes.data());
+                ahead->bytes.resize(size_t(got));
+                ahead->start = next;
+                ahead->used = 0;
+                if (got == 0)
+                    break;
+            }
+            const qint64 n = std::min(maxBytes - done, qint64(ahead->bytes.size()) - ahead->used);
+            std::copy_n(ahead->bytes.data() + ahead->used, n, data + done);
+            ahead->used += n;
+            done += n;
+        }
+        return done;
+    };
 }
 
 } // namespace tessaroo

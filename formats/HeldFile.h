@@ -5,6 +5,7 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -46,6 +47,11 @@ public:
     // once. Throws Error when the file no longer holds those bytes (changed, cut short or
     // unreadable).
     qint64 read(qint64 offset, qint64 length, char* data) const;
+
+    // A reader of the file from its start, in order, through read(): up to maxBytes into
+    // data each time, 0 at the end. It reads whole blocks ahead, so that many small reads
+    // check each block once. Throws Error as read() does.
+    std::function<qint64(char* data, qint64 maxBytes)> reader() const;
 
     // The message of the Error that read() throws for a changed file.
     QString changedMessage() const;

@@ -10,6 +10,7 @@
 #include "formats/JpegDecoder.h"
 #include "formats/PictureFile.h"
 #include "formats/PictureLimits.h"
+#include "formats/PngPicture.h"
 #include "formats/QtRasterDecoder.h"
 #include "formats/WmfPicture.h"
 
@@ -160,6 +161,8 @@ Picture loadPicture(const QString& path)
         }
         if (*format == PictureFormat::Bmp)
             return loadBmp(std::move(file));
+        if (*format == PictureFormat::Png)
+            return loadPng(std::move(file));
         // The other kinds are read whole.
         const QByteArray data = file->readAll();
         file.reset();

@@ -66,6 +66,8 @@ bool pngChunksFit(const QByteArray& data)
     return true; // no end chunk: the reader decides
 }
 
+} // namespace
+
 // Premultiplied colour over white: each channel gains what the transparent part lets through.
 // Done on the pixels rather than with a painter, so that it needs no GUI application and gives
 // the same bytes everywhere.
@@ -87,8 +89,6 @@ QImage overWhite(QImage image)
     image.reinterpretAsFormat(QImage::Format_RGB32);
     return image;
 }
-
-} // namespace
 
 QImage decodeQtRaster(QtRasterKind kind, const QByteArray& data)
 {

@@ -19,4 +19,8 @@ enum class QtRasterKind { Png, Tiff, Webp };
 // reader for the kind is not installed.
 QImage decodeQtRaster(QtRasterKind kind, const QByteArray& data);
 
+// The picture with every transparent part laid over white, as an opaque
+// QImage::Format_RGB32: what decodeQtRaster does to what Qt's reader gives.
+QImage overWhite(QImage image);
+
 } // namespace tessaroo

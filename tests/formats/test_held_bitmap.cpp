@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Large BMP files held as their file: the rows read back band by band, the full picture and the
-// copy the views are made from, each against the whole decode of the same bytes, in every BMP
-// variant and cut short; and a file that changes on disk after loading, in every way it can.
+// Large BMP and PNG files held as their file: the rows read back band by band, the full picture
+// and the copy the views are made from, each against the whole decode of the same bytes, in
+// every BMP variant and cut short and every kind of PNG; and a file that changes on disk after
+// loading, in every way it can.
 #include "formats/BmpDecoder.h"
 #include "formats/BmpPicture.h"
 #include "formats/Error.h"
 #include "formats/PdfPage.h"
 #include "formats/Picture.h"
+#include "formats/QtRasterDecoder.h"
 #include "picture_makers.h"
 #include "testutils.h"
 
@@ -288,4 +290,71 @@ TEST(HeldBitmap, pageWrittenFromItsRowsIsTheSameFileAsFromTheWholeDecode)
                               {{QRect(0, 0, 100, 100), held1}, {QRect(0, 200, 100, 100), held2}}),
                  Error);
     EXPECT_TRUE(out.data().isEmpty());
+}
+
+namespace {
+
+struct PngCase
+{
+    const char* file; // in tests/data/pictures/held, written by ImageMagick
+    bool held;        // read row by row; the others go through Qt's reader whole
+};
+
+class HeldPngTest : public testing::TestWithParam<PngCase>
+{
+};
+
+} // namespace
+
+// Every kind of PNG file: the rows read through libpng are the pixels of Qt's reader, laid over
+// white, as the program read every PNG before.
+TEST_P(HeldPngTest, rowsAreThePixelsOfQtsReader)
+{
+    Sandbox box;
+    const QByteArray bytes =
+        readAll(dataPath(QStringLiteral("pictures/held/%1").arg(QLatin1String(GetParam().file))));
+    ASSERT_FALSE(bytes.isEmpty());
+    const QImage qt = decodeQtRaster(QtRasterKind::Png, bytes);
+    const QString path = box.write(QStringLiteral("large.png"), bytes);
+    const Picture picture = loadPicture(path);
+    ASSERT_EQ(picture.size(), qt.size());
+    EXPECT_EQ(picture.kind(), Picture::Kind::Bitmap);
+    EXPECT_EQ(maxChannelDifference(rgb32(picture.image()), qt), 0);
+    EXPECT_EQ(maxChannelDifference(fromBands(picture, 3), qt), 0);
+    // Held as its file, or decoded whole: the file cut short afterwards tells which.
+    ASSERT_TRUE(QFile::resize(path, bytes.size() / 2));
+    if (GetParam().held) {
+        EXPECT_THROW(picture.image(), Error);
+        EXPECT_FALSE(picture.rendered(QSize(200, 8)).isNull());
+    } else {
+        EXPECT_EQ(maxChannelDifference(rgb32(picture.image()), qt), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, HeldPngTest,
+    testing::Values(
+        PngCase{"rgb8.png", true}, PngCase{"rgba8.png", true}, PngCase{"rgb8-trns.png", true},
+        PngCase{"gray8.png", true}, PngCase{"gray8-trns.png", true}, PngCase{"gray4.png", true},
+        PngCase{"gray2.png", true}, PngCase{"gray1.png", true}, PngCase{"grayalpha8.png", true},
+        PngCase{"palette.png", true}, PngCase{"palette-trns.png", true}, PngCase{"rgb16.png", true},
+        PngCase{"rgba16.png", true}, PngCase{"gray16.png", true}, PngCase{"grayalpha16.png", true},
+        PngCase{"interlaced.png", false}, PngCase{"profiled.png", false}),
+    [](const testing::TestParamInfo<PngCase>& info) {
+        return QString::fromLatin1(info.param.file)
+            .remove(QLatin1String(".png"))
+            .remove(QLatin1Char('-'))
+            .toStdString();
+    });
+
+TEST(HeldPng, damageAnywhereIsRefusedWhenLoaded)
+{
+    // A flipped byte in the last picture data and a file cut before its end: libpng finds both
+    // only by decoding every row, which loading does.
+    Sandbox box;
+    const QByteArray bytes = readAll(dataPath(QStringLiteral("pictures/held/rgb8.png")));
+    QByteArray flipped = bytes;
+    flipped[flipped.size() - 20] = char(flipped[flipped.size() - 20] ^ 0x40);
+    for (const QByteArray& damaged : {flipped, bytes.left(bytes.size() - 30)})
+        EXPECT_THROW(loadPicture(box.write(QStringLiteral("damaged.png"), damaged)), Error);
 }
