@@ -5,6 +5,7 @@
 #include "formats/BmpDecoder.h"
 #include "formats/Error.h"
 #include "formats/HeldFile.h"
+#include "formats/HeldRaster.h"
 #include "formats/PictureFile.h"
 
 #include <QByteArray>
@@ -22,25 +23,6 @@ constexpr int kBandRows = 64;
 // Pieces of the first reading of a file.
 constexpr qint64 kPieceBytes = 1024 * 1024;
 
-// Every stepX-th pixel of every stepY-th row, from the middle of each step.
-struct Thinning
-{
-    int stepX = 1;
-    int stepY = 1;
-    QSize kept;
-    int sourceX(int x) const { return stepX / 2 + x * stepX; }
-    int sourceY(int y) const { return stepY / 2 + y * stepY; }
-};
-
-Thinning thinningOf(QSize size)
-{
-    Thinning t;
-    t.stepX = std::max(1, size.width() / kBmpKeptCover.width());
-    t.stepY = std::max(1, size.height() / kBmpKeptCover.height());
-    t.kept = QSize(size.width() / t.stepX, size.height() / t.stepY);
-    return t;
-}
-
 QImage newImage(QSize size, const BmpDecoder& decoder)
 {
     QImage image(size, decoder.format());
@@ -53,12 +35,13 @@ QImage newImage(QSize size, const BmpDecoder& decoder)
     return image;
 }
 
-// Builds the kept copy from the pieces of the file as they are read: each row it keeps is
-// decoded as soon as its bytes are all there.
-class KeptCopyMaker
+// Builds the kept copy from the pieces of the file as they are read, straight from the bytes of
+// the rows it keeps (the others are not decoded): each is decoded as soon as its bytes are all
+// there.
+class BmpKeptCopyMaker
 {
 public:
-    KeptCopyMaker(const BmpDecoder& decoder, const Thinning& thinning)
+    BmpKeptCopyMaker(const BmpDecoder& decoder, const Thinning& thinning)
         : m_decoder(decoder), m_thinning(thinning), m_kept(newImage(thinning.kept, decoder)),
           m_row(size_t(decoder.rowStride()))
     {
@@ -235,15 +218,15 @@ Picture loadBmp(std::unique_ptr<PictureFile> file)
     const QByteArray head(piece.data(), qsizetype(std::min<qint64>(got, BmpDecoder::kHeaderBytes)));
     // An empty or damaged header is refused now, by the decoder that would read it.
     BmpDecoder decoder(head, opened);
-    const Thinning thinning = thinningOf(decoder.size());
-    if (!decoder.rowsStandAlone() || thinning.kept == decoder.size()) {
+    const Thinning thinning(decoder.size());
+    if (!decoder.rowsStandAlone() || !thinning.thins()) {
         QByteArray whole(piece.data(), qsizetype(got));
         while ((got = held->readOnce(piece.data(), kPieceBytes)) > 0)
             whole.append(piece.data(), qsizetype(got));
         held->finishReading();
         return Picture::fromImage(decodeBmp(whole), Picture::Kind::Bitmap);
     }
-    KeptCopyMaker kept(decoder, thinning);
+    BmpKeptCopyMaker kept(decoder, thinning);
     for (qint64 offset = 0; got > 0; offset += got, got = held->readOnce(piece.data(), kPieceBytes))
         kept.take(offset, QByteArrayView(piece.data(), got));
     held->finishReading();

@@ -5,21 +5,14 @@
 
 #include "formats/Picture.h"
 
-#include <QSize>
 #include <memory>
 
 namespace tessaroo {
 
 class PictureFile;
 
-// A held picture keeps a copy of every n-th pixel of every n-th row, n the largest whole
-// number on each side that leaves at least this many: it covers every view of the program at
-// twice its size (the page preview's screen copy of 480 x 480 and the text editor's view of
-// 505 x 409 included), so that no view reads the file again.
-inline constexpr QSize kBmpKeptCover{1024, 1024};
-
 // Reads the whole file once (a damaged header is refused now, as decodeBmp refuses it). An
-// uncompressed picture larger than its kept copy is held as its file (see HeldFile.h): its
+// uncompressed picture larger than its kept copy (see HeldRaster.h) is held as its file (see HeldFile.h): its
 // views come from the copy, made from the file's rows as they are read, and its full size
 // from the file's rows again, a band at a time; Picture::image() and Picture::rows() throw
 // Error once the file no longer holds the picture loaded. Other pictures are decoded whole.

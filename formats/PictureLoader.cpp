@@ -12,6 +12,7 @@
 #include "formats/PictureLimits.h"
 #include "formats/PngPicture.h"
 #include "formats/QtRasterDecoder.h"
+#include "formats/TiffPicture.h"
 #include "formats/WmfPicture.h"
 
 #include <QDateTime>
@@ -163,6 +164,8 @@ Picture loadPicture(const QString& path)
             return loadBmp(std::move(file));
         if (*format == PictureFormat::Png)
             return loadPng(std::move(file));
+        if (*format == PictureFormat::Tiff)
+            return loadTiff(std::move(file));
         // The other kinds are read whole.
         const QByteArray data = file->readAll();
         file.reset();

@@ -30,6 +30,9 @@ struct PngRows::Context
     Source source;
     QImage::Format rowFormat = QImage::Format_RGB32; // of the rows as libpng gives them
 
+    // Freed here, also when the constructor gives up half-way.
+    ~Context() { png_destroy_read_struct(&png, info ? &info : nullptr, nullptr); }
+
     static Context& of(png_structp png) { return *static_cast<Context*>(png_get_error_ptr(png)); }
 
     static void error(png_structp png, png_const_charp text)
@@ -152,10 +155,7 @@ PngRows::PngRows(Source source) : m_ctx(std::make_unique<Context>())
         fail();
 }
 
-PngRows::~PngRows()
-{
-    png_destroy_read_struct(&m_ctx->png, m_ctx->info ? &m_ctx->info : nullptr, nullptr);
-}
+PngRows::~PngRows() = default;
 
 QImage PngRows::next(int maxRows)
 {

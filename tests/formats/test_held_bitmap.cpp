@@ -6,6 +6,7 @@
 #include "formats/BmpDecoder.h"
 #include "formats/BmpPicture.h"
 #include "formats/Error.h"
+#include "formats/HeldRaster.h"
 #include "formats/PdfPage.h"
 #include "formats/Picture.h"
 #include "formats/QtRasterDecoder.h"
@@ -25,7 +26,7 @@ namespace {
 
 // Wider than two kept copies, so that the picture is held; 64 rows of 24-bit pixels span
 // several of the file's checked blocks, so that bands start and end inside them.
-constexpr int kWidth = 2 * kBmpKeptCover.width() + 61;
+constexpr int kWidth = 2 * kKeptCover.width() + 61;
 constexpr int kHeight = 64;
 
 const std::vector<QRgb> kPalette = {qRgb(10, 200, 30),   qRgb(0, 192, 192), qRgb(192, 0, 192),
@@ -294,28 +295,30 @@ TEST(HeldBitmap, pageWrittenFromItsRowsIsTheSameFileAsFromTheWholeDecode)
 
 namespace {
 
-struct PngCase
+struct RasterCase
 {
     const char* file; // in tests/data/pictures/held, written by ImageMagick
     bool held;        // read row by row; the others go through Qt's reader whole
 };
 
-class HeldPngTest : public testing::TestWithParam<PngCase>
+class HeldRasterTest : public testing::TestWithParam<RasterCase>
 {
 };
 
 } // namespace
 
-// Every kind of PNG file: the rows read through libpng are the pixels of Qt's reader, laid over
-// white, as the program read every PNG before.
-TEST_P(HeldPngTest, rowsAreThePixelsOfQtsReader)
+// Every kind of PNG and TIFF file: the rows read through libpng and libtiff are the pixels of
+// Qt's reader, laid over white, as the program read every such file before.
+TEST_P(HeldRasterTest, rowsAreThePixelsOfQtsReader)
 {
     Sandbox box;
-    const QByteArray bytes =
-        readAll(dataPath(QStringLiteral("pictures/held/%1").arg(QLatin1String(GetParam().file))));
+    const QString name = QLatin1String(GetParam().file);
+    const QByteArray bytes = readAll(dataPath(QStringLiteral("pictures/held/") + name));
     ASSERT_FALSE(bytes.isEmpty());
-    const QImage qt = decodeQtRaster(QtRasterKind::Png, bytes);
-    const QString path = box.write(QStringLiteral("large.png"), bytes);
+    const bool png = name.endsWith(QLatin1String(".png"));
+    const QImage qt = decodeQtRaster(png ? QtRasterKind::Png : QtRasterKind::Tiff, bytes);
+    const QString path =
+        box.write(png ? QStringLiteral("large.png") : QStringLiteral("large.tif"), bytes);
     const Picture picture = loadPicture(path);
     ASSERT_EQ(picture.size(), qt.size());
     EXPECT_EQ(picture.kind(), Picture::Kind::Bitmap);
@@ -332,19 +335,30 @@ TEST_P(HeldPngTest, rowsAreThePixelsOfQtsReader)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Kinds, HeldPngTest,
+    Kinds, HeldRasterTest,
     testing::Values(
-        PngCase{"rgb8.png", true}, PngCase{"rgba8.png", true}, PngCase{"rgb8-trns.png", true},
-        PngCase{"gray8.png", true}, PngCase{"gray8-trns.png", true}, PngCase{"gray4.png", true},
-        PngCase{"gray2.png", true}, PngCase{"gray1.png", true}, PngCase{"grayalpha8.png", true},
-        PngCase{"palette.png", true}, PngCase{"palette-trns.png", true}, PngCase{"rgb16.png", true},
-        PngCase{"rgba16.png", true}, PngCase{"gray16.png", true}, PngCase{"grayalpha16.png", true},
-        PngCase{"interlaced.png", false}, PngCase{"profiled.png", false}),
-    [](const testing::TestParamInfo<PngCase>& info) {
-        return QString::fromLatin1(info.param.file)
-            .remove(QLatin1String(".png"))
-            .remove(QLatin1Char('-'))
-            .toStdString();
+        RasterCase{"rgb8.png", true}, RasterCase{"rgba8.png", true},
+        RasterCase{"rgb8-trns.png", true}, RasterCase{"gray8.png", true},
+        RasterCase{"gray8-trns.png", true}, RasterCase{"gray4.png", true},
+        RasterCase{"gray2.png", true}, RasterCase{"gray1.png", true},
+        RasterCase{"grayalpha8.png", true}, RasterCase{"palette.png", true},
+        RasterCase{"palette-trns.png", true}, RasterCase{"rgb16.png", true},
+        RasterCase{"rgba16.png", true}, RasterCase{"gray16.png", true},
+        RasterCase{"grayalpha16.png", true}, RasterCase{"interlaced.png", false},
+        RasterCase{"profiled.png", false},
+        // TIFF: 32-bit pages through libtiff's RGBA reading, the others as their samples.
+        RasterCase{"rgb8.tif", true}, RasterCase{"rgba8.tif", true},
+        RasterCase{"rgba8-associated.tif", true}, RasterCase{"gray8.tif", true},
+        RasterCase{"gray8-miniswhite.tif", true}, RasterCase{"palette8.tif", true},
+        RasterCase{"palette4.tif", true}, RasterCase{"mono.tif", true},
+        RasterCase{"jpeg.tif", true}, RasterCase{"one-strip.tif", true},
+        RasterCase{"planes.tif", true}, RasterCase{"two-pages.tif", true},
+        RasterCase{"rgb16.tif", false}, RasterCase{"oriented.tif", false},
+        RasterCase{"tiled.tif", false}),
+    [](const testing::TestParamInfo<RasterCase>& info) {
+        QString name = QString::fromLatin1(info.param.file);
+        name.replace(QLatin1Char('.'), QLatin1Char('_'));
+        return name.remove(QLatin1Char('-')).toStdString();
     });
 
 TEST(HeldPng, damageAnywhereIsRefusedWhenLoaded)
