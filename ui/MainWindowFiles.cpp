@@ -57,13 +57,13 @@ void MainWindow::openFiles(const QStringList& paths)
     QStringList pictures;
     for (const QString& path : absolute) {
         if (isParameterFile(path))
-            runHandler([&] { openParametersFile(path); });
+            platform().run([&] { openParametersFile(path); });
         else
             pictures << path;
     }
     // The parameter file may have chosen the model the pictures are meant for.
     for (qsizetype i = 0; i < pictures.size(); ++i) {
-        runHandler([&] {
+        platform().run([&] {
             if (i >= 2)
                 throw Error(QStringLiteral("A label holds two pictures: \"%1\" is not loaded.")
                                 .arg(pictures[i]));
@@ -100,7 +100,7 @@ void MainWindow::fileDropped(const QString& path, QPoint at)
     if (isParameterFile(path))
         openFiles({path});
     else
-        runHandler([&] { loadPictureFile(m_label.model(), m_label.currentPicture(), path); });
+        platform().run([&] { loadPictureFile(m_label.model(), m_label.currentPicture(), path); });
 }
 
 } // namespace tessaroo
