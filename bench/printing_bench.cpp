@@ -83,7 +83,7 @@ int main(int argc, char* argv[])
         ScriptedPlatform platform;
         QtPrinter printer;
         platform.usePrinter(&printer);
-        Windows windows;
+        Windows windows(platform, printer);
         MainWindow& f = windows.mainWindow();
         // As after the first paint; the printers are read on a worker thread.
         f.afterFirstPaint();

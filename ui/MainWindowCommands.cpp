@@ -31,7 +31,7 @@ void MainWindow::print()
     wait.centerOnScreen();
     wait.show();
     wait.repaint();
-    Printer& printer = platform().printer();
+    Printer& printer = m_printer;
     try {
         const QSize size = printedSize(m_label);
         checkPageReach(m_label, size);
@@ -42,7 +42,7 @@ void MainWindow::print()
         // dialog, which comes first.
         std::optional<WaitCursor> busy;
         printPage(printer, [&] {
-            busy.emplace();
+            busy.emplace(platform());
             PageComposition page = composePage(m_label, size, PageContent::Pictures);
             skippedJpeg = page.skippedJpeg;
             return page;
@@ -66,14 +66,14 @@ void MainWindow::printCalibration()
     checkPageReach(m_label, size);
     CalibrateDialog& dialog = m_windows.calibrateDialog();
     dialog.showModal();
-    Printer& printer = platform().printer();
+    Printer& printer = m_printer;
     printer.setTitle(kJobTitle);
     platform().processMessages();
     if (!dialog.confirmed)
         return;
     std::optional<WaitCursor> busy;
     printPage(printer, [&] {
-        busy.emplace();
+        busy.emplace(platform());
         return composePage(m_label, size, PageContent::CalibrationFrames);
     });
 }
@@ -84,10 +84,8 @@ void MainWindow::saveParameters()
     dialog.folderLabel->setText(m_label.programDir());
     // The record goes into the buffer before the dialog shows, so a cancelled save still
     // leaves it there for the next confirmed one.
-    m_label.recordBuffer() << m_label.modelText() << m_label.text(Label::Text::PrintedWidth)
-                           << m_label.text(Label::Text::PrintedHeight)
-                           << m_label.text(Label::Text::X1Cm) << m_label.text(Label::Text::Y1Cm)
-                           << m_label.text(Label::Text::X2Cm) << m_label.text(Label::Text::Y2Cm);
+    for (const QString& line : m_label.record().lines)
+        m_label.recordBuffer() << line;
     dialog.setWindowTitle(QStringLiteral("Save : ") + m_label.modelText());
     dialog.showModal();
 }
@@ -121,7 +119,7 @@ void MainWindow::convertJpegToBmp()
     }
     // The header is read now: a file that is no JPEG fails before the save dialog.
     {
-        WaitCursor wait;
+        WaitCursor wait(platform());
         converter.load(*jpegPath);
     }
 
@@ -132,7 +130,7 @@ void MainWindow::convertJpegToBmp()
     const std::optional<QString> bmpPath = platform().fileDialog(save);
     if (!bmpPath)
         return;
-    WaitCursor wait;
+    WaitCursor wait(platform());
     converter.save(bmpFileName(*bmpPath));
 }
 

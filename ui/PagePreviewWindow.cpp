@@ -103,8 +103,8 @@ void SheetView::wheelEvent(QWheelEvent* event)
     event->accept();
 }
 
-PagePreviewWindow::PagePreviewWindow(Label& label, QWidget* parent)
-    : AppWindow(parent), m_label(label)
+PagePreviewWindow::PagePreviewWindow(Label& label, Platform& platform, QWidget* parent)
+    : AppWindow(platform, parent), m_label(label)
 {
     setObjectName(QStringLiteral("pagePreviewWindow"));
     setWindowTitle(QStringLiteral("Page preview"));
@@ -167,7 +167,11 @@ PagePreviewWindow::PagePreviewWindow(Label& label, QWidget* parent)
 
     // The window may go before the label: a watcher outliving it does nothing.
     QPointer<PagePreviewWindow> self(this);
-    m_label.watchTexts([self](Label::Text, Label::Change) {
+    m_label.watchEntries([self](Label::Entry) {
+        if (self)
+            self->changed();
+    });
+    m_label.watchPositionPixels([self](Label::Entry) {
         if (self)
             self->changed();
     });

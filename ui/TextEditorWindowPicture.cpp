@@ -58,7 +58,7 @@ void TextEditorWindow::openCurrentPicture()
         return;
     }
     {
-        WaitCursor wait;
+        WaitCursor wait(platform());
         pictureView->setPicture(cleanPicture(*slot));
     }
     if (firstCd) {
@@ -114,7 +114,7 @@ void TextEditorWindow::reset()
     const std::optional<EditorSlot> slot = currentSlot();
     if (!slot)
         return;
-    WaitCursor wait;
+    WaitCursor wait(platform());
     // A CD slot is read again from its file first, so that text accepted into it earlier is
     // gone from the main window too.
     if (slot->cdMask) {
@@ -131,7 +131,7 @@ void TextEditorWindow::accept()
         // so that the slot no longer lays the mask over its file at every use.
         Picture accepted = pictureView->picture();
         if (slot->cdMask && accepted.isRaster()) {
-            WaitCursor wait;
+            WaitCursor wait(platform());
             accepted = Picture::fromImage(accepted.image(), accepted.kind());
         }
         m_label.setSlotPicture(slot->model, slot->picture, std::move(accepted));

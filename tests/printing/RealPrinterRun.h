@@ -37,7 +37,7 @@ struct RealPrinterRun
     {
         installFontSubstitutes();
         platform.usePrinter(&printer);
-        windows = std::make_unique<Windows>();
+        windows = std::make_unique<Windows>(platform, printer);
         setCurrentWindows(windows.get());
         if (start == Start::ShownAtOnce)
             windows->mainWindow().show();
@@ -65,8 +65,8 @@ struct RealPrinterRun
             return false;
         mainWindow().printerList->setCurrentIndex(index);
         mainWindow().printerChosen();
-        mainWindow().modelList->setCurrentText(model);
-        mainWindow().modelChosen();
+        if (const auto chosen = labelModelFromText(model))
+            mainWindow().chooseModel(*chosen);
         return mainWindow().modelList->currentText() == model;
     }
 };

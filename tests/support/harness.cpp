@@ -23,7 +23,7 @@ Harness::Harness(std::vector<RecordingPrinter::Device> devices, int current, boo
     installFontSubstitutes();
     platform.recorder.devices = std::move(devices);
     platform.recorder.current = platform.recorder.devices.empty() ? -1 : current;
-    windows = std::make_unique<Windows>();
+    windows = std::make_unique<Windows>(platform, platform.printer());
     // As after the main window's first paint: the other windows are made and the printers
     // looked for.
     windows->mainWindow().afterFirstPaint();
@@ -41,7 +41,7 @@ UnpaintedWindows::UnpaintedWindows()
     installFontSubstitutes();
     platform.recorder.devices = {examplePrinter()};
     platform.recorder.current = 0;
-    windows = std::make_unique<Windows>();
+    windows = std::make_unique<Windows>(platform, platform.printer());
     setCurrentWindows(windows.get());
 }
 
@@ -49,6 +49,46 @@ UnpaintedWindows::~UnpaintedWindows()
 {
     setCurrentWindows(nullptr);
     windows.reset();
+}
+
+namespace {
+QString slotName(LabelModel model, int picture, const char* kind)
+{
+    static const char* const models[] = {"cd", "boxBack", "boxFront"};
+    return QLatin1String(models[int(model)]) + QString::number(picture) + QLatin1String(kind);
+}
+} // namespace
+
+BevelPanel* slotPanel(LabelModel model, int picture)
+{
+    return child<BevelPanel>(mainWindow(), slotName(model, picture, "Panel"));
+}
+
+PictureView* slotView(LabelModel model, int picture)
+{
+    return child<PictureView>(mainWindow(), slotName(model, picture, "View"));
+}
+
+QStringList labelFigures()
+{
+    const Label& l = label();
+    QStringList figures;
+    for (int i = 0; i < int(Label::Entry::Count); ++i)
+        figures << l.entry(Label::Entry(i));
+    for (auto position :
+         {Label::Entry::X1Cm, Label::Entry::Y1Cm, Label::Entry::X2Cm, Label::Entry::Y2Cm}) {
+        const std::optional<int> pixels = l.positionPixels(position);
+        figures << (pixels ? QString::number(*pixels) : QString());
+    }
+    if (const std::optional<PrinterPage>& page = l.printerPage()) {
+        for (int figure :
+             {page->dpiX, page->dpiY, page->printablePixels.width(), page->printablePixels.height(),
+              page->printableMm.width(), page->printableMm.height(), page->printableOffset.x(),
+              page->printableOffset.y(), page->paperSize.width(), page->paperSize.height()})
+            figures << QString::number(figure);
+    }
+    figures << l.printerName();
+    return figures;
 }
 
 Windows& windows()

@@ -10,7 +10,6 @@
 #include "testutils.h"
 #include "ui/InsertTextWindow.h"
 #include "ui/MainWindow.h"
-#include "ui/QtPlatform.h"
 #include "ui/SimpleComboBox.h"
 #include "ui/TextEditorWindow.h"
 
@@ -69,21 +68,20 @@ struct Session
     }
     void choose(Model model, int picture)
     {
-        f.modelList->setCurrentIndex(model);
-        f.modelChosen();
+        f.chooseModel(LabelModel(model));
         if (picture == 2)
-            f.showPicture2();
+            f.showPicture(2);
     }
     // Loads a file into the current slot through the slot's own click.
     void load(const QString& path)
     {
         const int picture = f.statusBar->panelText(0) == QLatin1String("Image 2") ? 2 : 1;
         h.platform.fileAnswers.push_back(path);
-        emit f.slotView(LabelModel(f.modelList->currentIndex()), picture)->clicked();
+        emit slotView(LabelModel(f.modelList->currentIndex()), picture)->clicked();
     }
     PictureView* slot(Model model, int picture) const
     {
-        return f.slotView(LabelModel(model), picture);
+        return slotView(LabelModel(model), picture);
     }
     // Clicks "Text Editor"; inside runs while the editor is shown.
     void open(std::function<void()> inside = {})
@@ -1025,8 +1023,7 @@ void TextEditorWindowTest::insertWindowStaysUsableBesideTheModalEditor()
     s.load(s.bitmap(QStringLiteral("cd.bmp"), patterned(50, 50)));
     // The real modal loop, with clicks delivered as the window system delivers them, so that
     // a window blocked by the modal editor would not receive them.
-    QtPlatform real;
-    setPlatform(&real);
+    s.h.platform.realModalLoop = true;
     const auto click = [](QWidget* button) {
         QWidget* window = button->window();
         QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
@@ -1042,7 +1039,7 @@ void TextEditorWindowTest::insertWindowStaysUsableBesideTheModalEditor()
     });
     QTimer::singleShot(10000, &s.e, [&] { s.e.hide(); }); // never hang the test run
     s.f.textEditorButton->click();
-    setPlatform(&s.h.platform);
+    s.h.platform.realModalLoop = false;
     QVERIFY(shown);
     QVERIFY(quit);
     QVERIFY(s.e.isHidden());
