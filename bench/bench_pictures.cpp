@@ -26,6 +26,7 @@
 #include <cstring>
 #include <libgen.h>
 #include <string>
+#include <csignal>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -45,7 +46,7 @@ struct Run
 
 // Starts argv as a child, waits for it and reads its time and peak memory. Our own children
 // write the time of the work alone to a pipe.
-Run runChild(const std::vector<std::string>& args)
+Run runChild(const std::vector<std::string>& args, double stopAfterSeconds = 0)
 {
     // Earlier runs' files are flushed first, so that their write-back does not land in this
     // run's time.
@@ -67,6 +68,11 @@ Run runChild(const std::vector<std::string>& args)
         _exit(127);
     }
     ::close(pipeFds[1]);
+    if (stopAfterSeconds > 0) {
+        // A program that runs until it is closed: closed as a session would close it.
+        usleep(useconds_t(stopAfterSeconds * 1e6));
+        kill(pid, SIGTERM);
+    }
     int status = 0;
     rusage usage{};
     wait4(pid, &status, 0, &usage);
@@ -79,7 +85,8 @@ Run runChild(const std::vector<std::string>& args)
     if (read(pipeFds[0], buffer, sizeof buffer - 1) > 0)
         run.innerSeconds = std::atof(buffer);
     ::close(pipeFds[0]);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    const bool stopped = stopAfterSeconds > 0 && WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM;
+    if (!stopped && (!WIFEXITED(status) || WEXITSTATUS(status) != 0)) {
         std::fprintf(stderr, "child failed: %s\n", args.back().c_str());
         std::exit(1);
     }
@@ -277,18 +284,17 @@ int main(int argc, char** argv)
             converter.save(QString::fromStdString(bmp));
         }
         const std::string program = std::string(dirname(std::string(self).data())) + "/tessaroo";
-        // The program exits right after its first paint; the picture given on its command line
-        // is in its slot by then.
-        setenv("TESSAROO_EXIT_AFTER_FIRST_PAINT", "1", 1);
+        // The program runs for 3 s, then is closed: the picture given on its command line goes
+        // into its slot once the printers are known (the scheduler named by CUPS_SERVER, the
+        // private test scheduler, answers within milliseconds).
         Best ours, qt, base, start, startWith;
         for (int i = 0; i < runs; ++i) {
             ours.add(runChild({self, "--child", "bmp-slot", bmp}));
             qt.add(runChild({self, "--child", "qimage", bmp}));
             base.add(runChild({self, "--child", "baseline-gui"}));
-            start.add(runChild({program}));
-            startWith.add(runChild({program, bmp}));
+            start.add(runChild({program}, 3));
+            startWith.add(runChild({program, bmp}, 3));
         }
-        unsetenv("TESSAROO_EXIT_AFTER_FIRST_PAINT");
         std::printf("## A 24 MP 24-bit BMP (6000 x 4000, 72 MB) into a slot\n\n");
         std::printf("| | time (s) | peak memory (MB) |\n|---|---|---|\n");
         std::printf("| slot: load + screen copy + paint | %.3f | %.1f |\n", ours.time(),
@@ -297,7 +303,7 @@ int main(int argc, char** argv)
         std::printf("| baseline (window, no picture) | | %.1f |\n\n", base.best.peakMb);
         std::printf("Ratio to Qt's load: %.2f; memory above the baseline: %.1f MB\n\n",
                     ours.time() / qt.time(), ours.best.peakMb - base.best.peakMb);
-        std::printf("| program start, exit after the first paint | CPU (s) | peak memory (MB) "
+        std::printf("| the program, closed after 3 s | CPU (s) | peak memory (MB) "
                     "|\n|---|---|---|\n");
         std::printf("| without a picture | %.3f | %.1f |\n", start.bestCpu, start.best.peakMb);
         std::printf("| with the BMP on the command line | %.3f | %.1f |\n\n", startWith.bestCpu,
