@@ -17,9 +17,6 @@ namespace tessaroo {
 
 namespace {
 
-// Rows decoded at a time where the full picture is read: about a megabyte of a wide picture.
-constexpr int kBandRows = 64;
-
 // Pieces of the first reading of a file.
 constexpr qint64 kPieceBytes = 1024 * 1024;
 
@@ -100,111 +97,54 @@ private:
     qint64 m_rowFilled = 0;
 };
 
-class HeldBmp;
-
-// The full-size rows of a held bitmap, a band at a time.
-class HeldBmpRows final : public RasterRows
+// The full-size rows of a held bitmap, a band at a time, read from their place in the file:
+// where the file's pixels are bytes of red, green and blue they go as such, which is what a
+// page writer takes, the others as the decoder gives them.
+class BmpRows final : public RasterRows
 {
 public:
-    explicit HeldBmpRows(std::shared_ptr<const HeldBmp> bmp) : m_bmp(std::move(bmp)) {}
-    QImage next(int maxRows) override;
+    BmpRows(const HeldFile& file, std::shared_ptr<const BmpDecoder> decoder)
+        : m_file(file), m_decoder(std::move(decoder))
+    {
+    }
+
+    QImage next(int maxRows) override
+    {
+        const BmpDecoder& decoder = *m_decoder;
+        const int count = std::min(maxRows, decoder.size().height() - m_next);
+        if (count <= 0)
+            return {};
+        QImage band(decoder.size().width(), count,
+                    decoder.rgb888Rows() ? QImage::Format_RGB888 : decoder.format());
+        if (band.isNull())
+            throw Error(QStringLiteral("There is not enough memory to read the picture."));
+        if (band.format() == QImage::Format_Indexed8)
+            band.setColorTable(decoder.colorTable());
+        // The rows lie next to each other in the file, top to bottom or bottom to top.
+        const qint64 stride = decoder.rowStride();
+        const qint64 start =
+            std::min(decoder.rowOffset(m_next), decoder.rowOffset(m_next + count - 1));
+        m_bytes.resize(size_t(stride * count));
+        const qint64 got =
+            m_file.read(start, stride * count, reinterpret_cast<char*>(m_bytes.data()));
+        for (int i = 0; i < count; ++i) {
+            const qint64 at = decoder.rowOffset(m_next + i) - start;
+            const uchar* in = m_bytes.data() + std::min(at, got);
+            if (band.format() == QImage::Format_RGB888)
+                decoder.decodeRowRgb888(in, got - at, band.scanLine(i));
+            else
+                decoder.decodeRow(in, got - at, band.scanLine(i), 0, 1, band.width());
+        }
+        m_next += count;
+        return band;
+    }
 
 private:
-    std::shared_ptr<const HeldBmp> m_bmp; // kept alive while its rows are read
+    const HeldFile& m_file;
+    std::shared_ptr<const BmpDecoder> m_decoder;
     int m_next = 0;
     std::vector<uchar> m_bytes;
 };
-
-class HeldBmp final : public ScaledRaster, public std::enable_shared_from_this<HeldBmp>
-{
-public:
-    HeldBmp(std::unique_ptr<HeldFile> file, BmpDecoder decoder, QImage kept)
-        : m_file(std::move(file)), m_decoder(std::move(decoder)), m_kept(std::move(kept))
-    {
-    }
-
-    QSize size() const override { return m_decoder.size(); }
-
-    QImage covering(QSize cover) const override
-    {
-        const QSize wanted = cover.boundedTo(size());
-        if (m_kept.width() >= wanted.width() && m_kept.height() >= wanted.height())
-            return m_kept;
-        try {
-            return full();
-        } catch (const Error&) {
-            return m_kept;
-        }
-    }
-
-    std::unique_ptr<RasterRows> rows() const override;
-
-    QImage full() const override
-    {
-        QImage image = newImage(size(), m_decoder);
-        std::vector<uchar> bytes;
-        for (int y = 0; y < image.height(); y += kBandRows)
-            decodeBand(y, std::min(kBandRows, image.height() - y), image, y, bytes);
-        return image;
-    }
-
-    // The format of the bands of rows(): where the file's pixels are bytes of red, green and
-    // blue, they go as such, which is what a page writer takes.
-    QImage::Format bandFormat() const
-    {
-        return m_decoder.rgb888Rows() ? QImage::Format_RGB888 : m_decoder.format();
-    }
-
-    // Decodes rows [first, first + count) into target's rows from targetRow on, in target's
-    // format: bandFormat() or the decoder's.
-    void decodeBand(int first, int count, QImage& target, int targetRow,
-                    std::vector<uchar>& bytes) const
-    {
-        const qint64 stride = m_decoder.rowStride();
-        // The rows lie next to each other in the file, top to bottom or bottom to top.
-        const qint64 start =
-            std::min(m_decoder.rowOffset(first), m_decoder.rowOffset(first + count - 1));
-        bytes.resize(size_t(stride * count));
-        const qint64 got =
-            m_file->read(start, stride * count, reinterpret_cast<char*>(bytes.data()));
-        for (int i = 0; i < count; ++i) {
-            const qint64 at = m_decoder.rowOffset(first + i) - start;
-            const uchar* in = bytes.data() + std::min(at, got);
-            uchar* out = target.scanLine(targetRow + i);
-            if (target.format() == QImage::Format_RGB888)
-                m_decoder.decodeRowRgb888(in, got - at, out);
-            else
-                m_decoder.decodeRow(in, got - at, out, 0, 1, size().width());
-        }
-    }
-
-    const BmpDecoder& decoder() const { return m_decoder; }
-
-private:
-    std::unique_ptr<HeldFile> m_file;
-    BmpDecoder m_decoder;
-    QImage m_kept;
-};
-
-QImage HeldBmpRows::next(int maxRows)
-{
-    const int count = std::min(maxRows, m_bmp->size().height() - m_next);
-    if (count <= 0)
-        return {};
-    QImage band(m_bmp->size().width(), count, m_bmp->bandFormat());
-    if (band.isNull())
-        throw Error(QStringLiteral("There is not enough memory to read the picture."));
-    if (band.format() == QImage::Format_Indexed8)
-        band.setColorTable(m_bmp->decoder().colorTable());
-    m_bmp->decodeBand(m_next, count, band, 0, m_bytes);
-    m_next += count;
-    return band;
-}
-
-std::unique_ptr<RasterRows> HeldBmp::rows() const
-{
-    return std::make_unique<HeldBmpRows>(shared_from_this());
-}
 
 } // namespace
 
@@ -234,8 +174,13 @@ Picture loadBmp(std::unique_ptr<PictureFile> file)
     if (held->size() != opened)
         throw Error(QStringLiteral("The file changed while it was read."));
     QImage copy = kept.finish();
+    const QSize size = decoder.size();
+    auto shared = std::make_shared<const BmpDecoder>(std::move(decoder));
+    auto reader = [shared](const HeldFile& file) -> std::unique_ptr<RasterRows> {
+        return std::make_unique<BmpRows>(file, shared);
+    };
     return Picture::fromScaled(
-        std::make_shared<HeldBmp>(std::move(held), std::move(decoder), std::move(copy)),
+        std::make_shared<HeldRaster>(std::move(held), size, std::move(copy), reader),
         Picture::Kind::Bitmap);
 }
 

@@ -331,6 +331,12 @@ QByteArray halvesBitmap(const BitmapKind& kind, QRgb left, QRgb right)
     return bmpFile(fields, bmpRows(kind.bits, {row, row, row, row}));
 }
 
+// The test queue, or the built-in "Print to PDF" printer.
+QString queueOrPdf(bool queue)
+{
+    return queue ? testQueue() : QString::fromLatin1(QtPrinter::kPdfPrinterName);
+}
+
 // A bitmap large enough to be held as its file (wider than twice its kept copy): colour bands
 // across and down with a tag colour of this run in its top-left corner, so that rows or
 // columns out of place change the page.
@@ -1034,8 +1040,7 @@ void PrintingCupsTest::heldBitmapPrintsThePageOfItsWholeDecode()
     if (queue)
         REQUIRE_TEST_QUEUE();
     RealPrinterRun run;
-    QVERIFY(
-        run.choosePrinter(queue ? testQueue() : QString::fromLatin1(QtPrinter::kPdfPrinterName)));
+    QVERIFY(run.choosePrinter(queueOrPdf(queue)));
     Sandbox box;
     const QRgb tag = qRgb(230, QRandomGenerator::global()->bounded(40, 160), 240);
     const QByteArray bytes = largeBitmap(tag);
@@ -1078,8 +1083,7 @@ void PrintingCupsTest::heldBitmapChangedOnDiskIsNotPrinted()
     if (queue)
         REQUIRE_TEST_QUEUE();
     RealPrinterRun run;
-    QVERIFY(
-        run.choosePrinter(queue ? testQueue() : QString::fromLatin1(QtPrinter::kPdfPrinterName)));
+    QVERIFY(run.choosePrinter(queueOrPdf(queue)));
     Sandbox box;
     const QString path = box.write(QStringLiteral("large.bmp"), largeBitmap(qRgb(1, 2, 3)));
     loadSlot(QStringLiteral("CD"), 1, path);
