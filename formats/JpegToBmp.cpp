@@ -46,18 +46,31 @@ void JpegToBmp::load(const QString& jpegPath)
         m_decoder.readHeader();
 }
 
-void JpegToBmp::save(const QString& bmpPath)
+// The size of a 24-bit BMP file of the picture's size; throws Error when it is too large for
+// the format.
+qint64 bmpFileSize(int width, int height, qint64 stride)
 {
-    m_decoder.start(JpegDecoder::RowFormat::Bgr24);
-    const int width = m_decoder.width();
-    const int height = m_decoder.height();
-    checkPictureSize(width, height);
-    const qint64 stride = (qint64(width) * 3 + 3) / 4 * 4; // rows end on 4-byte boundaries
     const qint64 fileSize = kHeaderSize + stride * height;
     if (fileSize > 0xFFFFFFFFLL)
         throw Error(QStringLiteral("The picture is too large for a BMP file (%1 x %2 pixels).")
                         .arg(width)
                         .arg(height));
+    return fileSize;
+}
+
+void JpegToBmp::save(const QString& bmpPath)
+{
+    m_decoder.readHeader();
+    if (m_decoder.needsWholePicture()) {
+        saveWholePicture(bmpPath);
+        return;
+    }
+    m_decoder.start(JpegDecoder::RowFormat::Bgr24);
+    const int width = m_decoder.width();
+    const int height = m_decoder.height();
+    checkPictureSize(width, height);
+    const qint64 stride = (qint64(width) * 3 + 3) / 4 * 4; // rows end on 4-byte boundaries
+    const qint64 fileSize = bmpFileSize(width, height, stride);
 
     AtomicFile file(bmpPath);
     const std::vector<unsigned char> header = bmpHeader(width, height, fileSize);
@@ -85,6 +98,31 @@ void JpegToBmp::save(const QString& bmpPath)
         file.writeAt(offset, QByteArrayView(batch.data(), qsizetype(stride * count)));
     }
     m_decoder.finish();
+    file.commit();
+}
+
+// A picture to be turned, or converted to sRGB as a whole, is decoded whole as the slot shows
+// it and written from there, bottom row first.
+void JpegToBmp::saveWholePicture(const QString& bmpPath)
+{
+    const QImage image = m_decoder.decodeImage();
+    const int width = image.width();
+    const int height = image.height();
+    const qint64 stride = (qint64(width) * 3 + 3) / 4 * 4;
+    const qint64 fileSize = bmpFileSize(width, height, stride);
+    AtomicFile file(bmpPath);
+    const std::vector<unsigned char> header = bmpHeader(width, height, fileSize);
+    file.write(QByteArrayView(header.data(), qsizetype(header.size())));
+    std::vector<unsigned char> row(size_t(stride), 0);
+    for (int y = height - 1; y >= 0; --y) {
+        const auto* pixels = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < width; ++x) {
+            row[size_t(3 * x)] = uchar(qBlue(pixels[x]));
+            row[size_t(3 * x + 1)] = uchar(qGreen(pixels[x]));
+            row[size_t(3 * x + 2)] = uchar(qRed(pixels[x]));
+        }
+        file.write(QByteArrayView(row.data(), qsizetype(stride)));
+    }
     file.commit();
 }
 

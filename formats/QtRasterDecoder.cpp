@@ -2,10 +2,12 @@
 // PNG, TIFF and WebP pictures through Qt's image readers, with the program's size limits.
 #include "formats/QtRasterDecoder.h"
 
+#include "formats/ColourProfile.h"
 #include "formats/Error.h"
 #include "formats/PictureLimits.h"
 
 #include <QBuffer>
+#include <QColorSpace>
 #include <QImageReader>
 #include <QtEndian>
 #include <algorithm>
@@ -44,26 +46,69 @@ Error unreadable(const KindNames& names, const QImageReader& reader)
                      .arg(QLatin1String(names.shown), reader.errorString()));
 }
 
+// What the walk over a PNG file's chunks found.
+struct PngChunks
+{
+    bool fit = true;         // every chunk up to the end chunk lies within the data
+    bool hasProfile = false; // an iCCP chunk: the picture's colours are in its profile
+    QByteArray picture;      // the file without its text chunks, or empty when it had none
+};
+
 // Every chunk of a PNG file up to its end chunk must lie within the data. libpng takes a
 // chunk's length from its header: a file of a few hundred bytes whose text chunk claimed
 // 800 MB had it take that much memory before it found the data missing.
-bool pngChunksFit(const QByteArray& data)
+//
+// Text chunks are left out of what the reader gets: Qt decompresses every one of them into
+// the picture's texts, which the program never reads, and 50 compressed chunks of 7.9 MB each
+// fit in 386 KB.
+PngChunks walkPngChunks(const QByteArray& data)
 {
     static const char signature[] = "\x89PNG\r\n\x1a\n";
+    PngChunks chunks;
     if (data.size() < 8 || std::memcmp(data.constData(), signature, 8) != 0)
-        return true; // not a PNG at all: the reader says so
+        return chunks; // not a PNG at all: the reader says so
+    const auto isText = [](const char* type) {
+        return std::memcmp(type, "tEXt", 4) == 0 || std::memcmp(type, "zTXt", 4) == 0 ||
+               std::memcmp(type, "iTXt", 4) == 0;
+    };
     qint64 at = 8;
+    qint64 keptUpTo = 0; // the bytes before at that are copied into picture once a text is seen
+    bool sawText = false;
     while (at + 8 <= data.size()) {
         const quint32 length = qFromBigEndian<quint32>(data.constData() + at);
-        const bool end = std::memcmp(data.constData() + at + 4, "IEND", 4) == 0;
+        const char* type = data.constData() + at + 4;
+        const bool end = std::memcmp(type, "IEND", 4) == 0;
+        chunks.hasProfile |= std::memcmp(type, "iCCP", 4) == 0;
         // Length, type, data and checksum.
-        at += 12 + qint64(length);
-        if (at > data.size())
-            return false;
+        const qint64 next = at + 12 + qint64(length);
+        if (next > data.size()) {
+            chunks.fit = false;
+            return chunks;
+        }
+        if (isText(type)) {
+            if (!sawText)
+                chunks.picture.reserve(data.size());
+            sawText = true;
+            chunks.picture.append(data.constData() + keptUpTo, at - keptUpTo);
+            keptUpTo = next;
+        }
+        at = next;
         if (end)
-            return true;
+            break;
     }
-    return true; // no end chunk: the reader decides
+    if (sawText)
+        chunks.picture.append(data.constData() + keptUpTo, data.size() - keptUpTo);
+    return chunks; // with or without an end chunk: the reader decides
+}
+
+// The colour step: a picture whose file holds a colour profile is turned into sRGB, the
+// colours the program shows, edits and prints; every other one keeps its bytes. (Qt also
+// makes a colour space from a PNG's gamma and primaries alone: those pictures are shown with
+// their values as they are, as other viewers show them.)
+void colourManage(QImage& image, bool fileHasProfile)
+{
+    if (fileHasProfile)
+        convertToSrgb(image);
 }
 
 // Premultiplied colour over white: each channel gains what the transparent part lets through.
@@ -97,8 +142,16 @@ QImage decodeQtRaster(QtRasterKind kind, const QByteArray& data)
         throw Error(QStringLiteral("%1 pictures cannot be read here: Qt's %1 reader is not "
                                    "installed (Debian package qt6-image-formats-plugins).")
                         .arg(QLatin1String(names.shown)));
+    PngChunks png;
+    if (kind == QtRasterKind::Png) {
+        png = walkPngChunks(data);
+        if (!png.fit)
+            throw Error(QStringLiteral("The file is not a readable PNG picture (it ends inside "
+                                       "a chunk)."));
+    }
     QBuffer buffer;
-    buffer.setData(data);
+    buffer.setData(png.picture.isEmpty() ? data : png.picture);
+    png.picture.clear();
     buffer.open(QIODevice::ReadOnly);
     // Bound to the one format: a JPEG renamed .png is refused, as its name promises another
     // kind. Qt's own allocation limit (in MB) is set to ours, a second guard beside the header
@@ -109,9 +162,6 @@ QImage decodeQtRaster(QtRasterKind kind, const QByteArray& data)
     reader.setAllocationLimit(int(maxPicturePixels() * 4 / (1024 * 1024)) + 1);
     // Pictures are shown upright, as image viewers and editors show them.
     reader.setAutoTransform(true);
-    if (kind == QtRasterKind::Png && !pngChunksFit(data))
-        throw Error(QStringLiteral("The file is not a readable PNG picture (it ends inside a "
-                                   "chunk)."));
     if (!reader.canRead())
         throw unreadable(names, reader);
     const QSize claimed = reader.size();
@@ -122,6 +172,14 @@ QImage decodeQtRaster(QtRasterKind kind, const QByteArray& data)
     if (image.isNull())
         throw unreadable(names, reader);
     checkPictureSize(image.size());
+    // The reader of an animated WebP keeps the picture it gave: gone now, so that the
+    // conversions below work in place instead of on a copy.
+    reader.setDevice(nullptr);
+    buffer.close();
+    buffer.setData(QByteArray());
+    // Qt reads a profile from TIFF and WebP files only; from PNG files it also makes a colour
+    // space of the gamma and primaries.
+    colourManage(image, kind == QtRasterKind::Png ? png.hasProfile : image.colorSpace().isValid());
     return overWhite(std::move(image));
 }
 

@@ -39,6 +39,11 @@ QImage solidImage(int width, int height, QRgb color);
 // sizes differ.
 int maxChannelDifference(const QImage& a, const QImage& b);
 
+// The root mean square of the differences of the red, green and blue channels between two
+// images of the same size, on a scale of 0 to 1 (as ImageMagick's RMSE), or -1 when the sizes
+// differ.
+double rmsDifference(const QImage& a, const QImage& b);
+
 // Path of a file in tests/data.
 QString dataPath(const QString& name);
 
