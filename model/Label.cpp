@@ -11,7 +11,7 @@ namespace tessaroo {
 namespace {
 size_t slotIndex(LabelModel model, int picture)
 {
-    return size_t(model) * 2 + (picture == 2 ? 1 : 0);
+    return size_t(model) * kPicturesPerModel + (picture == 2 ? 1 : 0);
 }
 } // namespace
 

@@ -119,12 +119,13 @@ private:
 
     LabelModel m_model = LabelModel::Cd;
     int m_currentPicture = 1;
-    std::array<PictureSlot, 6> m_slots;
+    static constexpr size_t kSlotCount = size_t(kLabelModelCount) * kPicturesPerModel;
+    std::array<PictureSlot, kSlotCount> m_slots;
     std::array<QString, size_t(Text::Count)> m_texts;
     std::vector<std::function<void(LabelModel, int)>> m_slotWatchers;
     std::vector<std::function<void(Text, Change)>> m_textWatchers;
     std::vector<std::function<void()>> m_settingWatchers;
-    std::array<QImage, 6> m_screenCopies;
+    std::array<QImage, kSlotCount> m_screenCopies;
     QPoint m_printableOffset;
     QSize m_paperSize;
     QString m_printerName;

@@ -184,11 +184,11 @@ void MainWindow::connectCommands()
     connect(modelList, &QComboBox::activated, this, guarded(this, &MainWindow::modelChosen));
     connect(printerList, &QComboBox::activated, this, guarded(this, &MainWindow::printerChosen));
     printerList->onPopup = [this] { refreshPrinters(); };
-    for (LabelModel model : {LabelModel::Cd, LabelModel::BoxBack, LabelModel::BoxFront}) {
-        for (int picture : {1, 2}) {
-            connect(slotView(model, picture), &PictureView::clicked, this,
-                    [this, model, picture] { runHandler([&] { loadPicture(model, picture); }); });
-        }
+    for (const SlotRow& row : slotTable()) {
+        connect(slotView(row.model, row.picture), &PictureView::clicked, this,
+                [this, model = row.model, picture = row.picture] {
+                    runHandler([&] { loadPicture(model, picture); });
+                });
     }
 }
 
@@ -196,18 +196,10 @@ void MainWindow::initialize()
 {
     splashPending = true;
     helpPanel->hide();
-    cd2Panel->hide();
     modelList->setCurrentIndex(0);
     helpHidden = true;
-    if (m_label.model() == LabelModel::Cd) {
-        boxBack1Panel->hide();
-        boxBack2Panel->hide();
-        setCurrentPicture(1);
-        cd2Panel->hide();
-        boxFront1Panel->hide();
-        boxFront2Panel->hide();
-        cd1Panel->show();
-    }
+    if (m_label.model() == LabelModel::Cd)
+        showSlot(LabelModel::Cd, 1);
     const ProgramPaths paths = programPaths(QCoreApplication::applicationDirPath());
     m_label.setProgramDir(paths.programDir);
     m_label.setHelpFile(paths.helpFile);
@@ -329,7 +321,8 @@ void MainWindow::paintEvent(QPaintEvent*)
     // the screen.
     if (!m_afterFirstPaintRequested) {
         m_afterFirstPaintRequested = true;
-        QMetaObject::invokeMethod(this, [this] { afterFirstPaint(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { afterFirstPaint(); }, Qt::QueuedConnection);
     }
     // The start-up benchmark measures launch to first paint, then lets the program end.
     static bool exitAfterFirstPaint = qEnvironmentVariableIsSet("TESSAROO_EXIT_AFTER_FIRST_PAINT");

@@ -6,6 +6,7 @@
 #include "model/Label.h"
 #include "ui/AppWindow.h"
 #include "ui/Controls.h"
+#include "ui/SlotTable.h"
 
 #include <QComboBox>
 #include <QTextEdit>
@@ -48,10 +49,6 @@ public:
     BevelPanel* rulerPanel;
     PictureView* rulerView;
     BevelPanel* pictureArea;
-    // One panel and picture view per slot; only the current picture's panel shows.
-    BevelPanel *cd1Panel, *cd2Panel, *boxBack1Panel, *boxBack2Panel, *boxFront1Panel,
-        *boxFront2Panel;
-    PictureView *cd1View, *cd2View, *boxBack1View, *boxBack2View, *boxFront1View, *boxFront2View;
     FlatButton *picture1Button, *picture2Button;
     StatusBar* statusBar; // panel 0 the current picture, panel 1 the version
     BevelPanel* helpPanel;
@@ -85,6 +82,9 @@ public:
     void modelChosen();
     void showPicture1();
     void showPicture2();
+    // Shows the slot panel of the model's picture and hides the others: one slot shows at a
+    // time, the current picture of the current model.
+    void showSlot(LabelModel model, int picture);
     void loadPicture(LabelModel model, int picture);
     // Loads a picture file into a slot as if it had been chosen in the slot's open dialog.
     void loadPictureFile(LabelModel model, int picture, const QString& path);
@@ -108,7 +108,8 @@ public:
     void openGradient();
     void openPagePreview();
 
-    // The picture view of a model's picture 1 or 2.
+    // The panel and the picture view of a model's picture 1 or 2.
+    BevelPanel* slotPanel(LabelModel model, int picture) const;
     PictureView* slotView(LabelModel model, int picture) const;
     // The field that shows a text of the label.
     ReportingLineEdit* field(Label::Text text) const;
@@ -136,6 +137,15 @@ private:
     bool printersKnown();
     // Asks the print system for its printers, once; printersFound runs with the answer.
     void startLookingForPrinters();
+
+    // One panel and picture view per row of the slot table, in its order.
+    struct SlotWidgets
+    {
+        BevelPanel* panel;
+        PictureView* view;
+    };
+    std::array<SlotWidgets, kSlotRowCount> m_slotWidgets{};
+    const SlotWidgets& slotWidgets(LabelModel model, int picture) const;
 
     Label& m_label;
     Windows& m_windows;

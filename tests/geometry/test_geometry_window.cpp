@@ -60,11 +60,13 @@ void GeometryWindowTest::startUpFiguresFollowThePrinter()
     QVERIFY(f.splashPending);
     QVERIFY(f.label().programDir().endsWith(QLatin1Char('/')));
     QVERIFY(h.platform.shown.isEmpty());
-    QVERIFY(!f.cd1Panel->isHidden());
-    for (QWidget* hidden :
-         {static_cast<QWidget*>(f.cd2Panel), static_cast<QWidget*>(f.boxBack1Panel),
-          static_cast<QWidget*>(f.boxBack2Panel), static_cast<QWidget*>(f.boxFront1Panel),
-          static_cast<QWidget*>(f.boxFront2Panel), static_cast<QWidget*>(f.helpPanel)})
+    QVERIFY(!slotPanel(LabelModel::Cd, 1)->isHidden());
+    for (QWidget* hidden : {static_cast<QWidget*>(slotPanel(LabelModel::Cd, 2)),
+                            static_cast<QWidget*>(slotPanel(LabelModel::BoxBack, 1)),
+                            static_cast<QWidget*>(slotPanel(LabelModel::BoxBack, 2)),
+                            static_cast<QWidget*>(slotPanel(LabelModel::BoxFront, 1)),
+                            static_cast<QWidget*>(slotPanel(LabelModel::BoxFront, 2)),
+                            static_cast<QWidget*>(f.helpPanel)})
         QVERIFY(hidden->isHidden());
 }
 
@@ -280,8 +282,8 @@ void GeometryWindowTest::confirmedPrintDialogRunsTheStartUpAgain()
     QCOMPARE(f.printableWidthPixelsField->text(), QStringLiteral("2400"));
     QCOMPARE(f.x1PixelsField->text(), QStringLiteral("457"));
     QVERIFY(f.splashPending);
-    QVERIFY(f.boxBack2Panel->isHidden());
-    QVERIFY(!f.cd1Panel->isHidden());
+    QVERIFY(slotPanel(LabelModel::BoxBack, 2)->isHidden());
+    QVERIFY(!slotPanel(LabelModel::Cd, 1)->isHidden());
 }
 
 void GeometryWindowTest::cancelledPrintDialogChangesNothing()

@@ -578,8 +578,8 @@ void PrintingCupsTest::pngTiffAndWebpPrintOverWhiteByColourAndPlace()
     Sandbox box;
     run.platform.fileAnswers = {dataPath(QStringLiteral("pictures/") + file1),
                                 dataPath(QStringLiteral("pictures/") + file2)};
-    emit f.cd1View->clicked();
-    emit f.cd2View->clicked();
+    emit slotView(LabelModel::Cd, 1)->clicked();
+    emit slotView(LabelModel::Cd, 2)->clicked();
     QVERIFY(run.platform.shown.isEmpty());
     QCOMPARE(f.label().slot(LabelModel::Cd, 2).picture.kind(), Picture::Kind::Bitmap);
 

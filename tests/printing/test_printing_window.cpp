@@ -120,8 +120,10 @@ void PrintingWindowTest::printsTheModelsTwoSlotsAtTheirPositions()
     fillAllSlots(f);
     chooseModel(f, model);
     f.x2CmField->setText(QStringLiteral("7,5")); // picture 2 elsewhere than picture 1
-    const PictureView* images[] = {f.cd1View,      f.cd2View,       f.boxBack1View,
-                                   f.boxBack2View, f.boxFront1View, f.boxFront2View};
+    const PictureView* images[] = {
+        slotView(LabelModel::Cd, 1),       slotView(LabelModel::Cd, 2),
+        slotView(LabelModel::BoxBack, 1),  slotView(LabelModel::BoxBack, 2),
+        slotView(LabelModel::BoxFront, 1), slotView(LabelModel::BoxFront, 2)};
     f.printButton->click();
 
     QVERIFY(h.platform.shown.isEmpty());
@@ -216,7 +218,8 @@ void PrintingWindowTest::pagesThatCannotBeLaidOutBeginNoJob_data()
     QTest::addColumn<int>("text");
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("message");
-    const auto row = [](const char* name, Label::Text text, const char* value, const char* message) {
+    const auto row = [](const char* name, Label::Text text, const char* value,
+                        const char* message) {
         QTest::newRow(name) << int(text) << QString::fromLatin1(value)
                             << QString::fromLatin1(message);
     };

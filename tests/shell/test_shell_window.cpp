@@ -145,8 +145,9 @@ void ShellWindowTest::fieldColoursAndInitialTexts()
              QStringLiteral("Picture N°1                      Picture N°2 "));
     QCOMPARE(f.textEditorCaption->caption(), QStringLiteral("Put text on picture"));
     QCOMPARE(f.stretchCaption->caption(), QStringLiteral("Stretch pictures"));
-    QCOMPARE(f.cd1Panel->caption(), QStringLiteral("CD 1 - click here to load a picture !"));
-    QCOMPARE(f.boxFront2Panel->caption(),
+    QCOMPARE(slotPanel(LabelModel::Cd, 1)->caption(),
+             QStringLiteral("CD 1 - click here to load a picture !"));
+    QCOMPARE(slotPanel(LabelModel::BoxFront, 2)->caption(),
              QStringLiteral("CD BOX - FRONT 2 - click here to load a picture !"));
     QVERIFY(f.printableWidthPixelsField->isHidden());
     QVERIFY(f.printableHeightPixelsField->isHidden());

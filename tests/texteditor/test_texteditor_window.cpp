@@ -79,11 +79,11 @@ struct Session
     {
         const int picture = f.statusBar->panelText(0) == QLatin1String("Image 2") ? 2 : 1;
         h.platform.fileAnswers.push_back(path);
-        emit f.slotView(LabelModel(f.modelList->currentIndex()), picture)->clicked();
+        emit slotView(LabelModel(f.modelList->currentIndex()), picture)->clicked();
     }
     PictureView* slot(Model model, int picture) const
     {
-        return f.slotView(LabelModel(model), picture);
+        return slotView(LabelModel(model), picture);
     }
     // Clicks "Text Editor"; inside runs while the editor is shown.
     void open(std::function<void()> inside = {})
