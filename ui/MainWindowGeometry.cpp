@@ -3,6 +3,8 @@
 // the positions typed in centimetres, converted into printer pixels.
 #include "ui/MainWindow.h"
 
+#include "formats/Error.h"
+
 #include "model/LabelGeometry.h"
 #include "model/NumberText.h"
 #include "printing/Printer.h"
@@ -70,16 +72,25 @@ void MainWindow::convertPositions()
         Text position;
         Text pixels;
         double perCm;
-    } pairs[] = {{Text::X1Cm, Text::X1Pixels, perCmX},
-                 {Text::Y1Cm, Text::Y1Pixels, perCmY},
-                 {Text::X2Cm, Text::X2Pixels, perCmX},
-                 {Text::Y2Cm, Text::Y2Pixels, perCmY}};
+        const char* name; // as the user finds the field: under its picture's caption, its row
+    } pairs[] = {{Text::X1Cm, Text::X1Pixels, perCmX, "Picture N°1, X"},
+                 {Text::Y1Cm, Text::Y1Pixels, perCmY, "Picture N°1, Y"},
+                 {Text::X2Cm, Text::X2Pixels, perCmX, "Picture N°2, X"},
+                 {Text::Y2Cm, Text::Y2Pixels, perCmY, "Picture N°2, Y"}};
     for (const auto& pair : pairs) {
         const QString text = m_label.text(pair.position);
         if (text.isEmpty() || text == QLatin1String("-"))
             continue;
-        m_label.setText(pair.pixels,
-                        QString::number(positionPixels(pair.perCm, numberFromText(text))));
+        // The text may come from a parameter file rather than the keyboard: the message says
+        // which field holds it.
+        double cm = 0;
+        try {
+            cm = numberFromText(text);
+        } catch (const Error& error) {
+            throw Error(
+                QStringLiteral("%1 (cm): %2").arg(QString::fromUtf8(pair.name), error.message()));
+        }
+        m_label.setText(pair.pixels, QString::number(positionPixels(pair.perCm, cm)));
     }
 }
 

@@ -89,10 +89,11 @@ void PhotosWindowTest::everyOrientationShowsUprightEverywhere()
 
     // The slot, through its open dialog.
     h.platform.fileAnswers = {jpeg};
-    emit f.cd1View->clicked();
+    emit f.slotView(LabelModel::Cd, 1)->clicked();
     QVERIFY2(h.platform.shown.isEmpty(), qPrintable(h.platform.shown.join('\n')));
-    QCOMPARE(f.cd1View->picture().size(), QSize(64, 48));
-    QVERIFY(shownAgainst(f.cd1View->grab().toImage(), upright) < kShownTolerance);
+    QCOMPARE(f.slotView(LabelModel::Cd, 1)->picture().size(), QSize(64, 48));
+    QVERIFY(shownAgainst(f.slotView(LabelModel::Cd, 1)->grab().toImage(), upright) <
+            kShownTolerance);
 
     // The converter, through its two dialogs.
     const QString bmp = box.path(QStringLiteral("photo.bmp"));
@@ -105,7 +106,7 @@ void PhotosWindowTest::everyOrientationShowsUprightEverywhere()
 
     // The converted bitmap on the page preview.
     h.platform.fileAnswers = {bmp};
-    emit f.cd1View->clicked();
+    emit f.slotView(LabelModel::Cd, 1)->clicked();
     f.previewButton->click();
     const QImage previewed = previewedPicture(1);
     QVERIFY(!previewed.isNull());
@@ -151,9 +152,9 @@ void PhotosWindowTest::profiledPicturesShowInTheirColours()
     MainWindow& f = mainWindow();
     const QImage want = reference(referenceFile);
     h.platform.fileAnswers = {photo(file)};
-    emit f.cd2View->clicked();
+    emit f.slotView(LabelModel::Cd, 2)->clicked();
     QVERIFY2(h.platform.shown.isEmpty(), qPrintable(h.platform.shown.join('\n')));
-    QVERIFY(shownAgainst(f.cd2View->grab().toImage(), want) < kShownTolerance);
+    QVERIFY(shownAgainst(f.slotView(LabelModel::Cd, 2)->grab().toImage(), want) < kShownTolerance);
 
     QString bitmap = photo(file);
     if (file.endsWith(QLatin1String(".jpg"))) {
@@ -162,7 +163,7 @@ void PhotosWindowTest::profiledPicturesShowInTheirColours()
         f.converterButton->click();
         QVERIFY2(h.platform.shown.isEmpty(), qPrintable(h.platform.shown.join('\n')));
         h.platform.fileAnswers = {bitmap};
-        emit f.cd2View->clicked();
+        emit f.slotView(LabelModel::Cd, 2)->clicked();
     }
     f.previewButton->click();
     QVERIFY(shownAgainst(previewedPicture(2), want) < kShownTolerance);
@@ -190,9 +191,9 @@ void PhotosWindowTest::twelveBitJpegIsRefusedInTheProgramsWords()
     const QString expected =
         QStringLiteral("\"%1\" is a 12-bit JPEG, which this program cannot read.").arg(jpeg);
     h.platform.fileAnswers = {jpeg};
-    emit f.cd1View->clicked();
+    emit f.slotView(LabelModel::Cd, 1)->clicked();
     QCOMPARE(h.platform.shown, QStringList{expected});
-    QVERIFY(f.cd1View->picture().isEmpty());
+    QVERIFY(f.slotView(LabelModel::Cd, 1)->picture().isEmpty());
     h.platform.shown.clear();
     h.platform.fileAnswers = {jpeg, QStringLiteral("/nonexistent/never.bmp")};
     f.converterButton->click();

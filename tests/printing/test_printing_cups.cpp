@@ -633,8 +633,8 @@ void PrintingCupsTest::profiledPicturesPrintInTheirColours()
     const QString files[2] = {QStringLiteral("wide.png"), QStringLiteral("wide.webp")};
     run.platform.fileAnswers = {dataPath(QStringLiteral("photos/") + files[0]),
                                 dataPath(QStringLiteral("photos/") + files[1])};
-    emit f.cd1View->clicked();
-    emit f.cd2View->clicked();
+    emit f.slotView(LabelModel::Cd, 1)->clicked();
+    emit f.slotView(LabelModel::Cd, 2)->clicked();
     QVERIFY(run.platform.shown.isEmpty());
     Sandbox box;
     const PrintedPage printed = printNow(run, true, box.path(QStringLiteral("unused.pdf")), {});
