@@ -9,6 +9,7 @@
 #include <QBuffer>
 #include <QColorSpace>
 #include <QImageReader>
+#include <QRect>
 #include <QtEndian>
 #include <algorithm>
 #include <cstring>
@@ -101,6 +102,38 @@ PngChunks walkPngChunks(const QByteArray& data)
     return chunks; // with or without an end chunk: the reader decides
 }
 
+// An animated WebP paints its frames onto a canvas of the size its header claims, which Qt's
+// reader makes first: a file of a hundred bytes with one small frame claimed a canvas of 119
+// megapixels, half a gigabyte of background. A canvas of more than a megapixel must be mostly
+// covered by the frames painted on it (their bounding box at least a sixteenth of it).
+bool webpFramesCoverTheCanvas(const QByteArray& data, QSize& canvas, QRect& frames)
+{
+    if (data.size() < 12 || std::memcmp(data.constData(), "RIFF", 4) != 0 ||
+        std::memcmp(data.constData() + 8, "WEBP", 4) != 0)
+        return true; // not a WebP at all: the reader says so
+    const auto u24 = [&](qint64 at) {
+        const auto* b = reinterpret_cast<const uchar*>(data.constData() + at);
+        return int(b[0]) | int(b[1]) << 8 | int(b[2]) << 16;
+    };
+    bool animated = false;
+    qint64 at = 12;
+    while (at + 8 <= data.size()) {
+        const char* type = data.constData() + at;
+        const qint64 size = qFromLittleEndian<quint32>(data.constData() + at + 4);
+        const qint64 body = at + 8;
+        if (std::memcmp(type, "VP8X", 4) == 0 && size >= 10 && body + 10 <= data.size()) {
+            animated = (uchar(data[body]) & 0x02) != 0;
+            canvas = QSize(u24(body + 4) + 1, u24(body + 7) + 1);
+        } else if (std::memcmp(type, "ANMF", 4) == 0 && size >= 16 && body + 16 <= data.size()) {
+            frames |= QRect(2 * u24(body), 2 * u24(body + 3), u24(body + 6) + 1, u24(body + 9) + 1);
+        }
+        at = body + size + (size & 1);
+    }
+    const qint64 canvasPixels = qint64(canvas.width()) * canvas.height();
+    const qint64 framePixels = qint64(frames.width()) * frames.height();
+    return !animated || canvasPixels <= 1'000'000 || framePixels * 16 >= canvasPixels;
+}
+
 // The colour step: a picture whose file holds a colour profile is turned into sRGB, the
 // colours the program shows, edits and prints; every other one keeps its bytes. (Qt also
 // makes a colour space from a PNG's gamma and primaries alone: those pictures are shown with
@@ -149,6 +182,15 @@ QImage decodeQtRaster(QtRasterKind kind, const QByteArray& data)
             throw Error(QStringLiteral("The file is not a readable PNG picture (it ends inside "
                                        "a chunk)."));
     }
+    QSize canvas;
+    QRect frames;
+    if (kind == QtRasterKind::Webp && !webpFramesCoverTheCanvas(data, canvas, frames))
+        throw Error(QStringLiteral("The file is not a readable WebP picture (its frames cover %1 x "
+                                   "%2 pixels of the %3 x %4 it claims).")
+                        .arg(frames.width())
+                        .arg(frames.height())
+                        .arg(canvas.width())
+                        .arg(canvas.height()));
     QBuffer buffer;
     buffer.setData(png.picture.isEmpty() ? data : png.picture);
     png.picture.clear();
