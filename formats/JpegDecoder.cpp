@@ -534,9 +534,22 @@ QImage JpegDecoder::decodeImage(QSize fill)
 {
     readHeader();
     const int turn = orientation();
+    // The colour conversion, then the turn: a picture without a profile and upright keeps
+    // its decoded bytes exactly.
+    return uprightImage(decodeInSrgb(swapsSides(turn) ? fill.transposed() : fill), turn);
+}
+
+QImage JpegDecoder::decodeStoredImage()
+{
+    return decodeInSrgb(QSize());
+}
+
+QImage JpegDecoder::decodeInSrgb(QSize fill)
+{
+    readHeader();
     const bool rgbProfile = hasRgbProfile();
     const QByteArray profile = rgbProfile ? iccProfile() : QByteArray();
-    start(RowFormat::Rgb32, swapsSides(turn) ? fill.transposed() : fill);
+    start(RowFormat::Rgb32, fill);
     const int rowsWanted = outputHeight();
     QImage image = newRgb32Image(outputWidth(), rowsWanted);
     if (image.isNull()) {
@@ -557,11 +570,9 @@ QImage JpegDecoder::decodeImage(QSize fill)
             break;
     }
     finish();
-    // The colour conversion, then the turn: a picture without a profile and upright keeps
-    // its decoded bytes exactly.
     if (rgbProfile)
         convertToSrgb(image, profile);
-    return uprightImage(std::move(image), turn);
+    return image;
 }
 
 } // namespace tessaroo

@@ -105,6 +105,9 @@ public:
     // against the program's picture limits; scaled as start() does when fill (of the upright
     // picture) is given. Throws Error, JpegError or UnsupportedJpeg.
     QImage decodeImage(QSize fill = QSize());
+    // The same at full size and not turned: the pixels as stored, in sRGB. The caller turns
+    // them as orientation() says (see UprightMap in JpegMarkers.h).
+    QImage decodeStoredImage();
 
     // The blocks that the scans read so far went over (each scan counts the blocks of its
     // components): the measure of work the decoder bounds.
@@ -121,6 +124,7 @@ private:
     void close();
     void cmykToRgb(const unsigned char* in, unsigned char* out, int outBytes) const;
     bool hasRgbProfile() const;
+    QImage decodeInSrgb(QSize fill);
 
     std::unique_ptr<Context> m_ctx;
     bool m_created = false;

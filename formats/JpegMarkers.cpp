@@ -2,7 +2,6 @@
 // The Exif orientation and the ICC profile of a JPEG file, read from its markers.
 #include "formats/JpegMarkers.h"
 
-#include <QTransform>
 #include <QtEndian>
 #include <algorithm>
 #include <cstring>
@@ -175,28 +174,58 @@ QByteArray JpegMarkers::iccProfile() const
     return profile;
 }
 
-QImage uprightImage(QImage stored, int orientation)
+UprightMap::UprightMap(int orientation, QSize stored)
 {
+    const int right = stored.width() - 1;
+    const int bottom = stored.height() - 1;
+    upright = swapsSides(orientation) ? stored.transposed() : stored;
     switch (orientation) {
     case 2:
-        return std::move(stored).mirrored(true, false);
+        origin = {right, 0}, alongRow = {-1, 0}, alongColumn = {0, 1};
+        break;
     case 3:
-        return std::move(stored).mirrored(true, true);
+        origin = {right, bottom}, alongRow = {-1, 0}, alongColumn = {0, -1};
+        break;
     case 4:
-        return std::move(stored).mirrored(false, true);
-    // The mirrorings over a diagonal are a quarter turn and a mirroring: Qt turns by
-    // quarters exactly, pixel for pixel.
+        origin = {0, bottom}, alongRow = {1, 0}, alongColumn = {0, -1};
+        break;
     case 5:
-        return stored.transformed(QTransform().rotate(90)).mirrored(true, false);
+        origin = {0, 0}, alongRow = {0, 1}, alongColumn = {1, 0};
+        break;
     case 6:
-        return stored.transformed(QTransform().rotate(90));
+        origin = {0, bottom}, alongRow = {0, -1}, alongColumn = {1, 0};
+        break;
     case 7:
-        return stored.transformed(QTransform().rotate(270)).mirrored(true, false);
+        origin = {right, bottom}, alongRow = {0, -1}, alongColumn = {-1, 0};
+        break;
     case 8:
-        return stored.transformed(QTransform().rotate(270));
+        origin = {right, 0}, alongRow = {0, 1}, alongColumn = {-1, 0};
+        break;
     default:
-        return stored;
+        origin = {0, 0}, alongRow = {1, 0}, alongColumn = {0, 1};
+        break;
     }
+}
+
+QImage uprightImage(QImage stored, int orientation)
+{
+    if (orientation < 2 || orientation > 8 || stored.isNull())
+        return stored;
+    const UprightMap map(orientation, stored.size());
+    QImage upright(map.upright, stored.format());
+    if (upright.isNull())
+        return {};
+    const auto* pixels = reinterpret_cast<const QRgb*>(stored.constBits());
+    const qsizetype stride = stored.bytesPerLine() / 4;
+    const qsizetype step = map.alongRow.y() * stride + map.alongRow.x();
+    for (int y = 0; y < map.upright.height(); ++y) {
+        const QPoint first = map.origin + y * map.alongColumn;
+        const QRgb* from = pixels + first.y() * stride + first.x();
+        auto* line = reinterpret_cast<QRgb*>(upright.scanLine(y));
+        for (int x = 0; x < map.upright.width(); ++x, from += step)
+            line[x] = *from;
+    }
+    return upright;
 }
 
 } // namespace tessaroo

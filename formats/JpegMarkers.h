@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QPoint>
 #include <QSize>
 #include <vector>
 
@@ -45,10 +46,20 @@ constexpr bool swapsSides(int orientation)
     return orientation >= 5 && orientation <= 8;
 }
 
-// The picture as it is to be seen, from its pixels as stored and its Exif orientation (1
-// keeps it as it is, 2 mirrors it, 3 turns it half round, 4 flips it, 5 mirrors it over its
-// diagonal, 6 turns it a quarter clockwise, 7 mirrors it over its other diagonal, 8 turns it
-// a quarter anticlockwise).
+// Where the pixels of the picture as it is to be seen lie in the pixels as stored, for an Exif
+// orientation (1 keeps it as it is, 2 mirrors it, 3 turns it half round, 4 flips it, 5 mirrors
+// it over its diagonal, 6 turns it a quarter clockwise, 7 mirrors it over its other diagonal,
+// 8 turns it a quarter anticlockwise): the upright pixel (x, y) is the stored pixel
+// origin + x * alongRow + y * alongColumn.
+struct UprightMap
+{
+    UprightMap(int orientation, QSize stored);
+    QSize upright;
+    QPoint origin, alongRow, alongColumn;
+};
+
+// The picture as it is to be seen, from its pixels as stored (QImage::Format_RGB32) and its
+// Exif orientation.
 QImage uprightImage(QImage stored, int orientation);
 
 } // namespace tessaroo

@@ -101,25 +101,32 @@ void JpegToBmp::save(const QString& bmpPath)
     file.commit();
 }
 
-// A picture to be turned, or converted to sRGB as a whole, is decoded whole as the slot shows
-// it and written from there, bottom row first.
+// A picture to be turned, or converted to sRGB as a whole, is decoded whole as stored and
+// written upright from there, bottom row first: each row of the BMP gathers its pixels along
+// the stored picture as the orientation says, without a turned copy of the picture.
 void JpegToBmp::saveWholePicture(const QString& bmpPath)
 {
-    const QImage image = m_decoder.decodeImage();
-    const int width = image.width();
-    const int height = image.height();
+    const int orientation = m_decoder.orientation();
+    const QImage stored = m_decoder.decodeStoredImage();
+    const UprightMap map(orientation, stored.size());
+    const int width = map.upright.width();
+    const int height = map.upright.height();
     const qint64 stride = (qint64(width) * 3 + 3) / 4 * 4;
     const qint64 fileSize = bmpFileSize(width, height, stride);
     AtomicFile file(bmpPath);
     const std::vector<unsigned char> header = bmpHeader(width, height, fileSize);
     file.write(QByteArrayView(header.data(), qsizetype(header.size())));
+    const auto* pixels = reinterpret_cast<const QRgb*>(stored.constBits());
+    const qsizetype storedStride = stored.bytesPerLine() / 4;
+    const qsizetype step = map.alongRow.y() * storedStride + map.alongRow.x();
     std::vector<unsigned char> row(size_t(stride), 0);
     for (int y = height - 1; y >= 0; --y) {
-        const auto* pixels = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < width; ++x) {
-            row[size_t(3 * x)] = uchar(qBlue(pixels[x]));
-            row[size_t(3 * x + 1)] = uchar(qGreen(pixels[x]));
-            row[size_t(3 * x + 2)] = uchar(qRed(pixels[x]));
+        const QPoint first = map.origin + y * map.alongColumn;
+        const QRgb* from = pixels + first.y() * storedStride + first.x();
+        for (int x = 0; x < width; ++x, from += step) {
+            row[size_t(3 * x)] = uchar(qBlue(*from));
+            row[size_t(3 * x + 1)] = uchar(qGreen(*from));
+            row[size_t(3 * x + 2)] = uchar(qRed(*from));
         }
         file.write(QByteArrayView(row.data(), qsizetype(stride)));
     }

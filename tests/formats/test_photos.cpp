@@ -39,14 +39,9 @@ QString errorOf(const std::function<void()>& action)
     return {};
 }
 
-// A JPEG with an APP1 marker of the given content put right after its start marker.
 QByteArray withApp1(const QByteArray& jpeg, const QByteArray& content)
 {
-    QByteArray marker("\xff\xe1", 2);
-    char length[2];
-    qToBigEndian<quint16>(quint16(content.size() + 2), length);
-    marker.append(length, 2).append(content);
-    return jpeg.left(2) + marker + jpeg.mid(2);
+    return withJpegMarker(jpeg, 0xE1, content);
 }
 
 // Exif data of one directory entry: the tag, its type, count and value, in either byte order.
