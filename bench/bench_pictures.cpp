@@ -234,6 +234,20 @@ int main(int argc, char** argv)
         Best base;
         for (int i = 0; i < runs; ++i)
             base.add(runChild({self, "--child", "baseline"}));
+        // Ours and djpeg's on the same file, alternating. Both write new files: replacing the
+        // last run's output would add the freeing of up to 72 MB of cached file to the time.
+        const auto convertBoth = [&](const std::string& jpeg) {
+            Best ours, theirs;
+            const QString oursBmp = dir.filePath(QStringLiteral("ours.bmp"));
+            const QString theirsBmp = dir.filePath(QStringLiteral("djpeg.bmp"));
+            for (int i = 0; i < runs; ++i) {
+                QFile::remove(oursBmp);
+                QFile::remove(theirsBmp);
+                ours.add(runChild({self, "--child", "convert", jpeg, oursBmp.toStdString()}));
+                theirs.add(runChild({djpeg, "-bmp", "-outfile", theirsBmp.toStdString(), jpeg}));
+            }
+            return std::pair{ours, theirs};
+        };
         const struct
         {
             int width, height;
@@ -247,19 +261,7 @@ int main(int argc, char** argv)
                 const std::string jpeg = path(QStringLiteral("in.jpg"));
                 test::writeLargeJpeg(QString::fromStdString(jpeg), size.width, size.height,
                                      options);
-                Best ours, theirs;
-                // Both write new files: replacing the last run's output would add the freeing of
-                // up to 72 MB of cached file to the time measured.
-                const QString oursBmp = dir.filePath(QStringLiteral("ours.bmp"));
-                const QString theirsBmp = dir.filePath(QStringLiteral("djpeg.bmp"));
-                for (int i = 0; i < runs; ++i) {
-                    QFile::remove(oursBmp);
-                    QFile::remove(theirsBmp);
-                    ours.add(runChild(
-                        {self, "--child", "convert", jpeg, path(QStringLiteral("ours.bmp"))}));
-                    theirs.add(runChild(
-                        {djpeg, "-bmp", "-outfile", path(QStringLiteral("djpeg.bmp")), jpeg}));
-                }
+                const auto [ours, theirs] = convertBoth(jpeg);
                 std::printf("| %s | %s | %.3f | %.3f | %.2f | %.1f | %.1f | %.1f |\n", size.name,
                             subsampled ? "4:2:0" : "4:4:4", ours.time(), theirs.time(),
                             ours.time() / theirs.time(), ours.best.peakMb, theirs.best.peakMb,
@@ -301,17 +303,7 @@ int main(int argc, char** argv)
             if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
                 return 1;
             out.close();
-            Best ours, theirs;
-            const QString oursBmp = dir.filePath(QStringLiteral("ours.bmp"));
-            const QString theirsBmp = dir.filePath(QStringLiteral("djpeg.bmp"));
-            for (int i = 0; i < runs; ++i) {
-                QFile::remove(oursBmp);
-                QFile::remove(theirsBmp);
-                ours.add(runChild(
-                    {self, "--child", "convert", jpeg.toStdString(), oursBmp.toStdString()}));
-                theirs.add(runChild(
-                    {djpeg, "-bmp", "-outfile", theirsBmp.toStdString(), jpeg.toStdString()}));
-            }
+            const auto [ours, theirs] = convertBoth(jpeg.toStdString());
             std::printf("| 24 MP, %s | %s | %.3f | %.3f | %.2f | %.1f | %.1f | %.1f |\n",
                         photo.name, options.subsample420 ? "4:2:0" : "4:4:4", ours.time(),
                         theirs.time(), ours.time() / theirs.time(), ours.best.peakMb,

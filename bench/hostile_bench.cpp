@@ -4,16 +4,10 @@
 // PDF" printer at 600 dpi when a picture loaded.
 //   hostile_bench write FOLDER      writes the crafted files into FOLDER
 //   hostile_bench open FILE         opens one, in a process of its own for its own peak
-#include "RecordingPrinter.h"
-#include "ScriptedPlatform.h"
+#include "benchprinting.h"
 #include "hostile_files.h"
-#include "model/Fonts.h"
-#include "printing/QtPrinter.h"
-#include "ui/MainWindow.h"
-#include "ui/Windows.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <cstdio>
@@ -69,19 +63,9 @@ int writeAll(const QDir& folder, const QString& data)
 
 int open(const QString& file)
 {
-    installFontSubstitutes();
-    ScriptedPlatform platform;
-    QtPrinter printer;
-    platform.usePrinter(&printer);
-    Windows windows;
-    MainWindow& f = windows.mainWindow();
-    f.afterFirstPaint();
-    QDeadlineTimer patience(20000);
-    while (f.lookingForPrinters() && !patience.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    f.printerList->setCurrentIndex(
-        f.printerList->findText(QString::fromLatin1(QtPrinter::kPdfPrinterName)));
-    f.printerChosen();
+    bench::PdfPrinterWindows run;
+    ScriptedPlatform& platform = run.platform;
+    MainWindow& f = run.mainWindow();
     const double start = cpuSeconds();
     f.openFiles({file});
     const double opened = cpuSeconds();

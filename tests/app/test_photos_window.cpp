@@ -25,7 +25,7 @@ QString photo(const QString& name)
 
 QImage reference(const QString& name)
 {
-    return QImage(photo(name)).convertToFormat(QImage::Format_RGB32);
+    return dataImage(QStringLiteral("photos/") + name);
 }
 
 // What a view shows against the reference stretched to the view's size as the view stretches
@@ -56,6 +56,25 @@ QImage previewedPicture(int slotPicture)
         }
     }
     return {};
+}
+
+// The picture the text editor opens on, for picture 1 of a case insert (a model whose picture
+// is not cut to the disc's shape) loaded from path through its slot's open dialog.
+QImage editorPicture(Harness& h, LabelModel model, const QString& path)
+{
+    MainWindow& f = mainWindow();
+    f.modelList->setCurrentIndex(int(model));
+    f.modelChosen();
+    h.platform.fileAnswers = {path};
+    emit f.slotView(model, 1)->clicked();
+    QImage edited;
+    h.platform.onModal = [&](QWidget&) {
+        edited = textEditorWindow().pictureView->picture().image();
+        textEditorWindow().cancelButton->click();
+    };
+    f.textEditorButton->click();
+    h.platform.onModal = nullptr;
+    return edited;
 }
 
 } // namespace
@@ -114,16 +133,7 @@ void PhotosWindowTest::everyOrientationShowsUprightEverywhere()
     windows().pagePreviewWindow().close();
 
     // And in the text editor, as a case insert (a CD picture is cut to the disc's shape).
-    f.modelList->setCurrentIndex(1); // "CD BOX - BACK"
-    f.modelChosen();
-    h.platform.fileAnswers = {bmp};
-    emit f.slotView(LabelModel::BoxBack, 1)->clicked();
-    QImage edited;
-    h.platform.onModal = [&](QWidget&) {
-        edited = textEditorWindow().pictureView->picture().image();
-        textEditorWindow().cancelButton->click();
-    };
-    f.textEditorButton->click();
+    const QImage edited = editorPicture(h, LabelModel::BoxBack, bmp);
     QVERIFY(maxChannelDifference(edited, upright) <= (orientation <= 4 ? 0 : 4));
 }
 
@@ -169,17 +179,7 @@ void PhotosWindowTest::profiledPicturesShowInTheirColours()
     QVERIFY(shownAgainst(previewedPicture(2), want) < kShownTolerance);
     windows().pagePreviewWindow().close();
 
-    f.modelList->setCurrentIndex(2); // "CD BOX - FRONT"
-    f.modelChosen();
-    h.platform.fileAnswers = {bitmap};
-    emit f.slotView(LabelModel::BoxFront, 1)->clicked();
-    QImage edited;
-    h.platform.onModal = [&](QWidget&) {
-        edited = textEditorWindow().pictureView->picture().image();
-        textEditorWindow().cancelButton->click();
-    };
-    f.textEditorButton->click();
-    QVERIFY(rmsDifference(edited, want) < 0.025);
+    QVERIFY(rmsDifference(editorPicture(h, LabelModel::BoxFront, bitmap), want) < 0.025);
 }
 
 // The slot's open dialog and the converter both say what the file is.

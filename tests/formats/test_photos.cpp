@@ -26,7 +26,7 @@ QString photo(const QString& name)
 
 QImage reference(const QString& name)
 {
-    return QImage(photo(name)).convertToFormat(QImage::Format_RGB32);
+    return dataImage(QStringLiteral("photos/") + name);
 }
 
 QString errorOf(const std::function<void()>& action)

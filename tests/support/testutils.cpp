@@ -91,4 +91,9 @@ QString dataPath(const QString& name)
     return QStringLiteral(TESSAROO_TEST_DATA "/") + name;
 }
 
+QImage dataImage(const QString& name)
+{
+    return QImage(dataPath(name)).convertToFormat(QImage::Format_RGB32);
+}
+
 } // namespace tessaroo::test

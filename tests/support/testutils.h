@@ -47,4 +47,7 @@ double rmsDifference(const QImage& a, const QImage& b);
 // Path of a file in tests/data.
 QString dataPath(const QString& name);
 
+// The picture of a file in tests/data, as QImage::Format_RGB32.
+QImage dataImage(const QString& name);
+
 } // namespace tessaroo::test
