@@ -18,16 +18,6 @@ using namespace tessaroo::test;
 
 namespace {
 
-QString photo(const QString& name)
-{
-    return dataPath(QStringLiteral("photos/") + name);
-}
-
-QImage reference(const QString& name)
-{
-    return dataImage(QStringLiteral("photos/") + name);
-}
-
 // What a view shows against the reference stretched to the view's size as the view stretches
 // a picture. A picture turned the wrong way is 0.15 to 0.25 away; upright, the scaling alone
 // leaves less than 0.02.
@@ -103,8 +93,8 @@ void PhotosWindowTest::everyOrientationShowsUprightEverywhere()
     Sandbox box;
     Harness h;
     MainWindow& f = mainWindow();
-    const QString jpeg = photo(QStringLiteral("orientation-%1.jpg").arg(orientation));
-    const QImage upright = reference(QStringLiteral("reference-upright.png"));
+    const QString jpeg = photoPath(QStringLiteral("orientation-%1.jpg").arg(orientation));
+    const QImage upright = photoImage(QStringLiteral("reference-upright.png"));
 
     // The slot, through its open dialog.
     h.platform.fileAnswers = {jpeg};
@@ -160,16 +150,16 @@ void PhotosWindowTest::profiledPicturesShowInTheirColours()
     Sandbox box;
     Harness h;
     MainWindow& f = mainWindow();
-    const QImage want = reference(referenceFile);
-    h.platform.fileAnswers = {photo(file)};
+    const QImage want = photoImage(referenceFile);
+    h.platform.fileAnswers = {photoPath(file)};
     emit f.slotView(LabelModel::Cd, 2)->clicked();
     QVERIFY2(h.platform.shown.isEmpty(), qPrintable(h.platform.shown.join('\n')));
     QVERIFY(shownAgainst(f.slotView(LabelModel::Cd, 2)->grab().toImage(), want) < kShownTolerance);
 
-    QString bitmap = photo(file);
+    QString bitmap = photoPath(file);
     if (file.endsWith(QLatin1String(".jpg"))) {
         bitmap = box.path(QStringLiteral("photo.bmp"));
-        h.platform.fileAnswers = {photo(file), bitmap};
+        h.platform.fileAnswers = {photoPath(file), bitmap};
         f.converterButton->click();
         QVERIFY2(h.platform.shown.isEmpty(), qPrintable(h.platform.shown.join('\n')));
         h.platform.fileAnswers = {bitmap};
@@ -187,7 +177,7 @@ void PhotosWindowTest::twelveBitJpegIsRefusedInTheProgramsWords()
 {
     Harness h;
     MainWindow& f = mainWindow();
-    const QString jpeg = photo(QStringLiteral("12-bit.jpg"));
+    const QString jpeg = photoPath(QStringLiteral("12-bit.jpg"));
     const QString expected =
         QStringLiteral("\"%1\" is a 12-bit JPEG, which this program cannot read.").arg(jpeg);
     h.platform.fileAnswers = {jpeg};

@@ -19,16 +19,6 @@ using namespace tessaroo::test;
 
 namespace {
 
-QString photo(const QString& name)
-{
-    return dataPath(QStringLiteral("photos/") + name);
-}
-
-QImage reference(const QString& name)
-{
-    return dataImage(QStringLiteral("photos/") + name);
-}
-
 QString errorOf(const std::function<void()>& action)
 {
     try {
@@ -99,10 +89,10 @@ class OrientationTest : public testing::TestWithParam<int>
 TEST_P(OrientationTest, slotPictureIsUpright)
 {
     const int n = GetParam();
-    const Picture picture = loadPicture(photo(QStringLiteral("orientation-%1.jpg").arg(n)));
+    const Picture picture = loadPicture(photoPath(QStringLiteral("orientation-%1.jpg").arg(n)));
     EXPECT_EQ(picture.kind(), Picture::Kind::Jpeg);
     EXPECT_EQ(picture.size(), QSize(64, 48));
-    const QImage upright = reference(QStringLiteral("reference-upright.png"));
+    const QImage upright = photoImage(QStringLiteral("reference-upright.png"));
     EXPECT_LE(maxChannelDifference(picture.image(), upright), n <= 4 ? 0 : 4);
     EXPECT_EQ(picture.image().format(), QImage::Format_RGB32);
 }
@@ -200,8 +190,8 @@ class ProfileTest : public testing::TestWithParam<ProfileCase>
 TEST_P(ProfileTest, colourManagedPictureIsInSrgb)
 {
     const ProfileCase& c = GetParam();
-    const Picture picture = loadPicture(photo(QString::fromLatin1(c.file)));
-    const QImage want = reference(QString::fromLatin1(c.reference));
+    const Picture picture = loadPicture(photoPath(QString::fromLatin1(c.file)));
+    const QImage want = photoImage(QString::fromLatin1(c.reference));
     ASSERT_EQ(picture.size(), want.size());
     EXPECT_LT(rmsDifference(picture.image(), want), c.tolerance);
     EXPECT_EQ(picture.image().format(), QImage::Format_RGB32);
@@ -225,15 +215,15 @@ INSTANTIATE_TEST_SUITE_P(Embedded, ProfileTest,
 // raw values, as ImageMagick shows it), and a JPEG whose profile is sRGB itself.
 TEST(Profile, picturesWithoutAWideProfileKeepTheirBytes)
 {
-    const QImage png = loadPicture(photo(QStringLiteral("gamma-1.png"))).image();
-    QImage raw(photo(QStringLiteral("gamma-1.png")));
+    const QImage png = loadPicture(photoPath(QStringLiteral("gamma-1.png"))).image();
+    QImage raw(photoPath(QStringLiteral("gamma-1.png")));
     raw.setColorSpace(QColorSpace());
     EXPECT_EQ(maxChannelDifference(png, raw), 0);
-    const QImage plain = loadPicture(photo(QStringLiteral("reference-upright.png"))).image();
-    EXPECT_EQ(maxChannelDifference(plain, reference(QStringLiteral("reference-upright.png"))), 0);
+    const QImage plain = loadPicture(photoPath(QStringLiteral("reference-upright.png"))).image();
+    EXPECT_EQ(maxChannelDifference(plain, photoImage(QStringLiteral("reference-upright.png"))), 0);
 
     JpegDecoder decoder;
-    decoder.openFile(photo(QStringLiteral("srgb.jpg")));
+    decoder.openFile(photoPath(QStringLiteral("srgb.jpg")));
     decoder.readHeader();
     EXPECT_FALSE(decoder.iccProfile().isEmpty());
     EXPECT_FALSE(decoder.needsWholePicture());
@@ -283,7 +273,7 @@ TEST(UnsupportedJpeg, twelveBitAndLosslessAreRefusedInTheProgramsWords)
 {
     for (const auto& [file, kind] :
          {std::pair{"12-bit.jpg", "a 12-bit JPEG"}, std::pair{"lossless.jpg", "a lossless JPEG"}}) {
-        const QString path = photo(QString::fromLatin1(file));
+        const QString path = photoPath(QString::fromLatin1(file));
         const QString expected = QStringLiteral("\"%1\" is %2, which this program cannot read.")
                                      .arg(path, QLatin1String(kind));
         EXPECT_EQ(errorOf([&] { loadPicture(path); }), expected);

@@ -96,4 +96,14 @@ QImage dataImage(const QString& name)
     return QImage(dataPath(name)).convertToFormat(QImage::Format_RGB32);
 }
 
+QString photoPath(const QString& name)
+{
+    return dataPath(QStringLiteral("photos/") + name);
+}
+
+QImage photoImage(const QString& name)
+{
+    return dataImage(QStringLiteral("photos/") + name);
+}
+
 } // namespace tessaroo::test

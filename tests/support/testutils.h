@@ -50,4 +50,8 @@ QString dataPath(const QString& name);
 // The picture of a file in tests/data, as QImage::Format_RGB32.
 QImage dataImage(const QString& name);
 
+// The same for the photos of tests/data/photos, which other programs wrote (its README).
+QString photoPath(const QString& name);
+QImage photoImage(const QString& name);
+
 } // namespace tessaroo::test

@@ -323,11 +323,6 @@ TEST(Converter, devicesAndPipesAreRefusedWithoutWaiting)
 
 namespace {
 
-QString photo(const QString& name)
-{
-    return dataPath(QStringLiteral("photos/") + name);
-}
-
 class ConverterOrientationTest : public testing::TestWithParam<int>
 {
 };
@@ -340,11 +335,10 @@ TEST_P(ConverterOrientationTest, bmpHoldsTheUprightPicture)
 {
     const int n = GetParam();
     Sandbox box;
-    const QString jpeg = photo(QStringLiteral("orientation-%1.jpg").arg(n));
+    const QString jpeg = photoPath(QStringLiteral("orientation-%1.jpg").arg(n));
     const QString out = box.path(QStringLiteral("out.bmp"));
     const QImage ours = converted(jpeg, out);
-    const QImage upright = QImage(photo(QStringLiteral("reference-upright.png")))
-                               .convertToFormat(QImage::Format_RGB32);
+    const QImage upright = photoImage(QStringLiteral("reference-upright.png"));
     ASSERT_EQ(ours.size(), QSize(64, 48));
     EXPECT_LE(maxChannelDifference(ours, upright), n <= 4 ? 0 : 4);
     if (n == 1 && !djpeg().isEmpty()) {
@@ -371,14 +365,14 @@ TEST(Converter, bmpOfAProfiledJpegIsInSrgb)
     } cases[] = {{"wide", 0.004}, {"cmyk", 0.025}, {"grey", 0.004}};
     for (const auto& c : cases) {
         const QString name = QString::fromLatin1(c.file);
-        const QImage ours = converted(photo(name + QStringLiteral(".jpg")),
+        const QImage ours = converted(photoPath(name + QStringLiteral(".jpg")),
                                       box.path(name + QStringLiteral(".bmp")));
-        const QImage want(photo(QStringLiteral("reference-%1-jpg.png").arg(name)));
+        const QImage want(photoPath(QStringLiteral("reference-%1-jpg.png").arg(name)));
         EXPECT_LT(rmsDifference(ours, want), c.tolerance) << c.file;
     }
     if (djpeg().isEmpty())
         GTEST_SKIP() << "djpeg (libjpeg-turbo-progs) is not installed";
-    const QString srgb = photo(QStringLiteral("srgb.jpg"));
+    const QString srgb = photoPath(QStringLiteral("srgb.jpg"));
     converted(srgb, box.path(QStringLiteral("srgb.bmp")));
     ASSERT_FALSE(djpegBmp(srgb, box.path(QStringLiteral("djpeg.bmp"))).isNull());
     EXPECT_EQ(readAll(box.path(QStringLiteral("srgb.bmp"))).mid(54),
@@ -390,7 +384,7 @@ TEST(Converter, bmpOfAProfiledJpegIsInSrgb)
 TEST(Converter, twelveBitAndLosslessJpegsAreRefusedWhenLoaded)
 {
     for (const char* file : {"12-bit.jpg", "lossless.jpg"}) {
-        const QString path = photo(QString::fromLatin1(file));
+        const QString path = photoPath(QString::fromLatin1(file));
         JpegToBmp converter;
         QString message;
         try {
