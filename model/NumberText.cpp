@@ -84,7 +84,7 @@ double numberFromText(const QString& text)
     throw Error(QStringLiteral("%1 is not a valid number").arg(quoted(text)));
 }
 
-int integerFromText(const QString& text)
+std::optional<int> parseIntegerText(QStringView text)
 {
     qsizetype i = 0;
     while (i < text.size() && text[i] == QLatin1Char(' '))
@@ -104,8 +104,20 @@ int integerFromText(const QString& text)
     const long long signedValue = negative ? -value : value;
     if (i == first || i != text.size() || signedValue > std::numeric_limits<int>::max() ||
         signedValue < std::numeric_limits<int>::min())
-        throw Error(QStringLiteral("%1 is not a valid whole number").arg(quoted(text)));
+        return std::nullopt;
     return int(signedValue);
+}
+
+Error notAWholeNumber(const QString& text)
+{
+    return Error(QStringLiteral("%1 is not a valid whole number").arg(quoted(text)));
+}
+
+int integerFromText(const QString& text)
+{
+    if (auto value = parseIntegerText(text))
+        return *value;
+    throw notAWholeNumber(text);
 }
 
 int roundHalfEvenToInt32(double value)

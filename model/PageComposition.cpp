@@ -12,37 +12,21 @@
 
 namespace tessaroo {
 
-using Text = Label::Text;
-
 QSize printedSize(const Label& label)
 {
-    return {integerFromText(label.text(Text::PrintedWidth)),
-            integerFromText(label.text(Text::PrintedHeight))};
+    return label.printedSize();
 }
-
-namespace {
-
-const struct
-{
-    int picture;
-    Text x, y;
-} kPlaces[] = {{1, Text::X1Pixels, Text::Y1Pixels}, {2, Text::X2Pixels, Text::Y2Pixels}};
-
-} // namespace
 
 void checkPageReach(const Label& label, QSize size)
 {
     const QPoint offset = label.printableOffset();
-    for (const auto& place : kPlaces) {
-        long long x = 0;
-        long long y = 0;
-        try {
-            x = integerFromText(label.text(place.x));
-            y = integerFromText(label.text(place.y));
-        } catch (const Error&) {
-            // composePage tells of a position that is no number, once the job has begun.
+    for (int picture : {1, 2}) {
+        // composePage tells of a position never converted, once the job has begun.
+        const std::optional<QPoint> place = label.picturePlace(picture);
+        if (!place)
             continue;
-        }
+        const long long x = place->x();
+        const long long y = place->y();
         for (const long long reach :
              {x + size.width() + offset.x(), y + size.height() + offset.y(), x + offset.x(),
               y + offset.y(), static_cast<long long>(size.width()),
@@ -60,22 +44,26 @@ PageComposition composePage(const Label& label, QSize size, PageContent content)
     checkPageReach(label, size);
     PageComposition page;
     page.printableOffset = label.printableOffset();
-    for (const auto& place : kPlaces) {
-        const QRect rect(integerFromText(label.text(place.x)), integerFromText(label.text(place.y)),
-                         size.width(), size.height());
+    for (int picture : {1, 2}) {
+        // A position never converted shows as an empty pixel field, and is refused as that
+        // empty text.
+        const std::optional<QPoint> place = label.picturePlace(picture);
+        if (!place)
+            throw notAWholeNumber(QString());
+        const QRect rect(*place, size);
         if (content == PageContent::CalibrationFrames) {
-            page.items.push_back({PageItem::Kind::Frame, rect,
-                                  Picture::fromImage(calibrationFrame()), place.picture});
+            page.items.push_back(
+                {PageItem::Kind::Frame, rect, Picture::fromImage(calibrationFrame()), picture});
             continue;
         }
-        const PictureSlot& slot = label.slot(label.model(), place.picture);
+        const PictureSlot& slot = label.slot(label.model(), picture);
         if (isJpegFileName(slot.fileName)) {
             page.skippedJpeg = true;
-            page.skipped.push_back({SkippedSlot::Reason::Jpeg, rect, place.picture});
+            page.skipped.push_back({SkippedSlot::Reason::Jpeg, rect, picture});
         } else if (slot.fileName.isEmpty()) {
-            page.skipped.push_back({SkippedSlot::Reason::Empty, rect, place.picture});
+            page.skipped.push_back({SkippedSlot::Reason::Empty, rect, picture});
         } else {
-            page.items.push_back({PageItem::Kind::Picture, rect, slot.picture, place.picture});
+            page.items.push_back({PageItem::Kind::Picture, rect, slot.picture, picture});
         }
     }
     return page;

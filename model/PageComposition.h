@@ -48,7 +48,7 @@ enum class PageContent {
     CalibrationFrames // an empty frame wherever a picture would go
 };
 
-// The printed size of the pictures, from the label's size texts. Throws Error when a text is
+// The printed size of the pictures, as the label's size entries read. Throws Error when one is
 // no whole number.
 QSize printedSize(const Label& label);
 
@@ -58,12 +58,12 @@ QSize printedSize(const Label& label);
 constexpr long long kPageReach = 100000000;
 
 // Throws Error when a picture's place or size reaches beyond kPageReach: a number typed near
-// the 32-bit limit, which the page's rectangles could not hold. Positions that are no number
-// are left to composePage.
+// the 32-bit limit, which the page's rectangles could not hold. Positions never converted are
+// left to composePage.
 void checkPageReach(const Label& label, QSize printedSize);
 
 // The page for the label's current model: picture 1 and picture 2, each of the printed size at
-// its position in printer pixels. Throws Error when a position text is no whole number or a
+// its position in printer pixels. Throws Error when a position was never converted or a
 // picture reaches beyond kPageReach.
 PageComposition composePage(const Label& label, QSize printedSize, PageContent content);
 

@@ -8,12 +8,6 @@
 
 namespace tessaroo {
 
-void MainWindow::setCurrentPicture(int picture)
-{
-    m_label.setCurrentPicture(picture);
-    statusBar->setPanelText(0, m_label.currentPictureText());
-}
-
 const MainWindow::SlotWidgets& MainWindow::slotWidgets(LabelModel model, int picture) const
 {
     for (size_t i = 0; i < kSlotRowCount; ++i) {
@@ -34,8 +28,9 @@ PictureView* MainWindow::slotView(LabelModel model, int picture) const
 }
 
 // Every switch ends with one slot panel shown, that of the current picture of the current
-// model. The hand-written switches this replaces also hid, in some cases, panels of other
-// models that were hidden already; which panels they named made no difference to what shows.
+// model. (The switches of the earlier program also hid, for some models, panels of other
+// models that were hidden already; which ones they named made no difference to what shows,
+// and those differences are not kept.)
 void MainWindow::showSlot(LabelModel model, int picture)
 {
     for (size_t i = 0; i < kSlotRowCount; ++i) {
@@ -43,24 +38,17 @@ void MainWindow::showSlot(LabelModel model, int picture)
         if (row.model != model || row.picture != picture)
             m_slotWidgets[i].panel->hide();
     }
-    setCurrentPicture(picture);
     slotPanel(model, picture)->show();
 }
 
-void MainWindow::showPicture1()
+void MainWindow::showPicture(int picture)
 {
-    showSlot(m_label.model(), 1);
+    m_label.setCurrentPicture(picture);
 }
 
-void MainWindow::showPicture2()
+void MainWindow::chooseModel(LabelModel model)
 {
-    showSlot(m_label.model(), 2);
-}
-
-void MainWindow::modelChosen()
-{
-    showSlot(m_label.model(), 1);
-    updatePrintedSize();
+    m_label.setModel(model);
 }
 
 void MainWindow::loadPicture(LabelModel model, int picture)

@@ -100,8 +100,7 @@ QPoint centreOf(MainWindow& f, QWidget* widget)
 
 void selectModel(MainWindow& f, int index)
 {
-    f.modelList->setCurrentIndex(index);
-    f.modelChosen();
+    f.chooseModel(LabelModel(index));
 }
 
 QStringList fields(MainWindow& f)
@@ -129,6 +128,8 @@ private slots:
     void commandLineReportsEachFailureAndLoadsTheRest();
     void commandLineNamesThePicturesBeyondTwoInOneMessage();
     void commandLineRefusesAHugeParameterFileUnread();
+    void parameterFileWaitsForALatePrinterAnswer_data();
+    void parameterFileWaitsForALatePrinterAnswer();
 };
 
 void FilesWindowTest::pictureDroppedOnThePictureAreaLoadsIntoTheSlotShown_data()
@@ -404,6 +405,43 @@ void FilesWindowTest::commandLineRefusesAHugeParameterFileUnread()
                              .arg(huge)});
     QCOMPARE(f.label().model(), LabelModel::Cd);
     QCOMPARE(f.label().slot(LabelModel::Cd, 1).fileName, picture);
+}
+
+void FilesWindowTest::parameterFileWaitsForALatePrinterAnswer_data()
+{
+    QTest::addColumn<bool>("dropped");
+    QTest::newRow("named when the program starts") << false;
+    QTest::newRow("dropped on the window") << true;
+}
+
+// A print system slow to answer: the parameter file, and the picture named after it, wait for
+// the printer. They then apply as if opened by hand: no message, the file's printed size kept
+// rather than replaced by the printer's answer, its positions in the printer's pixels.
+void FilesWindowTest::parameterFileWaitsForALatePrinterAnswer()
+{
+    QFETCH(bool, dropped);
+    Sandbox box;
+    const QString params = box.write(QStringLiteral("front.clb"), kFrontRecord);
+    const QString picture = box.write(QStringLiteral("one.bmp"), bmpOf(3, 2, qRgb(1, 2, 3)));
+    Harness h({examplePrinter()}, 0, true);
+    MainWindow& f = mainWindow();
+    if (dropped) {
+        QVERIFY(dropFile(f, centreOf(f, f.toolbar), params).dropped);
+    } else {
+        f.start({params, picture});
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+    }
+    QVERIFY(f.lookingForPrinters());
+    QCOMPARE(f.label().model(), LabelModel::Cd);
+    QVERIFY(h.platform.shown.isEmpty());
+
+    h.platform.recorder.answerPrinters();
+    QVERIFY(h.platform.shown.isEmpty());
+    QCOMPARE(fields(f), (QStringList{"CD BOX - FRONT", "3000", "2000", "2,5", "1", "3", "15"}));
+    QCOMPARE((QStringList{f.x1PixelsField->text(), f.y1PixelsField->text(), f.x2PixelsField->text(),
+                          f.y2PixelsField->text()}),
+             (QStringList{"571", "228", "686", "3421"}));
+    QCOMPARE(f.label().slot(LabelModel::BoxFront, 1).fileName, dropped ? QString() : picture);
 }
 
 QTEST_MAIN(FilesWindowTest)

@@ -53,8 +53,7 @@ QImage previewedPicture(int slotPicture)
 QImage editorPicture(Harness& h, LabelModel model, const QString& path)
 {
     MainWindow& f = mainWindow();
-    f.modelList->setCurrentIndex(int(model));
-    f.modelChosen();
+    f.chooseModel(model);
     h.platform.fileAnswers = {path};
     emit f.slotView(model, 1)->clicked();
     QImage edited;

@@ -90,8 +90,7 @@ struct Program
 
 void selectModel(MainWindow& f, int index)
 {
-    f.modelList->setCurrentIndex(index);
-    f.modelChosen();
+    f.chooseModel(LabelModel(index));
 }
 
 } // namespace

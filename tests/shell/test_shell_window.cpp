@@ -289,8 +289,7 @@ void ShellWindowTest::printersAnsweredLateGiveTheSameStart()
     QStringList texts, items, shown;
     {
         Harness h(devices);
-        for (int i = 0; i < int(Label::Text::Count); ++i)
-            texts << label().text(Label::Text(i));
+        texts = labelFigures();
         for (int i = 0; i < mainWindow().printerList->count(); ++i)
             items << mainWindow().printerList->itemText(i);
         shown = h.platform.shown;
@@ -321,8 +320,7 @@ void ShellWindowTest::printersAnsweredLateGiveTheSameStart()
     h.platform.recorder.answerPrinters();
     QVERIFY(!f.lookingForPrinters());
     QStringList lateTexts, lateItems;
-    for (int i = 0; i < int(Label::Text::Count); ++i)
-        lateTexts << label().text(Label::Text(i));
+    lateTexts = labelFigures();
     for (int i = 0; i < f.printerList->count(); ++i)
         lateItems << f.printerList->itemText(i);
     QCOMPARE(lateTexts, texts);

@@ -96,6 +96,10 @@ inline InsertTextWindow& insertTextWindow()
     return windows().insertTextWindow();
 }
 
+// Every figure of the label as text: the entries as typed, the positions in printer pixels and
+// the printer's page (empty while unknown), for comparing two starts.
+QStringList labelFigures();
+
 // A widget of a window, found by its object name; the test fails at once when there is none.
 template <class W> W* child(QWidget& window, const QString& name)
 {

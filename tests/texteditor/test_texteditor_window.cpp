@@ -69,10 +69,9 @@ struct Session
     }
     void choose(Model model, int picture)
     {
-        f.modelList->setCurrentIndex(model);
-        f.modelChosen();
+        f.chooseModel(LabelModel(model));
         if (picture == 2)
-            f.showPicture2();
+            f.showPicture(2);
     }
     // Loads a file into the current slot through the slot's own click.
     void load(const QString& path)

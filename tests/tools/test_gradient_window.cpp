@@ -97,8 +97,7 @@ void GradientWindowTest::otherModelsAreRefused()
 {
     QFETCH(int, model);
     Program p;
-    p.f.modelList->setCurrentIndex(model);
-    p.f.modelChosen();
+    p.f.chooseModel(LabelModel(model));
     p.f.gradientButton->click();
     QCOMPARE(p.h.platform.messages,
              QStringList{QStringLiteral("Choose [CD] to start [Vorivadad]")});
@@ -148,7 +147,7 @@ void GradientWindowTest::applyFillsTheCurrentSlot()
         secondPicture ? slotView(LabelModel::Cd, 1) : slotView(LabelModel::Cd, 2);
 
     if (secondPicture)
-        p.f.showPicture2();
+        p.f.showPicture(2);
     p.h.platform.colorAnswers = {QColor(0, 0, 0), QColor(100, 0, 0)};
     const QImage expected = drawGradient(qRgb(0, 0, 0), qRgb(100, 0, 0));
     p.inGradientWindow([&](GradientWindow& d) {
