@@ -25,7 +25,7 @@ struct PdfPrinterWindows
     {
         installFontSubstitutes();
         platform.usePrinter(&printer);
-        windows = std::make_unique<Windows>();
+        windows = std::make_unique<Windows>(platform, printer);
         MainWindow& f = mainWindow();
         // As after the first paint; the printers are read on a worker thread.
         f.afterFirstPaint();

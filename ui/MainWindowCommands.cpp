@@ -31,7 +31,7 @@ void MainWindow::print()
     wait.centerOnScreen();
     wait.show();
     wait.repaint();
-    Printer& printer = platform().printer();
+    Printer& printer = m_printer;
     try {
         const QSize size = printedSize(m_label);
         checkPageReach(m_label, size);
@@ -42,7 +42,7 @@ void MainWindow::print()
         // dialog, which comes first.
         std::optional<WaitCursor> busy;
         printPage(printer, [&] {
-            busy.emplace();
+            busy.emplace(platform());
             PageComposition page = composePage(m_label, size, PageContent::Pictures);
             skippedJpeg = page.skippedJpeg;
             return page;
@@ -66,14 +66,14 @@ void MainWindow::printCalibration()
     checkPageReach(m_label, size);
     CalibrateDialog& dialog = m_windows.calibrateDialog();
     dialog.showModal();
-    Printer& printer = platform().printer();
+    Printer& printer = m_printer;
     printer.setTitle(kJobTitle);
     platform().processMessages();
     if (!dialog.confirmed)
         return;
     std::optional<WaitCursor> busy;
     printPage(printer, [&] {
-        busy.emplace();
+        busy.emplace(platform());
         return composePage(m_label, size, PageContent::CalibrationFrames);
     });
 }
@@ -119,7 +119,7 @@ void MainWindow::convertJpegToBmp()
     }
     // The header is read now: a file that is no JPEG fails before the save dialog.
     {
-        WaitCursor wait;
+        WaitCursor wait(platform());
         converter.load(*jpegPath);
     }
 
@@ -130,7 +130,7 @@ void MainWindow::convertJpegToBmp()
     const std::optional<QString> bmpPath = platform().fileDialog(save);
     if (!bmpPath)
         return;
-    WaitCursor wait;
+    WaitCursor wait(platform());
     converter.save(bmpFileName(*bmpPath));
 }
 

@@ -75,16 +75,16 @@ void MainWindow::openFiles(const QStringList& paths)
     QStringList pictures;
     for (const QString& path : absolute) {
         if (isParameterFile(path))
-            runHandler([&] { openParametersFile(path); });
+            platform().run([&] { openParametersFile(path); });
         else
             pictures << path;
     }
     // The parameter file may have chosen the model the pictures are meant for.
     for (qsizetype i = 0; i < std::min<qsizetype>(pictures.size(), 2); ++i)
-        runHandler([&] { loadPictureFile(m_label.model(), int(i) + 1, pictures[i]); });
+        platform().run([&] { loadPictureFile(m_label.model(), int(i) + 1, pictures[i]); });
     // The pictures beyond two are named in one message, however many there are.
     if (pictures.size() > 2)
-        runHandler([&] { throw Error(notLoadedMessage(pictures.mid(2))); });
+        platform().run([&] { throw Error(notLoadedMessage(pictures.mid(2))); });
 }
 
 void MainWindow::acceptFileDrops()
@@ -115,7 +115,7 @@ void MainWindow::fileDropped(const QString& path, QPoint at)
     if (isParameterFile(path))
         openFiles({path});
     else
-        runHandler([&] { loadPictureFile(m_label.model(), m_label.currentPicture(), path); });
+        platform().run([&] { loadPictureFile(m_label.model(), m_label.currentPicture(), path); });
 }
 
 } // namespace tessaroo

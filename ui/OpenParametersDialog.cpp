@@ -16,8 +16,9 @@
 
 namespace tessaroo {
 
-OpenParametersDialog::OpenParametersDialog(Label& label, QWidget* parent)
-    : AppWindow(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_label(label)
+OpenParametersDialog::OpenParametersDialog(Label& label, Platform& platform, QWidget* parent)
+    : AppWindow(platform, parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      m_label(label)
 {
     setObjectName(QStringLiteral("OpenParametersDialog"));
     setWindowTitle(QStringLiteral("Open as ..."));
@@ -50,7 +51,7 @@ OpenParametersDialog::OpenParametersDialog(Label& label, QWidget* parent)
             guarded(this, &OpenParametersDialog::openSelectedFile));
     connect(cancelButton, &QPushButton::clicked, this,
             guarded(this, &OpenParametersDialog::cancel));
-    runHandler([this] { initialize(); });
+    platform.run([this] { initialize(); });
 }
 
 void OpenParametersDialog::initialize()
@@ -92,7 +93,8 @@ bool OpenParametersDialog::openFile(const QString& path)
 
 void OpenParametersDialog::applyRecord()
 {
-    m_label.applyRecord(lastRecord, runHandler);
+    m_label.applyRecord(lastRecord,
+                        [this](const std::function<void()>& step) { platform().run(step); });
 }
 
 void OpenParametersDialog::cancel()

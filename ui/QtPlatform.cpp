@@ -108,7 +108,7 @@ bool QtPlatform::printDialog()
     std::unique_ptr<QPrinter> printer;
     {
         // Asking the print system whether it answers may take a few seconds.
-        WaitCursor busy;
+        WaitCursor busy(*this);
         printer = m_printer.makeDialogPrinter();
     }
     QPrintDialog dialog(printer.get(), QApplication::activeWindow());
@@ -127,6 +127,11 @@ std::optional<QColor> QtPlatform::colorDialog(const QColor& initial)
 }
 
 void QtPlatform::showModal(QWidget& window)
+{
+    runModalLoop(window);
+}
+
+void runModalLoop(QWidget& window)
 {
     QEventLoop loop;
     HideWatcher watcher(loop);
