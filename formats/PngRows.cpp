@@ -101,6 +101,10 @@ PngRows::PngRows(Source source) : m_ctx(std::make_unique<Context>())
             png_error(ctx.png, "out of memory");
         png_set_read_fn(ctx.png, &ctx, &Context::read);
         png_set_chunk_malloc_max(ctx.png, kMaxChunkBytes);
+        // Texts are never read: left unread, a file of compressed texts by the dozen costs
+        // nothing to inflate.
+        static const png_byte texts[] = "tEXt\0zTXt\0iTXt";
+        png_set_keep_unknown_chunks(ctx.png, PNG_HANDLE_CHUNK_NEVER, texts, 3);
         png_read_info(ctx.png, ctx.info);
         png_get_IHDR(ctx.png, ctx.info, &width, &height, &depth, &colorType, &interlace, nullptr,
                      nullptr);

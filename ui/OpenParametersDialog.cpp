@@ -2,6 +2,7 @@
 // The dialog that lists and opens parameter files.
 #include "ui/OpenParametersDialog.h"
 
+#include "formats/Error.h"
 #include "model/Label.h"
 #include "model/LabelGeometry.h"
 #include "model/ParameterFile.h"
@@ -79,6 +80,10 @@ bool OpenParametersDialog::openFile(const QString& path)
                                                  "effac\u00e9."));
         return false;
     }
+    // Refused before a byte is read: a file of gigabytes would be read to its end.
+    if (file.size() > kMaxParameterFileBytes)
+        throw Error(
+            tooLargeForAParameterFile(QLatin1Char('"') + path + QLatin1Char('"'), file.size()));
     if (auto record = readLastParameterRecord(file))
         lastRecord = std::move(*record);
     file.close();

@@ -10,6 +10,7 @@
 #include "formats/PdfPage.h"
 #include "formats/Picture.h"
 #include "formats/QtRasterDecoder.h"
+#include "hostile_files.h"
 #include "picture_makers.h"
 #include "testutils.h"
 
@@ -360,6 +361,29 @@ INSTANTIATE_TEST_SUITE_P(
         name.replace(QLatin1Char('.'), QLatin1Char('_'));
         return name.remove(QLatin1Char('-')).toStdString();
     });
+
+TEST(HeldPng, textChunksAreLeftUnread)
+{
+    // A thousand compressed texts of 7.9 MB each around a large picture another program wrote,
+    // after its pixels and before them: the picture as it is, in a small part of the time
+    // inflating them would take.
+    Sandbox box;
+    const QByteArray png = readAll(dataPath(QStringLiteral("pictures/held/rgba8.png")));
+    const QByteArray after = pngWithTextChunks(png, 1000, 7'900'000);
+    const QByteArray texts = after.mid(png.size() - 12, after.size() - png.size());
+    const QByteArray before = png.left(33) + texts + png.mid(33); // right after the header
+    for (const QByteArray& crafted : {after, before}) {
+        const QString path = box.write(QStringLiteral("texts.png"), crafted);
+        const double start = threadCpuSeconds();
+        const Picture picture = loadPicture(path);
+        EXPECT_LT(threadCpuSeconds() - start, 1.0);
+        EXPECT_EQ(
+            maxChannelDifference(rgb32(picture.image()), decodeQtRaster(QtRasterKind::Png, png)),
+            0);
+        ASSERT_TRUE(QFile::resize(path, 1000)); // held: the file is read again
+        EXPECT_THROW(picture.image(), Error);
+    }
+}
 
 TEST(HeldPng, damageAnywhereIsRefusedWhenLoaded)
 {
