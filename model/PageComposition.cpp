@@ -8,7 +8,9 @@
 #include "model/Label.h"
 #include "model/NumberText.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 namespace tessaroo {
 
@@ -30,17 +32,27 @@ const struct
 
 } // namespace
 
-void checkPageReach(const Label& label, QSize size)
+bool PageComposition::skips(SkippedSlot::Reason reason) const
 {
+    return std::any_of(skipped.begin(), skipped.end(),
+                       [reason](const SkippedSlot& slot) { return slot.reason == reason; });
+}
+
+PagePlaces placePictures(const Label& label, QSize size)
+{
+    PagePlaces places;
     const QPoint offset = label.printableOffset();
-    for (const auto& place : kPlaces) {
+    places.printableOffset = offset;
+    for (size_t i = 0; i < std::size(kPlaces); ++i) {
+        PagePlaces::Place& place = places.places[i];
+        place.slotPicture = kPlaces[i].picture;
         long long x = 0;
         long long y = 0;
         try {
-            x = integerFromText(label.text(place.x));
-            y = integerFromText(label.text(place.y));
-        } catch (const Error&) {
-            // composePage tells of a position that is no number, once the job has begun.
+            x = integerFromText(label.text(kPlaces[i].x));
+            y = integerFromText(label.text(kPlaces[i].y));
+        } catch (const Error& error) {
+            place.unreadable = error;
             continue;
         }
         for (const long long reach :
@@ -52,33 +64,41 @@ void checkPageReach(const Label& label, QSize size)
                                            "is over %1 printer pixels.")
                                 .arg(kPageReach));
         }
+        place.rect = QRect(int(x), int(y), size.width(), size.height());
     }
+    return places;
+}
+
+PageComposition composePage(const Label& label, const PagePlaces& places, PageContent content)
+{
+    for (const PagePlaces::Place& place : places.places) {
+        if (place.unreadable)
+            throw *place.unreadable;
+    }
+    PageComposition page;
+    page.printableOffset = places.printableOffset;
+    for (const PagePlaces::Place& place : places.places) {
+        const QRect& rect = place.rect;
+        if (content == PageContent::CalibrationFrames) {
+            page.items.push_back({PageItem::Kind::Frame, rect,
+                                  Picture::fromImage(calibrationFrame()), place.slotPicture});
+            continue;
+        }
+        const PictureSlot& slot = label.slot(label.model(), place.slotPicture);
+        if (isJpegFileName(slot.fileName)) {
+            page.skipped.push_back({SkippedSlot::Reason::Jpeg, rect, place.slotPicture});
+        } else if (slot.fileName.isEmpty()) {
+            page.skipped.push_back({SkippedSlot::Reason::Empty, rect, place.slotPicture});
+        } else {
+            page.items.push_back({PageItem::Kind::Picture, rect, slot.picture, place.slotPicture});
+        }
+    }
+    return page;
 }
 
 PageComposition composePage(const Label& label, QSize size, PageContent content)
 {
-    checkPageReach(label, size);
-    PageComposition page;
-    page.printableOffset = label.printableOffset();
-    for (const auto& place : kPlaces) {
-        const QRect rect(integerFromText(label.text(place.x)), integerFromText(label.text(place.y)),
-                         size.width(), size.height());
-        if (content == PageContent::CalibrationFrames) {
-            page.items.push_back({PageItem::Kind::Frame, rect,
-                                  Picture::fromImage(calibrationFrame()), place.picture});
-            continue;
-        }
-        const PictureSlot& slot = label.slot(label.model(), place.picture);
-        if (isJpegFileName(slot.fileName)) {
-            page.skippedJpeg = true;
-            page.skipped.push_back({SkippedSlot::Reason::Jpeg, rect, place.picture});
-        } else if (slot.fileName.isEmpty()) {
-            page.skipped.push_back({SkippedSlot::Reason::Empty, rect, place.picture});
-        } else {
-            page.items.push_back({PageItem::Kind::Picture, rect, slot.picture, place.picture});
-        }
-    }
-    return page;
+    return composePage(label, placePictures(label, size), content);
 }
 
 } // namespace tessaroo

@@ -184,6 +184,10 @@ void MainWindow::connectCommands()
     connect(modelList, &QComboBox::activated, this, guarded(this, &MainWindow::modelChosen));
     connect(printerList, &QComboBox::activated, this, guarded(this, &MainWindow::printerChosen));
     printerList->onPopup = [this] { refreshPrinters(); };
+    // A job that the printer refuses, or that waits for a printer that cannot be reached, is
+    // told when the printer learns it, after "Print now" has returned.
+    connect(&platform().printer(), &Printer::jobProblem, this,
+            [](const QString& message) { runHandler([&] { platform().showMessage(message); }); });
     for (LabelModel model : {LabelModel::Cd, LabelModel::BoxBack, LabelModel::BoxFront}) {
         for (int picture : {1, 2}) {
             connect(slotView(model, picture), &PictureView::clicked, this,
@@ -329,7 +333,8 @@ void MainWindow::paintEvent(QPaintEvent*)
     // the screen.
     if (!m_afterFirstPaintRequested) {
         m_afterFirstPaintRequested = true;
-        QMetaObject::invokeMethod(this, [this] { afterFirstPaint(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { afterFirstPaint(); }, Qt::QueuedConnection);
     }
     // The start-up benchmark measures launch to first paint, then lets the program end.
     static bool exitAfterFirstPaint = qEnvironmentVariableIsSet("TESSAROO_EXIT_AFTER_FIRST_PAINT");

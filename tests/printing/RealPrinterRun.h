@@ -22,6 +22,27 @@ inline QString testQueue()
     return qEnvironmentVariable("TESSAROO_TEST_PRINTER");
 }
 
+// Reads the printer list as the windows do, without them, and waits for the answer.
+inline bool findPrinters(Printer& printer, int ms = 20000)
+{
+    // The printer may call a later answer in too: the flag outlives this call.
+    auto answered = std::make_shared<bool>(false);
+    printer.findPrinters([answered] { *answered = true; });
+    return QTest::qWaitFor([&] { return *answered; }, ms);
+}
+
+// The printer's list read, and the named printer made current; false when it is not listed.
+inline bool findAndChoose(Printer& printer, const QString& name)
+{
+    if (!findPrinters(printer))
+        return false;
+    const qsizetype index = printer.printers().indexOf(name);
+    if (index < 0)
+        return false;
+    printer.setPrinterIndex(int(index));
+    return true;
+}
+
 struct RealPrinterRun
 {
     enum class Start {

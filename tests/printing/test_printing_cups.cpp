@@ -16,6 +16,7 @@
 #include "ui/MainWindow.h"
 #include "ui/PagePreviewWindow.h"
 #include "ui/PreviewPage.h"
+#include "ui/PrintDialog.h"
 #include "ui/PrintWaitWindow.h"
 
 #include <QDateTime>
@@ -23,6 +24,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPainter>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRandomGenerator>
@@ -750,13 +752,13 @@ void PrintingCupsTest::paperChosenInThePrintDialogIsKept()
 {
     REQUIRE_TEST_QUEUE();
     QtPrinter printer;
-    QVERIFY(printer.printers().contains(testQueue()));
-    printer.setPrinterIndex(int(printer.printers().indexOf(testQueue())));
+    QVERIFY(findAndChoose(printer, testQueue()));
     const int dpi = printer.deviceCaps().logPixelsX;
     // What the print dialog hands back when the user picks Letter paper on the queue.
-    auto chosen = printer.makeDialogPrinter();
-    chosen->setPageSize(QPageSize(QPageSize::Letter));
-    printer.acceptDialogPrinter(*chosen);
+    QPrinter chosen(QPrinter::HighResolution);
+    chosen.setPrinterName(testQueue());
+    chosen.setPageSize(QPageSize(QPageSize::Letter));
+    printer.takeDialogChoice(dialogChoiceOf(chosen));
     const DeviceCaps caps = printer.deviceCaps();
     QCOMPARE(caps.logPixelsX, dpi);
     QCOMPARE(caps.horzSize, 216); // 8.5 x 11 inches, less the queue's margins (none)
@@ -903,9 +905,7 @@ void PrintingCupsTest::printToPdfPageIsTrueA4()
     // 210 x 297 mm at 600 dpi is 4960.6 x 7015.7 device pixels; whole points (595 x 842)
     // would give 4958 x 7017 and a CD 2833 pixels wide, 0.1 mm short of 12 cm.
     QtPrinter printer;
-    printer.printers();
-    printer.setPrinterIndex(
-        printer.printers().indexOf(QString::fromLatin1(QtPrinter::kPdfPrinterName)));
+    QVERIFY(findAndChoose(printer, QString::fromLatin1(QtPrinter::kPdfPrinterName)));
     const DeviceCaps caps = printer.deviceCaps();
     QCOMPARE(QSize(caps.horzRes, caps.vertRes), QSize(4961, 7016));
     QCOMPARE(caps.printableOffset, QPoint(0, 0));
@@ -967,7 +967,10 @@ void PrintingCupsTest::queueJobLeavesNoSpoolFileBehind()
     const QByteArray savedTmp = qgetenv("TMPDIR");
     qputenv("TMPDIR", QFile::encodeName(tmp.path()));
     QtPrinter printer;
-    printer.setPrinterIndex(int(printer.printers().indexOf(testQueue())));
+    if (!findAndChoose(printer, testQueue())) {
+        qputenv("TMPDIR", savedTmp);
+        QFAIL("the test queue is not listed");
+    }
     printer.setTitle(QStringLiteral("spool"));
     const QDateTime sent = QDateTime::currentDateTime();
     QStringList during;
