@@ -101,6 +101,13 @@ DriverDescription describeDriver(ppd_file_t* ppd)
     std::stable_sort(
         description.resolutionOptions.begin(), description.resolutionOptions.end(),
         [](const ResolutionOption& a, const ResolutionOption& b) { return a.order < b.order; });
+    // Each filter line starts with the type the driver's own filter takes.
+    for (int i = 0; i < ppd->num_filters; ++i) {
+        const QByteArray type = QByteArray(ppd->filters[i]).split(' ').value(0);
+        if (type == "application/vnd.cups-raster" || type == "image/pwg-raster" ||
+            type == "image/urf")
+            description.rasterises = true;
+    }
     if (const ppd_attr_t* stated = cups().ppdFindAttr(ppd, "DefaultResolution", nullptr))
         description.defaultResolution = choiceResolution("Resolution", stated->value, {});
     return description;
@@ -131,7 +138,7 @@ PageSetup DriverDescription::pageSetup(const PrintOptions& chosen) const
         resolution = defaultResolution > 0 ? defaultResolution : kFallbackResolution;
     if (paper == papers.end())
         return localeDefaultSheet(resolution);
-    return {paper->sheetPoints, paper->printablePoints, resolution, paper->media};
+    return {paper->sheetPoints, paper->printablePoints, resolution, paper->media, rasterises};
 }
 
 const DriverPaper* DriverDescription::paperOfSize(QSizeF points) const

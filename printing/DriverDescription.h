@@ -49,6 +49,8 @@ public:
     // In the order the driver applies them: where several set the resolution, the last wins.
     std::vector<ResolutionOption> resolutionOptions;
     int defaultResolution = 0; // the driver's stated default, 0 when it states none
+    // The driver makes raster pages (CUPS or PWG raster) with Ghostscript's raster device.
+    bool rasterises = false;
 
     // The resolution where neither an option nor the driver's default gives one.
     static constexpr int kFallbackResolution = 300;

@@ -64,6 +64,7 @@ bool JobPage::write(QIODevice& out, const PageSetup& setup, const QString& title
     if (bitmapsOnly) {
         PdfPageSetup pdf;
         pdf.sizePoints = setup.sheetPoints;
+        pdf.layoutHeightPoints = setup.layoutHeightPoints();
         pdf.origin = origin;
         pdf.resolution = setup.resolution;
         pdf.title = title;
@@ -90,6 +91,8 @@ bool JobPage::write(QIODevice& out, const PageSetup& setup, const QString& title
     painter.setRenderHint(QPainter::LosslessImageRendering, true);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.translate(origin);
+    const double raise = setup.layoutHeightPoints() - setup.sheetPoints.height();
+    painter.translate(0, -raise * setup.resolution / 72);
     for (const Item& item : m_items)
         drawStretched(painter, item);
     return painter.end();

@@ -31,9 +31,14 @@ QRect PageSetup::printablePixels() const
                  pixels(printablePoints.bottom(), resolution) - top);
 }
 
+double PageSetup::layoutHeightPoints() const
+{
+    return wholePointRaster ? std::round(sheetPoints.height()) : sheetPoints.height();
+}
+
 PageSetup wholeSheet(QSizeF sheetPoints, const QByteArray& media, int resolution)
 {
-    return {sheetPoints, QRectF(QPointF(), sheetPoints), resolution, media};
+    return {sheetPoints, QRectF(QPointF(), sheetPoints), resolution, media, false};
 }
 
 PageSetup pdfFileSheet(int resolution)

@@ -18,12 +18,22 @@ struct PageSetup
     int resolution = 0;     // device pixels per inch
     // The sheet's standard (PWG) media name, sent with each job; empty: none is sent.
     QByteArray media;
+    // The printer's driver rasterises the job with Ghostscript's raster device, which lays the
+    // job's page on a sheet rounded to whole points from its bottom edge: a drawing laid out on
+    // the exact sheet comes out that fraction of a point low (two device pixels at 1200 dpi on
+    // A4). The page stays the exact sheet: the print system fits a page of another size to the
+    // sheet, which would move and scale the drawing instead.
+    bool wholePointRaster = false;
 
     // The sheet in device pixels.
     QSize sheetPixels() const;
     // The printable area in device pixels on the sheet. Each edge is brought to the nearest
     // whole pixel on its own, so that the margins and the area add up to the sheet.
     QRect printablePixels() const;
+    // The height, in points, that the job's page is laid out from its bottom edge: the sheet's,
+    // or where the driver rasterises on a sheet of whole points, that one's, so that what is
+    // drawn lands from the sheet's top edge as drawn.
+    double layoutHeightPoints() const;
 };
 
 // A sheet with no unprintable border.

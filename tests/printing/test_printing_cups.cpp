@@ -11,6 +11,7 @@
 #include "pdftools.h"
 #include "picture_makers.h"
 #include "printing/QtPrinter.h"
+#include "received.h"
 #include "testutils.h"
 #include "ui/CalibrateDialog.h"
 #include "ui/MainWindow.h"
@@ -34,10 +35,6 @@
 #include <array>
 #include <cmath>
 #include <cups/cups.h>
-// The driver description is read through the PPD interface, deprecated but still the one
-// CUPS offers for it.
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-#include <cups/ppd.h>
 
 using namespace tessaroo;
 using namespace tessaroo::test;
@@ -64,44 +61,10 @@ bool queueRequired()
     return qEnvironmentVariable("TESSAROO_REQUIRE_TEST_PRINTER") == QLatin1String("1");
 }
 
-// What the queue's driver description says about its default sheet and resolution.
-struct QueueSheet
-{
-    int dpi = 0;
-    QRectF printablePoints; // from the top-left corner of the sheet
-};
-
-QueueSheet readPpd(const QString& queue)
-{
-    QueueSheet sheet;
-    const char* path = cupsGetPPD(queue.toLocal8Bit().constData());
-    if (!path)
-        return sheet;
-    QFile file(QString::fromLocal8Bit(path));
-    file.open(QIODevice::ReadOnly);
-    const QString ppd = QString::fromLatin1(file.readAll());
-    QFile::remove(QString::fromLocal8Bit(path));
-    auto find = [&](const QString& pattern) {
-        return QRegularExpression(pattern, QRegularExpression::MultilineOption).match(ppd);
-    };
-    sheet.dpi = find(QStringLiteral("^\\*DefaultResolution:\\s*(\\d+)")).captured(1).toInt();
-    const QString size = find(QStringLiteral("^\\*DefaultPageSize:\\s*(\\S+)")).captured(1);
-    const auto area = find(QStringLiteral("^\\*ImageableArea %1[/:][^\"]*\"([\\d.]+) ([\\d.]+) "
-                                          "([\\d.]+) ([\\d.]+)\"")
-                               .arg(QRegularExpression::escape(size)));
-    const auto paper = find(QStringLiteral("^\\*PaperDimension %1[/:][^\"]*\"([\\d.]+) ([\\d.]+)\"")
-                                .arg(QRegularExpression::escape(size)));
-    const double height = paper.captured(2).toDouble();
-    sheet.printablePoints =
-        QRectF(QPointF(area.captured(1).toDouble(), height - area.captured(4).toDouble()),
-               QPointF(area.captured(3).toDouble(), height - area.captured(2).toDouble()));
-    return sheet;
-}
-
 // Where the queue's printable area starts on the sheet, in device pixels.
 QPoint printableOffset(const QString& queue, int dpi)
 {
-    const QRectF area = readPpd(queue).printablePoints;
+    const QRectF area = readQueueSheet(queue).printablePoints;
     return QPoint(qRound(area.left() * dpi / 72), qRound(area.top() * dpi / 72));
 }
 
@@ -387,7 +350,7 @@ void PrintingCupsTest::mainWindowFiguresFollowTheQueue()
     RealPrinterRun run;
     QVERIFY(run.choosePrinter(testQueue()));
     QVERIFY(run.platform.shown.isEmpty());
-    const QueueSheet sheet = readPpd(testQueue());
+    const QueueSheet sheet = readQueueSheet(testQueue());
     QVERIFY(sheet.dpi > 0);
     MainWindow& f = mainWindow();
     QCOMPARE(f.resolutionXField->text().toInt(), sheet.dpi);

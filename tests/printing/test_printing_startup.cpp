@@ -7,18 +7,17 @@
 #include "harness.h"
 #include "model/Fonts.h"
 #include "printing/QtPrinter.h"
+#include "received.h"
 #include "ui/PrintDialog.h"
 
 #include <QFile>
 #include <QPageLayout>
 #include <QPrinter>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <csignal>
 #include <cups/cups.h>
-#include <cups/ppd.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -108,26 +107,6 @@ private:
     int m_fd = -1;
     bool m_listening = false;
 };
-
-// The default resolution the queue's driver description states.
-int ppdDefaultResolution(const QString& queue)
-{
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-    const char* path = cupsGetPPD(queue.toLocal8Bit().constData());
-#pragma GCC diagnostic pop
-    if (!path)
-        return 0;
-    QFile file(QString::fromLocal8Bit(path));
-    file.open(QIODevice::ReadOnly);
-    const QString ppd = QString::fromLatin1(file.readAll());
-    QFile::remove(QString::fromLocal8Bit(path));
-    return QRegularExpression(QStringLiteral("^\\*DefaultResolution:\\s*(\\d+)"),
-                              QRegularExpression::MultilineOption)
-        .match(ppd)
-        .captured(1)
-        .toInt();
-}
 
 QStringList listed()
 {
@@ -408,7 +387,7 @@ void StartupPrintersTest::sheetReadWithTheListIsQtsSheet()
     QPrinter qt(QPrinter::HighResolution);
     qt.setPrinterName(testQueue());
     QCOMPARE(qt.printerName(), testQueue());
-    const int dpi = ppdDefaultResolution(testQueue());
+    const int dpi = readQueueSheet(testQueue()).dpi;
     QVERIFY(dpi > 0);
     QPageLayout layout = qt.pageLayout();
     layout.setMargins(layout.minimumMargins());

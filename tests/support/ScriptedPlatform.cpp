@@ -53,6 +53,8 @@ bool ScriptedPlatform::printDialog()
 {
     noteShown();
     ++printDialogs;
+    if (realPrintDialog)
+        return realPrintDialog();
     if (printDialogAnswers.empty())
         return false;
     const bool answer = printDialogAnswers.front();
