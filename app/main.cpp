@@ -18,12 +18,8 @@ int main(int argc, char* argv[])
     int result = 0;
     {
         tessaroo::Windows windows;
-        windows.mainWindow().centerOnScreen();
-        windows.mainWindow().show();
         // Files named on the command line, as a file manager hands them over.
-        const QStringList files = QApplication::arguments().mid(1);
-        if (!files.isEmpty())
-            windows.mainWindow().openFiles(files);
+        windows.mainWindow().start(QApplication::arguments().mid(1));
         result = app.exec();
     }
     tessaroo::setPlatform(nullptr);

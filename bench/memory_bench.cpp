@@ -53,9 +53,9 @@ int main(int argc, char* argv[])
     const std::pair<LabelModel, int> loads[] = {
         {LabelModel::Cd, 1},      {LabelModel::Cd, 2},       {LabelModel::BoxBack, 1},
         {LabelModel::BoxBack, 2}, {LabelModel::BoxFront, 1}, {LabelModel::BoxFront, 2}};
-    BevelPanel* panels[] = {mainWindow().cd1Panel,       mainWindow().cd2Panel,
-                            mainWindow().boxBack1Panel,  mainWindow().boxBack2Panel,
-                            mainWindow().boxFront1Panel, mainWindow().boxFront2Panel};
+    BevelPanel* panels[] = {slotPanel(LabelModel::Cd, 1),       slotPanel(LabelModel::Cd, 2),
+                            slotPanel(LabelModel::BoxBack, 1),  slotPanel(LabelModel::BoxBack, 2),
+                            slotPanel(LabelModel::BoxFront, 1), slotPanel(LabelModel::BoxFront, 2)};
     for (int i = 0; i < 6; ++i) {
         panels[i]->show(); // each slot shown once, so its scaled copy is made
         h.platform.fileAnswers = {large};

@@ -108,12 +108,10 @@ int main(int argc, char* argv[])
         draw(preview);
     });
     const Figures model = measure(runs, [&](int i) {
-        f.modelList->setCurrentIndex(i % 2 ? 0 : 2);
-        f.modelChosen();
+        f.chooseModel(i % 2 ? LabelModel::Cd : LabelModel::BoxFront);
         draw(preview);
     });
-    f.modelList->setCurrentIndex(0);
-    f.modelChosen();
+    f.chooseModel(LabelModel::Cd);
     const Figures paint = measure(runs, [&](int) { draw(preview); });
     // A picture put in a slot again: its screen copy is made anew at the next drawing.
     Label& label = f.label();

@@ -16,15 +16,8 @@ std::optional<EditorSlot> editorSlot(QStringView model, QStringView currentPictu
         picture = 2;
     else
         return std::nullopt;
-    switch (*label) {
-    case LabelModel::Cd:
-        return EditorSlot{*label, picture, QRect(40, 1, 450, 450), true, 2};
-    case LabelModel::BoxBack:
-        return EditorSlot{*label, picture, QRect(8, 24, 505, 409), false, 1};
-    case LabelModel::BoxFront:
-        return EditorSlot{*label, picture, QRect(40, 2, 450, 450), false, 1};
-    }
-    return std::nullopt;
+    const EditorPlacement& editor = labelModelRow(*label).editor;
+    return EditorSlot{*label, picture, editor.view, editor.cdMask, editor.bodyLineGap};
 }
 
 QString jpegRefusal(const EditorSlot& slot)

@@ -2,7 +2,7 @@
 // Which picture slot the text editor works on, and how the editor shows it.
 #pragma once
 
-#include "model/LabelGeometry.h"
+#include "model/LabelModels.h"
 
 #include <QRect>
 #include <optional>

@@ -2,6 +2,9 @@
 // The label being made.
 #include "model/Label.h"
 
+#include "model/LabelGeometry.h"
+#include "model/NumberText.h"
+
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -11,7 +14,7 @@ namespace tessaroo {
 namespace {
 size_t slotIndex(LabelModel model, int picture)
 {
-    return size_t(model) * 2 + (picture == 2 ? 1 : 0);
+    return size_t(model) * kPicturesPerModel + (picture == 2 ? 1 : 0);
 }
 } // namespace
 
@@ -19,10 +22,10 @@ Label::Label()
 {
     // Where the pictures go when nothing else was said: picture 1 near the top of the page,
     // picture 2 below it.
-    m_texts[size_t(Text::X1Cm)] = QStringLiteral("4");
-    m_texts[size_t(Text::Y1Cm)] = QStringLiteral("1");
-    m_texts[size_t(Text::X2Cm)] = QStringLiteral("4");
-    m_texts[size_t(Text::Y2Cm)] = QStringLiteral("14");
+    m_entries[size_t(Entry::X1Cm)] = QStringLiteral("4");
+    m_entries[size_t(Entry::Y1Cm)] = QStringLiteral("1");
+    m_entries[size_t(Entry::X2Cm)] = QStringLiteral("4");
+    m_entries[size_t(Entry::Y2Cm)] = QStringLiteral("14");
 }
 
 QString Label::currentPictureText() const
@@ -99,34 +102,41 @@ void Label::slotChanged(LabelModel model, int picture)
 
 void Label::setModel(LabelModel model)
 {
-    if (m_model == model)
-        return;
+    const bool changed = m_model != model || m_currentPicture != 1;
     m_model = model;
+    m_currentPicture = 1;
+    if (changed)
+        settingChanged();
+    updatePrintedSize();
+}
+
+void Label::setCurrentPicture(int picture)
+{
+    if (m_currentPicture == picture)
+        return;
+    m_currentPicture = picture;
     settingChanged();
 }
 
-void Label::setPrintableOffset(QPoint offset)
+QPoint Label::printableOffset() const
 {
-    if (m_printableOffset == offset)
-        return;
-    m_printableOffset = offset;
-    settingChanged();
+    return m_printerPage ? m_printerPage->printableOffset : QPoint();
 }
 
-void Label::setPaperSize(QSize size)
+QSize Label::paperSize() const
 {
-    if (m_paperSize == size)
-        return;
-    m_paperSize = size;
-    settingChanged();
+    return m_printerPage ? m_printerPage->paperSize : QSize();
 }
 
-void Label::setPrinterName(const QString& name)
+void Label::usePrinter(const QString& name, const PrinterPage& page)
 {
-    if (m_printerName == name)
-        return;
-    m_printerName = name;
-    settingChanged();
+    if (m_printerName != name || m_printerPage != page) {
+        m_printerName = name;
+        m_printerPage = page;
+        settingChanged();
+    }
+    updatePrintedSize();
+    convertPositions();
 }
 
 void Label::watchSettings(std::function<void()> watcher)
@@ -136,25 +146,174 @@ void Label::watchSettings(std::function<void()> watcher)
 
 void Label::settingChanged()
 {
+    // Copied: a watcher may add another while the list is being walked.
     const auto watchers = m_settingWatchers;
     for (const auto& watcher : watchers)
         watcher();
 }
 
-void Label::setText(Text which, const QString& text, Change change)
+void Label::setEntry(Entry which, const QString& text, Change change)
 {
-    if (m_texts[size_t(which)] == text)
+    if (m_entries[size_t(which)] == text)
         return;
-    m_texts[size_t(which)] = text;
-    // Copied: a watcher may add another while the list is being walked.
-    const auto watchers = m_textWatchers;
-    for (const auto& watcher : watchers)
-        watcher(which, change);
+    m_entries[size_t(which)] = text;
+    if (which == Entry::PrintedWidth || which == Entry::PrintedHeight)
+        m_printedSize[size_t(which)] = parseIntegerText(text);
+    entryChanged(which, change);
 }
 
-void Label::watchTexts(std::function<void(Text, Change)> watcher)
+void Label::entryChanged(Entry which, Change change)
 {
-    m_textWatchers.push_back(std::move(watcher));
+    const auto watchers = m_entryWatchers;
+    for (const auto& watcher : watchers)
+        watcher(which);
+    if (isPosition(which) && change == Change::Run)
+        positionChanged(which);
+}
+
+void Label::watchEntries(std::function<void(Entry)> watcher)
+{
+    m_entryWatchers.push_back(std::move(watcher));
+}
+
+QSize Label::printedSize() const
+{
+    for (Entry axis : {Entry::PrintedWidth, Entry::PrintedHeight}) {
+        if (!m_printedSize[size_t(axis)])
+            throw notAWholeNumber(entry(axis));
+    }
+    return {*m_printedSize[0], *m_printedSize[1]};
+}
+
+namespace {
+
+size_t positionIndex(Label::Entry position)
+{
+    return size_t(position) - size_t(Label::Entry::X1Cm);
+}
+
+} // namespace
+
+std::optional<int> Label::positionPixels(Entry position) const
+{
+    return m_positionPixels[positionIndex(position)];
+}
+
+std::optional<QPoint> Label::picturePlace(int picture) const
+{
+    const auto x = positionPixels(picture == 2 ? Entry::X2Cm : Entry::X1Cm);
+    const auto y = positionPixels(picture == 2 ? Entry::Y2Cm : Entry::Y1Cm);
+    if (!x || !y)
+        return std::nullopt;
+    return QPoint(*x, *y);
+}
+
+void Label::watchPositionPixels(std::function<void(Entry)> watcher)
+{
+    m_positionWatchers.push_back(std::move(watcher));
+}
+
+void Label::setPositionPixels(Entry position, int pixels)
+{
+    std::optional<int>& value = m_positionPixels[positionIndex(position)];
+    if (value == pixels)
+        return;
+    value = pixels;
+    const auto watchers = m_positionWatchers;
+    for (const auto& watcher : watchers)
+        watcher(position);
+}
+
+void Label::updatePrintedSize()
+{
+    if (!m_printerPage)
+        return;
+    const PhysicalSize size = modelSize(m_model);
+    const int width = printedPixels(m_printerPage->printablePixels.width(),
+                                    m_printerPage->printableMm.width(), size.widthCm);
+    setEntry(Entry::PrintedWidth, QString::number(width));
+    const int height = printedPixels(m_printerPage->printablePixels.height(),
+                                     m_printerPage->printableMm.height(), size.heightCm);
+    setEntry(Entry::PrintedHeight, QString::number(height));
+}
+
+void Label::convertPositions()
+{
+    constexpr Entry kPositions[] = {Entry::X1Cm, Entry::Y1Cm, Entry::X2Cm, Entry::Y2Cm};
+    for (Entry position : kPositions) {
+        // Only the letters A to Z (either case) count as letters here. Any other character,
+        // a Kelvin sign or a dotted capital I pasted in among them, is left to fail as a
+        // number and keeps its text, rather than being lower-cased into an ASCII letter.
+        bool refused = false;
+        for (QChar c : entry(position)) {
+            if (c == QLatin1Char('.') || (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+                (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))) {
+                refused = true;
+                break;
+            }
+        }
+        if (refused) {
+            if (m_tell)
+                m_tell(QStringLiteral("It is necessary to put a comma, not a point !"));
+            setEntry(position, QStringLiteral("0"));
+        }
+    }
+    if (!m_printerPage)
+        return;
+    const double perCmX = pixelsPerCmX(m_printerPage->printablePixels.width());
+    const double perCmY = pixelsPerCmY(m_printerPage->printablePixels.height());
+    for (Entry position : kPositions) {
+        const QString& text = entry(position);
+        if (text.isEmpty() || text == QLatin1String("-"))
+            continue;
+        const bool across = position == Entry::X1Cm || position == Entry::X2Cm;
+        setPositionPixels(position,
+                          tessaroo::positionPixels(across ? perCmX : perCmY, numberFromText(text)));
+    }
+}
+
+void Label::positionChanged(Entry position)
+{
+    // A second comma empties the whole field; emptying it is itself a change, whose own run
+    // (over the empty text) converts the other positions.
+    int commas = 0;
+    for (QChar c : entry(position)) {
+        if (c == QLatin1Char(',') && ++commas == 2) {
+            setEntry(position, QString());
+            break;
+        }
+    }
+    convertPositions();
+}
+
+namespace {
+
+// The entries are the lines of a record after the model, in the same order.
+ParameterRecord::Line recordLine(Label::Entry entry)
+{
+    static_assert(int(ParameterRecord::LineCount) == 1 + int(Label::Entry::Count));
+    return ParameterRecord::Line(int(ParameterRecord::Width) + int(entry));
+}
+
+} // namespace
+
+ParameterRecord Label::record() const
+{
+    ParameterRecord record;
+    record[ParameterRecord::Model] = modelText();
+    for (int i = 0; i < int(Entry::Count); ++i)
+        record[recordLine(Entry(i))] = entry(Entry(i));
+    return record;
+}
+
+void Label::applyRecord(const ParameterRecord& record, const StepRunner& step)
+{
+    const auto model = labelModelFromText(record[ParameterRecord::Model]);
+    if (!model)
+        return;
+    step([&] { setModel(*model); });
+    for (int i = 0; i < int(Entry::Count); ++i)
+        step([&] { setEntry(Entry(i), record[recordLine(Entry(i))]); });
 }
 
 } // namespace tessaroo

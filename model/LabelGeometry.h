@@ -1,33 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Label models, the printed size of their pictures and the conversion of positions in
-// centimetres into printer pixels.
+// The printed size of a model's pictures and the conversion of positions in centimetres into
+// printer pixels.
 #pragma once
 
-#include <QString>
-#include <QStringView>
-#include <optional>
+#include "model/LabelModels.h"
 
 namespace tessaroo {
-
-enum class LabelModel { Cd, BoxBack, BoxFront };
-
-inline const QString kModelCd = QStringLiteral("CD");
-inline const QString kModelBoxBack = QStringLiteral("CD BOX - BACK");
-inline const QString kModelBoxFront = QStringLiteral("CD BOX - FRONT");
-
-// The text that names a model.
-const QString& labelModelText(LabelModel model);
-
-// The model named by the exact, case-sensitive text; none for any other text.
-std::optional<LabelModel> labelModelFromText(QStringView text);
-
-// Physical size of both pictures of a model, in centimetres.
-struct PhysicalSize
-{
-    double widthCm;
-    double heightCm;
-};
-PhysicalSize modelSize(LabelModel model);
 
 // Printed size along one axis: the printer's own pixels per millimetre (pixels / mm) times
 // the size in millimetres, formed as (pixels / mm x cm) x 10 and rounded half to even.

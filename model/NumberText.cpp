@@ -62,7 +62,7 @@ double numberFromText(const QString& text)
     throw Error(QStringLiteral("'%1' is not a valid number").arg(text));
 }
 
-int integerFromText(const QString& text)
+std::optional<int> parseIntegerText(QStringView text)
 {
     qsizetype i = 0;
     while (i < text.size() && text[i] == QLatin1Char(' '))
@@ -82,8 +82,20 @@ int integerFromText(const QString& text)
     const long long signedValue = negative ? -value : value;
     if (i == first || i != text.size() || signedValue > std::numeric_limits<int>::max() ||
         signedValue < std::numeric_limits<int>::min())
-        throw Error(QStringLiteral("'%1' is not a valid whole number").arg(text));
+        return std::nullopt;
     return int(signedValue);
+}
+
+Error notAWholeNumber(const QString& text)
+{
+    return Error(QStringLiteral("'%1' is not a valid whole number").arg(text));
+}
+
+int integerFromText(const QString& text)
+{
+    if (auto value = parseIntegerText(text))
+        return *value;
+    throw notAWholeNumber(text);
 }
 
 int roundHalfEvenToInt32(double value)

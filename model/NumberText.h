@@ -2,6 +2,8 @@
 // Number texts: numbers typed or stored as text with a decimal comma, and whole pixel values.
 #pragma once
 
+#include "formats/Error.h"
+
 #include <QString>
 #include <QStringView>
 #include <optional>
@@ -16,9 +18,15 @@ std::optional<double> parseNumberText(QStringView text);
 // parseNumberText, or an Error naming the text when it is no number.
 double numberFromText(const QString& text);
 
-// A whole number text (optional spaces, optional sign, digits) that fits in 32 bits, or an
-// Error naming the text.
+// A whole number text: optional spaces, an optional sign, digits, and a value that fits in 32
+// bits; none for any other text.
+std::optional<int> parseIntegerText(QStringView text);
+
+// parseIntegerText, or an Error naming the text when it is no whole number.
 int integerFromText(const QString& text);
+
+// The Error that integerFromText throws for a text that is no whole number.
+Error notAWholeNumber(const QString& text);
 
 // Rounds to the nearest whole number, a value exactly halfway going to the even one; an
 // Error when the result does not fit in a 32-bit signed integer (or is no number at all).

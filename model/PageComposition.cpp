@@ -10,27 +10,13 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <iterator>
 
 namespace tessaroo {
 
-using Text = Label::Text;
-
 QSize printedSize(const Label& label)
 {
-    return {integerFromText(label.text(Text::PrintedWidth)),
-            integerFromText(label.text(Text::PrintedHeight))};
+    return label.printedSize();
 }
-
-namespace {
-
-const struct
-{
-    int picture;
-    Text x, y;
-} kPlaces[] = {{1, Text::X1Pixels, Text::Y1Pixels}, {2, Text::X2Pixels, Text::Y2Pixels}};
-
-} // namespace
 
 bool PageComposition::skips(SkippedSlot::Reason reason) const
 {
@@ -43,18 +29,18 @@ PagePlaces placePictures(const Label& label, QSize size)
     PagePlaces places;
     const QPoint offset = label.printableOffset();
     places.printableOffset = offset;
-    for (size_t i = 0; i < std::size(kPlaces); ++i) {
-        PagePlaces::Place& place = places.places[i];
-        place.slotPicture = kPlaces[i].picture;
-        long long x = 0;
-        long long y = 0;
-        try {
-            x = integerFromText(label.text(kPlaces[i].x));
-            y = integerFromText(label.text(kPlaces[i].y));
-        } catch (const Error& error) {
-            place.unreadable = error;
+    for (int picture : {1, 2}) {
+        PagePlaces::Place& place = places.places[size_t(picture - 1)];
+        place.slotPicture = picture;
+        const std::optional<QPoint> at = label.picturePlace(picture);
+        if (!at) {
+            // A position never converted shows as an empty pixel field, and is refused as
+            // that empty text.
+            place.unreadable = notAWholeNumber(QString());
             continue;
         }
+        const long long x = at->x();
+        const long long y = at->y();
         for (const long long reach :
              {x + size.width() + offset.x(), y + size.height() + offset.y(), x + offset.x(),
               y + offset.y(), static_cast<long long>(size.width()),
@@ -64,7 +50,7 @@ PagePlaces placePictures(const Label& label, QSize size)
                                            "is over %1 printer pixels.")
                                 .arg(kPageReach));
         }
-        place.rect = QRect(int(x), int(y), size.width(), size.height());
+        place.rect = QRect(*at, size);
     }
     return places;
 }

@@ -52,7 +52,7 @@ enum class PageContent {
     CalibrationFrames // an empty frame wherever a picture would go
 };
 
-// The printed size of the pictures, from the label's size texts. Throws Error when a text is
+// The printed size of the pictures, as the label's size entries read. Throws Error when one is
 // no whole number.
 QSize printedSize(const Label& label);
 
@@ -68,8 +68,8 @@ struct PagePlaces
     {
         int slotPicture = 0;
         QRect rect; // of the printed size at the position, in printer pixels
-        // Why the position could not be read (a text that is no whole number); rect is then
-        // empty.
+        // Why there is no place: the position was never converted (its pixel field shows
+        // empty); rect is then empty.
         std::optional<Error> unreadable;
     };
     QPoint printableOffset;
@@ -78,12 +78,12 @@ struct PagePlaces
 
 // Reads the places of the label's pictures of the printed size. Throws Error when a place or
 // size reaches beyond kPageReach: a number typed near the 32-bit limit, which the page's
-// rectangles could not hold. A position that is no whole number is kept for composePage to
-// tell, once the job has begun.
+// rectangles could not hold. A position never converted is kept for composePage to tell,
+// once the job has begun.
 PagePlaces placePictures(const Label& label, QSize printedSize);
 
 // The page for the label's current model: picture 1 and picture 2, each at its place. Throws
-// the Error of the first position that is no whole number.
+// the Error of the first position never converted.
 PageComposition composePage(const Label& label, const PagePlaces& places, PageContent content);
 
 // Both at once, for a page composed where no job waits in between (the preview).

@@ -4,20 +4,32 @@
 
 #include "formats/Error.h"
 #include "model/Label.h"
-#include "model/NumberText.h"
 
 #include <cmath>
 
 namespace tessaroo {
 
-using Text = Label::Text;
+using Entry = Label::Entry;
 
 namespace {
 
-double numberOr(const QString& text, double otherwise)
+// The printer's figures as the main window shows them: empty while no printer is known.
+struct SetupFigures
 {
-    const std::optional<double> value = parseNumberText(text);
-    return value && std::isfinite(*value) ? *value : otherwise;
+    QString dpiX, dpiY, widthPixels, heightPixels, widthMm, heightMm;
+};
+
+SetupFigures setupFigures(const Label& label)
+{
+    if (!label.printerPage())
+        return {};
+    const PrinterPage& s = *label.printerPage();
+    return {QString::number(s.dpiX),
+            QString::number(s.dpiY),
+            QString::number(s.printablePixels.width()),
+            QString::number(s.printablePixels.height()),
+            QString::number(s.printableMm.width()),
+            QString::number(s.printableMm.height())};
 }
 
 // A length with a decimal comma, as the program writes numbers for people.
@@ -41,10 +53,11 @@ QString cmDown(const SheetGeometry& sheet, double pixels)
 SheetGeometry sheetGeometry(const Label& label)
 {
     SheetGeometry sheet;
-    sheet.dpiX = std::max(0.0, numberOr(label.text(Text::ResolutionX), 0));
-    sheet.dpiY = std::max(0.0, numberOr(label.text(Text::ResolutionY), 0));
-    const QSize printable(std::max(0, int(numberOr(label.text(Text::PrintableWidthPixels), 0))),
-                          std::max(0, int(numberOr(label.text(Text::PrintableHeightPixels), 0))));
+    const PrinterPage setup = label.printerPage().value_or(PrinterPage());
+    sheet.dpiX = std::max(0, setup.dpiX);
+    sheet.dpiY = std::max(0, setup.dpiY);
+    const QSize printable(std::max(0, setup.printablePixels.width()),
+                          std::max(0, setup.printablePixels.height()));
     const QPoint offset = label.printableOffset();
     sheet.printable = QRect(offset, printable);
     sheet.paper = label.paperSize();
@@ -64,12 +77,12 @@ PagePreview describePage(const Label& label, PageContent content)
     preview.sheet = sheet;
     const QPoint offset = sheet.printable.topLeft();
 
+    const SetupFigures printer = setupFigures(label);
     QStringList& figures = preview.figures;
     figures << QStringLiteral("Printer: %1")
                    .arg(label.printerName().isEmpty() ? QStringLiteral("(none)")
                                                       : label.printerName());
-    figures << QStringLiteral("Resolution: %1 × %2 dpi")
-                   .arg(label.text(Text::ResolutionX), label.text(Text::ResolutionY));
+    figures << QStringLiteral("Resolution: %1 × %2 dpi").arg(printer.dpiX, printer.dpiY);
     figures << QStringLiteral("Sheet: %1 × %2 px = %3 × %4 cm%5")
                    .arg(sheet.paper.width())
                    .arg(sheet.paper.height())
@@ -77,9 +90,8 @@ PagePreview describePage(const Label& label, PageContent content)
                         sheet.paperGuessed ? QStringLiteral(" (margins taken as even)")
                                            : QString());
     figures << QStringLiteral("Printable area: %1 × %2 px = %3 × %4 mm, from %5, %6 px")
-                   .arg(label.text(Text::PrintableWidthPixels),
-                        label.text(Text::PrintableHeightPixels), label.text(Text::PrintableWidthMm),
-                        label.text(Text::PrintableHeightMm))
+                   .arg(printer.widthPixels, printer.heightPixels, printer.widthMm,
+                        printer.heightMm)
                    .arg(offset.x())
                    .arg(offset.y());
 
@@ -142,14 +154,14 @@ PagePreview describePage(const Label& label, PageContent content)
 
     const struct
     {
-        Text xCm, yCm;
-    } positions[] = {{Text::X1Cm, Text::Y1Cm}, {Text::X2Cm, Text::Y2Cm}};
+        Entry xCm, yCm;
+    } positions[] = {{Entry::X1Cm, Entry::Y1Cm}, {Entry::X2Cm, Entry::Y2Cm}};
     for (const PreviewItem& item : preview.items) {
         const auto& place = positions[item.slotPicture - 1];
         figures << QStringLiteral("Picture %1: %2 cm, %3 cm = %4, %5 px; on the sheet %6 cm, %7 cm "
                                   "from the left and top edges")
                        .arg(item.slotPicture)
-                       .arg(label.text(place.xCm), label.text(place.yCm))
+                       .arg(label.entry(place.xCm), label.entry(place.yCm))
                        .arg(item.pageRect.x())
                        .arg(item.pageRect.y())
                        .arg(cmAcross(sheet, item.rect.x()), cmDown(sheet, item.rect.y()));

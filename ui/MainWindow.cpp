@@ -22,6 +22,7 @@
 #include <QWindow>
 #include <chrono>
 #include <cstdio>
+#include <utility>
 
 namespace tessaroo {
 
@@ -47,45 +48,18 @@ MainWindow::MainWindow(Label& label, Windows& windows, QWidget* parent)
     runHandler([this] { initialize(); });
 }
 
-ReportingLineEdit* MainWindow::field(Label::Text text) const
+ReportingLineEdit* MainWindow::entryField(Label::Entry entry) const
 {
-    switch (text) {
-    case Label::Text::PrintedWidth:
-        return printedWidthField;
-    case Label::Text::PrintedHeight:
-        return printedHeightField;
-    case Label::Text::X1Cm:
-        return x1CmField;
-    case Label::Text::Y1Cm:
-        return y1CmField;
-    case Label::Text::X2Cm:
-        return x2CmField;
-    case Label::Text::Y2Cm:
-        return y2CmField;
-    case Label::Text::X1Pixels:
-        return x1PixelsField;
-    case Label::Text::Y1Pixels:
-        return y1PixelsField;
-    case Label::Text::X2Pixels:
-        return x2PixelsField;
-    case Label::Text::Y2Pixels:
-        return y2PixelsField;
-    case Label::Text::ResolutionX:
-        return resolutionXField;
-    case Label::Text::ResolutionY:
-        return resolutionYField;
-    case Label::Text::PrintableWidthPixels:
-        return printableWidthPixelsField;
-    case Label::Text::PrintableHeightPixels:
-        return printableHeightPixelsField;
-    case Label::Text::PrintableWidthMm:
-        return printableWidthMmField;
-    case Label::Text::PrintableHeightMm:
-        return printableHeightMmField;
-    case Label::Text::Count:
-        break;
-    }
-    return nullptr;
+    const std::array<ReportingLineEdit*, size_t(Label::Entry::Count)> fields = {
+        printedWidthField, printedHeightField, x1CmField, y1CmField, x2CmField, y2CmField};
+    return fields[size_t(entry)];
+}
+
+ReportingLineEdit* MainWindow::pixelsField(Label::Entry position) const
+{
+    const std::array<ReportingLineEdit*, 4> fields = {x1PixelsField, y1PixelsField, x2PixelsField,
+                                                      y2PixelsField};
+    return fields[size_t(position) - size_t(Label::Entry::X1Cm)];
 }
 
 namespace {
@@ -121,31 +95,29 @@ void positionKeyFilter(QChar& key)
         key = QLatin1Char(',');
 }
 
-bool isPosition(Label::Text text)
-{
-    return text == Label::Text::X1Cm || text == Label::Text::Y1Cm || text == Label::Text::X2Cm ||
-           text == Label::Text::Y2Cm;
-}
-
 } // namespace
 
 void MainWindow::bindFields()
 {
-    for (int i = 0; i < int(Label::Text::Count); ++i) {
-        const auto text = Label::Text(i);
-        ReportingLineEdit* edit = field(text);
-        edit->QLineEdit::setText(m_label.text(text));
-        // What is typed or set into the field goes into the label.
-        edit->onChange = [this, text, edit] { m_label.setText(text, edit->text()); };
+    using Entry = Label::Entry;
+    for (int i = 0; i < int(Entry::Count); ++i) {
+        const auto entry = Entry(i);
+        ReportingLineEdit* edit = entryField(entry);
+        edit->QLineEdit::setText(m_label.entry(entry));
+        // What is typed or set into the field goes into the label, which runs its rules.
+        edit->onChange = [this, entry, edit] { m_label.setEntry(entry, edit->text()); };
     }
-    // The field shows the label's text first; then a position's change runs the rules.
-    m_label.watchTexts([this](Label::Text text, Label::Change change) {
-        ReportingLineEdit* edit = field(text);
-        if (edit->text() != m_label.text(text))
-            edit->QLineEdit::setText(m_label.text(text));
-        if (isPosition(text) && change == Label::Change::Run)
-            positionChanged(text);
+    m_label.watchEntries([this](Entry entry) {
+        ReportingLineEdit* edit = entryField(entry);
+        if (edit->text() != m_label.entry(entry))
+            edit->QLineEdit::setText(m_label.entry(entry));
     });
+    m_label.watchPositionPixels([this](Entry position) {
+        const std::optional<int> pixels = m_label.positionPixels(position);
+        pixelsField(position)->QLineEdit::setText(pixels ? QString::number(*pixels) : QString());
+    });
+    m_label.watchSettings([this] { showSettings(); });
+    m_label.tellWith([](const QString& text) { platform().showMessage(text); });
     printedWidthField->onKeyPress = sizeKeyFilter;
     printedHeightField->onKeyPress = sizeKeyFilter;
     for (ReportingLineEdit* position : {x1CmField, y1CmField, x2CmField, y2CmField})
@@ -154,10 +126,26 @@ void MainWindow::bindFields()
     m_label.watchSlots([this](LabelModel model, int picture) {
         slotView(model, picture)->setPicture(m_label.slot(model, picture).picture);
     });
-    connect(modelList, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (index >= 0)
-            m_label.setModel(LabelModel(index));
-    });
+}
+
+void MainWindow::showSettings()
+{
+    if (modelList->currentIndex() != int(m_label.model()))
+        modelList->setCurrentIndex(int(m_label.model()));
+    showSlot(m_label.model(), m_label.currentPicture());
+    statusBar->setPanelText(0, m_label.currentPictureText());
+    // The printer's figures, empty while no printer is known.
+    const bool known = m_label.printerPage().has_value();
+    const PrinterPage setup = m_label.printerPage().value_or(PrinterPage());
+    const std::pair<ReportingLineEdit*, int> figures[] = {
+        {resolutionXField, setup.dpiX},
+        {resolutionYField, setup.dpiY},
+        {printableWidthPixelsField, setup.printablePixels.width()},
+        {printableHeightPixelsField, setup.printablePixels.height()},
+        {printableWidthMmField, setup.printableMm.width()},
+        {printableHeightMmField, setup.printableMm.height()}};
+    for (const auto& [field, figure] : figures)
+        field->QLineEdit::setText(known ? QString::number(figure) : QString());
 }
 
 void MainWindow::connectCommands()
@@ -167,8 +155,6 @@ void MainWindow::connectCommands()
         {minimizeButton, &MainWindow::minimizeWindow},
         {closeButton, &MainWindow::closeProgram},
         {splashButton, &MainWindow::showSplash},
-        {picture1Button, &MainWindow::showPicture1},
-        {picture2Button, &MainWindow::showPicture2},
         {choosePrinterButton, &MainWindow::choosePrinter},
         {printButton, &MainWindow::print},
         {calibrateButton, &MainWindow::printCalibration},
@@ -181,18 +167,23 @@ void MainWindow::connectCommands()
     };
     for (const auto& [button, command] : buttons)
         connect(button, &QToolButton::clicked, this, guarded(this, command));
-    connect(modelList, &QComboBox::activated, this, guarded(this, &MainWindow::modelChosen));
+    connect(picture1Button, &QToolButton::clicked, this,
+            [this] { runHandler([this] { showPicture(1); }); });
+    connect(picture2Button, &QToolButton::clicked, this,
+            [this] { runHandler([this] { showPicture(2); }); });
+    connect(modelList, &QComboBox::activated, this,
+            [this](int index) { runHandler([&] { chooseModel(LabelModel(index)); }); });
     connect(printerList, &QComboBox::activated, this, guarded(this, &MainWindow::printerChosen));
     printerList->onPopup = [this] { refreshPrinters(); };
     // A job that the printer refuses, or that waits for a printer that cannot be reached, is
     // told when the printer learns it, after "Print now" has returned.
     connect(&platform().printer(), &Printer::jobProblem, this,
             [](const QString& message) { runHandler([&] { platform().showMessage(message); }); });
-    for (LabelModel model : {LabelModel::Cd, LabelModel::BoxBack, LabelModel::BoxFront}) {
-        for (int picture : {1, 2}) {
-            connect(slotView(model, picture), &PictureView::clicked, this,
-                    [this, model, picture] { runHandler([&] { loadPicture(model, picture); }); });
-        }
+    for (const SlotRow& row : slotTable()) {
+        connect(slotView(row.model, row.picture), &PictureView::clicked, this,
+                [this, model = row.model, picture = row.picture] {
+                    runHandler([&] { loadPicture(model, picture); });
+                });
     }
 }
 
@@ -200,18 +191,9 @@ void MainWindow::initialize()
 {
     splashPending = true;
     helpPanel->hide();
-    cd2Panel->hide();
-    modelList->setCurrentIndex(0);
     helpHidden = true;
-    if (m_label.model() == LabelModel::Cd) {
-        boxBack1Panel->hide();
-        boxBack2Panel->hide();
-        setCurrentPicture(1);
-        cd2Panel->hide();
-        boxFront1Panel->hide();
-        boxFront2Panel->hide();
-        cd1Panel->show();
-    }
+    m_label.setModel(LabelModel::Cd);
+    showSettings();
     const ProgramPaths paths = programPaths(QCoreApplication::applicationDirPath());
     m_label.setProgramDir(paths.programDir);
     m_label.setHelpFile(paths.helpFile);
@@ -260,12 +242,15 @@ void MainWindow::printersFound()
     printerList->addItems(names);
     if (names.isEmpty()) {
         platform().showMessage(QStringLiteral("Printers not found!"));
-        return;
+    } else {
+        printerList->setCurrentIndex(printer.printerIndex());
+        runHandler([this] { useCurrentPrinter(); });
     }
-    printerList->setCurrentIndex(printer.printerIndex());
-    showPrinterCapabilities();
-    updatePrintedSize();
-    convertPositions();
+    // Files handed over at start waited for the printer: a parameter file's positions are
+    // converted for it, and its printed size is not replaced by the printer's answer.
+    const QStringList files = std::exchange(m_filesWaitingForPrinters, {});
+    if (!files.isEmpty())
+        openFiles(files);
 }
 
 void MainWindow::refreshPrinters()
@@ -295,11 +280,8 @@ void MainWindow::printersRefreshed()
     }
     const int index = printer.printerIndex();
     printerList->setCurrentIndex(index);
-    if (names.value(index) != before) {
-        showPrinterCapabilities();
-        updatePrintedSize();
-        convertPositions();
-    }
+    if (names.value(index) != before)
+        useCurrentPrinter();
 }
 
 bool MainWindow::printersKnown()

@@ -6,6 +6,7 @@
 #include "model/Label.h"
 #include "ui/AppWindow.h"
 #include "ui/Controls.h"
+#include "ui/SlotTable.h"
 
 #include <QComboBox>
 #include <QTextEdit>
@@ -48,10 +49,6 @@ public:
     BevelPanel* rulerPanel;
     PictureView* rulerView;
     BevelPanel* pictureArea;
-    // One panel and picture view per slot; only the current picture's panel shows.
-    BevelPanel *cd1Panel, *cd2Panel, *boxBack1Panel, *boxBack2Panel, *boxFront1Panel,
-        *boxFront2Panel;
-    PictureView *cd1View, *cd2View, *boxBack1View, *boxBack2View, *boxFront1View, *boxFront2View;
     FlatButton *picture1Button, *picture2Button;
     StatusBar* statusBar; // panel 0 the current picture, panel 1 the version
     BevelPanel* helpPanel;
@@ -82,21 +79,23 @@ public:
     void minimizeWindow();
     void closeProgram();
     void showSplash();
-    void modelChosen();
-    void showPicture1();
-    void showPicture2();
+    // Chooses the model as the model list does: its picture 1 shows, its printed size follows.
+    void chooseModel(LabelModel model);
+    // Shows picture 1 or 2 of the current model.
+    void showPicture(int picture);
     void loadPicture(LabelModel model, int picture);
     // Loads a picture file into a slot as if it had been chosen in the slot's open dialog.
     void loadPictureFile(LabelModel model, int picture, const QString& path);
     // Opens a parameter file from any folder as "Open as ..." opens one of its list.
     void openParametersFile(const QString& path);
+    // Shows the window in the middle of the screen, then opens the files named on the command
+    // line (openFiles).
+    void start(const QStringList& files);
     // Files handed to the program when it starts: parameter files (".clb") are opened first,
     // then the pictures go into picture 1 and 2 of the model shown. Each file's failure is
-    // reported on its own.
+    // reported on its own. While the printers are being looked for, the files wait until
+    // they are known, so that a parameter file applies to the printer as if opened by hand.
     void openFiles(const QStringList& paths);
-    void showPrinterCapabilities();
-    void updatePrintedSize();
-    void convertPositions();
     void printerChosen();
     void choosePrinter();
     void print();
@@ -108,10 +107,12 @@ public:
     void openGradient();
     void openPagePreview();
 
-    // The picture view of a model's picture 1 or 2.
+    // The panel and the picture view of a model's picture 1 or 2.
+    BevelPanel* slotPanel(LabelModel model, int picture) const;
     PictureView* slotView(LabelModel model, int picture) const;
-    // The field that shows a text of the label.
-    ReportingLineEdit* field(Label::Text text) const;
+    // The field that shows an entry of the label, and the one that shows a position's pixels.
+    ReportingLineEdit* entryField(Label::Entry entry) const;
+    ReportingLineEdit* pixelsField(Label::Entry position) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -130,12 +131,27 @@ private:
     void acceptFileDrops();
     bool takesDroppedFile(const QString& path, QPoint at) const;
     void fileDropped(const QString& path, QPoint at);
-    void setCurrentPicture(int picture);
-    void positionChanged(Label::Text position);
+    // The label's model, current picture and printer as the window shows them: the model list,
+    // the one slot panel shown (the current picture of the current model), the status text
+    // and the printer's figures.
+    void showSettings();
+    // Shows the slot panel of the model's picture and hides the others.
+    void showSlot(LabelModel model, int picture);
+    // The label prints on the printer list's current printer.
+    void useCurrentPrinter();
     // False, after telling the user, while the printers are still being looked for.
     bool printersKnown();
     // Asks the print system for its printers, once; printersFound runs with the answer.
     void startLookingForPrinters();
+
+    // One panel and picture view per row of the slot table, in its order.
+    struct SlotWidgets
+    {
+        BevelPanel* panel;
+        PictureView* view;
+    };
+    std::array<SlotWidgets, kSlotRowCount> m_slotWidgets{};
+    const SlotWidgets& slotWidgets(LabelModel model, int picture) const;
 
     Label& m_label;
     Windows& m_windows;
@@ -143,6 +159,7 @@ private:
     // point relative to the window's corner.
     std::optional<QPoint> m_dragOffset;
     bool m_lookingForPrinters = false;
+    QStringList m_filesWaitingForPrinters;
     bool m_searchStarted = false;
     bool m_painted = false; // afterFirstPaint has run
     bool m_afterFirstPaintRequested = false;

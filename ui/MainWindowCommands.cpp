@@ -33,7 +33,7 @@ void MainWindow::print()
     wait.repaint();
     Printer& printer = platform().printer();
     try {
-        // The places are checked before any job begins; a position that is no number is told
+        // The places are checked before any job begins; a position never converted is told
         // once the job has begun, as the page is composed.
         const PagePlaces places = placePictures(m_label, printedSize(m_label));
         printer.setTitle(kJobTitle);
@@ -83,10 +83,8 @@ void MainWindow::saveParameters()
     dialog.folderLabel->setText(m_label.programDir());
     // The record goes into the buffer before the dialog shows, so a cancelled save still
     // leaves it there for the next confirmed one.
-    m_label.recordBuffer() << m_label.modelText() << m_label.text(Label::Text::PrintedWidth)
-                           << m_label.text(Label::Text::PrintedHeight)
-                           << m_label.text(Label::Text::X1Cm) << m_label.text(Label::Text::Y1Cm)
-                           << m_label.text(Label::Text::X2Cm) << m_label.text(Label::Text::Y2Cm);
+    for (const QString& line : m_label.record().lines)
+        m_label.recordBuffer() << line;
     dialog.setWindowTitle(QStringLiteral("Save : ") + m_label.modelText());
     dialog.showModal();
 }

@@ -35,13 +35,27 @@ void MainWindow::openParametersFile(const QString& path)
     m_windows.openParametersDialog().openFile(path);
 }
 
+void MainWindow::start(const QStringList& files)
+{
+    centerOnScreen();
+    show();
+    if (!files.isEmpty())
+        openFiles(files);
+}
+
 void MainWindow::openFiles(const QStringList& paths)
 {
+    // Relative names are the shell's, from the folder the program was started in; the slot
+    // keeps the full path, as the open dialog gives it.
+    QStringList absolute;
+    for (const QString& given : paths)
+        absolute << QFileInfo(given).absoluteFilePath();
+    if (m_lookingForPrinters) {
+        m_filesWaitingForPrinters << absolute;
+        return;
+    }
     QStringList pictures;
-    for (const QString& given : paths) {
-        // Relative names are the shell's, from the folder the program was started in; the
-        // slot keeps the full path, as the open dialog gives it.
-        const QString path = QFileInfo(given).absoluteFilePath();
+    for (const QString& path : absolute) {
         if (isParameterFile(path))
             runHandler([&] { openParametersFile(path); });
         else
@@ -81,12 +95,12 @@ void MainWindow::fileDropped(const QString& path, QPoint at)
 {
     if (!takesDroppedFile(path, at))
         return;
-    runHandler([&] {
-        if (isParameterFile(path))
-            openParametersFile(path);
-        else
-            loadPictureFile(m_label.model(), m_label.currentPicture(), path);
-    });
+    // A parameter file dropped before the printers are known waits for them, as one named on
+    // the command line does.
+    if (isParameterFile(path))
+        openFiles({path});
+    else
+        runHandler([&] { loadPictureFile(m_label.model(), m_label.currentPicture(), path); });
 }
 
 } // namespace tessaroo

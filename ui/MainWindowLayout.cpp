@@ -304,7 +304,9 @@ void MainWindow::buildSettings()
     printableWidthPixelsField->hide();
     printableHeightPixelsField->hide();
     modelList = makeList(settingsPanel, "modelList", QRect(399, 80, 105, 21));
-    modelList->addItems({kModelCd, kModelBoxBack, kModelBoxFront});
+    // The list's index of a model is its own (labelModelTable's order).
+    for (const LabelModelRow& row : labelModelTable())
+        modelList->addItem(row.text);
     setTextColors(modelList, kWhite);
     printerList = new RefreshingComboBox(settingsPanel);
     printerList->setGeometry(400, 106, 105, 21);
@@ -324,65 +326,15 @@ void MainWindow::buildPictureArea()
     pictureArea = makePanel(workArea, "pictureArea", QRect(1, 156, 515, 340));
     pictureArea->setColor(Qt::white);
     pictureArea->setBevels(BevelPanel::Bevel::None, BevelPanel::Bevel::None);
-    const struct
-    {
-        BevelPanel** panel;
-        const char* panelName;
-        QRect place;
-        const char* caption;
-        PictureView** view;
-        const char* viewName;
-        QRect viewPlace;
-    } slotPanels[] = {
-        {&cd1Panel,
-         "cd1Panel",
-         {125, 28, 265, 265},
-         "CD 1 - click here to load a picture !",
-         &cd1View,
-         "cd1View",
-         {2, 2, 261, 261}},
-        {&cd2Panel,
-         "cd2Panel",
-         {125, 28, 265, 265},
-         "CD 2 - click here to load a picture !",
-         &cd2View,
-         "cd2View",
-         {2, 2, 261, 261}},
-        {&boxBack1Panel,
-         "boxBack1Panel",
-         {56, 8, 392, 305},
-         "CD BOX - BACK 1 - click here to load a picture !",
-         &boxBack1View,
-         "boxBack1View",
-         {2, 2, 388, 301}},
-        {&boxBack2Panel,
-         "boxBack2Panel",
-         {56, 8, 392, 305},
-         "CD BOX - BACK 2 - click here to load a picture !",
-         &boxBack2View,
-         "boxBack2View",
-         {2, 2, 388, 301}},
-        {&boxFront1Panel,
-         "boxFront1Panel",
-         {123, 24, 267, 264},
-         "CD BOX - FRONT 1 - click here to load a picture !",
-         &boxFront1View,
-         "boxFront1View",
-         {2, 2, 263, 260}},
-        {&boxFront2Panel,
-         "boxFront2Panel",
-         {123, 24, 267, 264},
-         "CD BOX - FRONT 2 - click here to load a picture !",
-         &boxFront2View,
-         "boxFront2View",
-         {10, 26, 263, 260}},
-    };
-    for (const auto& s : slotPanels) {
-        *s.panel = makePanel(pictureArea, s.panelName, s.place, QString::fromUtf8(s.caption));
-        (*s.panel)->setBevels(BevelPanel::Bevel::Lowered, BevelPanel::Bevel::Raised);
-        *s.view = new PictureView(*s.panel);
-        (*s.view)->setGeometry(s.viewPlace);
-        (*s.view)->setObjectName(QLatin1String(s.viewName));
+    for (size_t i = 0; i < kSlotRowCount; ++i) {
+        const SlotRow& row = slotTable()[i];
+        BevelPanel* panel =
+            makePanel(pictureArea, row.panelName, row.panelPlace, QString::fromUtf8(row.caption));
+        panel->setBevels(BevelPanel::Bevel::Lowered, BevelPanel::Bevel::Raised);
+        auto* view = new PictureView(panel);
+        view->setGeometry(row.viewPlace);
+        view->setObjectName(QLatin1String(row.viewName));
+        m_slotWidgets[i] = {panel, view};
     }
     picture1Button = makeButton(pictureArea, "picture1Button", QRect(495, 1, 20, 158), "", "up");
     picture2Button =

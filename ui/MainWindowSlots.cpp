@@ -8,97 +8,47 @@
 
 namespace tessaroo {
 
-void MainWindow::setCurrentPicture(int picture)
+const MainWindow::SlotWidgets& MainWindow::slotWidgets(LabelModel model, int picture) const
 {
-    m_label.setCurrentPicture(picture);
-    statusBar->setPanelText(0, m_label.currentPictureText());
+    for (size_t i = 0; i < kSlotRowCount; ++i) {
+        if (slotTable()[i].model == model && slotTable()[i].picture == picture)
+            return m_slotWidgets[i];
+    }
+    return m_slotWidgets[0];
 }
 
-void MainWindow::showPicture1()
+BevelPanel* MainWindow::slotPanel(LabelModel model, int picture) const
 {
-    switch (m_label.model()) {
-    case LabelModel::Cd:
-        cd1Panel->show();
-        setCurrentPicture(1);
-        cd2Panel->hide();
-        boxBack2Panel->hide();
-        break;
-    case LabelModel::BoxBack:
-        boxBack1Panel->show();
-        setCurrentPicture(1);
-        boxBack2Panel->hide();
-        break;
-    case LabelModel::BoxFront:
-        boxFront2Panel->hide();
-        setCurrentPicture(1);
-        boxFront1Panel->show();
-        break;
-    }
-}
-
-void MainWindow::showPicture2()
-{
-    switch (m_label.model()) {
-    case LabelModel::Cd:
-        cd1Panel->hide();
-        setCurrentPicture(2);
-        cd2Panel->show();
-        break;
-    case LabelModel::BoxBack:
-        boxBack1Panel->hide();
-        setCurrentPicture(2);
-        boxBack2Panel->show();
-        break;
-    case LabelModel::BoxFront:
-        boxFront1Panel->hide();
-        setCurrentPicture(2);
-        boxFront2Panel->show();
-        break;
-    }
-}
-
-void MainWindow::modelChosen()
-{
-    switch (m_label.model()) {
-    case LabelModel::BoxBack:
-        showPicture1();
-        cd2Panel->hide();
-        cd1Panel->hide();
-        boxFront1Panel->hide();
-        boxFront2Panel->hide();
-        boxBack1Panel->show();
-        break;
-    case LabelModel::Cd:
-        showPicture1();
-        boxBack1Panel->hide();
-        cd2Panel->hide();
-        boxFront1Panel->hide();
-        boxFront2Panel->hide();
-        cd1Panel->show();
-        break;
-    case LabelModel::BoxFront:
-        showPicture1();
-        boxBack1Panel->hide();
-        cd2Panel->hide();
-        cd1Panel->hide();
-        boxBack2Panel->hide();
-        boxFront1Panel->show();
-        break;
-    }
-    updatePrintedSize();
+    return slotWidgets(model, picture).panel;
 }
 
 PictureView* MainWindow::slotView(LabelModel model, int picture) const
 {
-    switch (model) {
-    case LabelModel::Cd:
-        return picture == 1 ? cd1View : cd2View;
-    case LabelModel::BoxBack:
-        return picture == 1 ? boxBack1View : boxBack2View;
-    case LabelModel::BoxFront:
-        return picture == 1 ? boxFront1View : boxFront2View;
+    return slotWidgets(model, picture).view;
+}
+
+// Every switch ends with one slot panel shown, that of the current picture of the current
+// model. (The switches of the earlier program also hid, for some models, panels of other
+// models that were hidden already; which ones they named made no difference to what shows,
+// and those differences are not kept.)
+void MainWindow::showSlot(LabelModel model, int picture)
+{
+    for (size_t i = 0; i < kSlotRowCount; ++i) {
+        const SlotRow& row = slotTable()[i];
+        if (row.model != model || row.picture != picture)
+            m_slotWidgets[i].panel->hide();
     }
-    return nullptr;
+    slotPanel(model, picture)->show();
+}
+
+void MainWindow::showPicture(int picture)
+{
+    m_label.setCurrentPicture(picture);
+}
+
+void MainWindow::chooseModel(LabelModel model)
+{
+    m_label.setModel(model);
 }
 
 void MainWindow::loadPicture(LabelModel model, int picture)

@@ -2,9 +2,9 @@
 // The dialog that lists and opens parameter files.
 #include "ui/OpenParametersDialog.h"
 
+#include "model/Label.h"
 #include "model/LabelGeometry.h"
 #include "model/ParameterFile.h"
-#include "ui/MainWindow.h"
 #include "ui/Platform.h"
 
 #include <QDir>
@@ -15,9 +15,8 @@
 
 namespace tessaroo {
 
-OpenParametersDialog::OpenParametersDialog(Label& label, MainWindow& mainWindow, QWidget* parent)
-    : AppWindow(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_label(label),
-      m_main(mainWindow)
+OpenParametersDialog::OpenParametersDialog(Label& label, QWidget* parent)
+    : AppWindow(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_label(label)
 {
     setObjectName(QStringLiteral("OpenParametersDialog"));
     setWindowTitle(QStringLiteral("Open as ..."));
@@ -88,25 +87,7 @@ bool OpenParametersDialog::openFile(const QString& path)
 
 void OpenParametersDialog::applyRecord()
 {
-    const auto model = labelModelFromText(lastRecord[ParameterRecord::Model]);
-    if (!model)
-        return;
-    // Each step is what a user could have done by hand, so an error in one (a size the
-    // printer cannot give, a position that is no number) is reported as such a step would be,
-    // and the steps after it still run.
-    runHandler([&] {
-        m_main.modelList->setCurrentIndex(int(*model));
-        m_main.modelChosen();
-    });
-    const std::pair<Label::Text, ParameterRecord::Line> texts[] = {
-        {Label::Text::PrintedWidth, ParameterRecord::Width},
-        {Label::Text::PrintedHeight, ParameterRecord::Height},
-        {Label::Text::X1Cm, ParameterRecord::X1},
-        {Label::Text::Y1Cm, ParameterRecord::Y1},
-        {Label::Text::X2Cm, ParameterRecord::X2},
-        {Label::Text::Y2Cm, ParameterRecord::Y2}};
-    for (const auto& [text, line] : texts)
-        runHandler([&] { m_label.setText(text, lastRecord[line]); });
+    m_label.applyRecord(lastRecord, runHandler);
 }
 
 void OpenParametersDialog::cancel()

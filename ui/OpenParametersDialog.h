@@ -13,15 +13,13 @@
 namespace tessaroo {
 
 class Label;
-class MainWindow;
 
 class OpenParametersDialog : public AppWindow
 {
     Q_OBJECT
 public:
-    // The dialog lists the program's folder and applies a record to the label as the user
-    // would through the main window.
-    OpenParametersDialog(Label& label, MainWindow& mainWindow, QWidget* parent = nullptr);
+    // The dialog lists the program's folder and applies the record read to the label.
+    explicit OpenParametersDialog(Label& label, QWidget* parent = nullptr);
 
     PictureView* diskView;     // decorative: a diskette
     QLabel* descriptionLabel;  // what the dialog does
@@ -33,7 +31,7 @@ public:
     ParameterRecord lastRecord;
 
     void initialize();
-    // Reads the selected file and applies its last record to the main window.
+    // Reads the selected file and applies its last record to the label.
     void openSelectedFile();
     // Reads a parameter file from any folder and applies its last record as openSelectedFile()
     // does. Returns false, having told the user, when it is no readable regular file.
@@ -47,7 +45,6 @@ private:
     void applyRecord();
 
     Label& m_label;
-    MainWindow& m_main;
 };
 
 } // namespace tessaroo

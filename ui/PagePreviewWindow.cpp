@@ -167,7 +167,11 @@ PagePreviewWindow::PagePreviewWindow(Label& label, QWidget* parent)
 
     // The window may go before the label: a watcher outliving it does nothing.
     QPointer<PagePreviewWindow> self(this);
-    m_label.watchTexts([self](Label::Text, Label::Change) {
+    m_label.watchEntries([self](Label::Entry) {
+        if (self)
+            self->changed();
+    });
+    m_label.watchPositionPixels([self](Label::Entry) {
         if (self)
             self->changed();
     });

@@ -37,7 +37,7 @@ void Windows::createTheOthers()
     m_calibrate = std::make_unique<CalibrateDialog>();
     m_printWait = std::make_unique<PrintWaitWindow>();
     m_saveParameters = std::make_unique<SaveParametersDialog>(m_label);
-    m_openParameters = std::make_unique<OpenParametersDialog>(m_label, *m_main);
+    m_openParameters = std::make_unique<OpenParametersDialog>(m_label);
     m_textEditor = std::make_unique<TextEditorWindow>(m_label);
     m_gradient = std::make_unique<GradientWindow>(m_label);
     // The insert-text window belongs to the editor, so that it stays usable while the editor

@@ -100,8 +100,7 @@ QPoint centreOf(MainWindow& f, QWidget* widget)
 
 void selectModel(MainWindow& f, int index)
 {
-    f.modelList->setCurrentIndex(index);
-    f.modelChosen();
+    f.chooseModel(LabelModel(index));
 }
 
 QStringList fields(MainWindow& f)
@@ -127,6 +126,8 @@ private slots:
     void nothingLandsWhileADialogHoldsTheProgram();
     void commandLineFillsPictures1And2AfterTheParameterFile();
     void commandLineReportsEachFailureAndLoadsTheRest();
+    void parameterFileWaitsForALatePrinterAnswer_data();
+    void parameterFileWaitsForALatePrinterAnswer();
 };
 
 void FilesWindowTest::pictureDroppedOnThePictureAreaLoadsIntoTheSlotShown_data()
@@ -161,13 +162,13 @@ void FilesWindowTest::pictureDroppedOnThePictureAreaLoadsIntoTheSlotShown()
         f.picture2Button->click();
     const QString path = box.write(name, data);
     const LabelModel labelModel = LabelModel(model);
-    const DropResult result = dropFile(f, centreOf(f, f.slotView(labelModel, picture)), path);
+    const DropResult result = dropFile(f, centreOf(f, slotView(labelModel, picture)), path);
     QVERIFY(result.entered && result.moved && result.dropped);
     // Always a copy: a move would have the file manager delete the file.
     QCOMPARE(result.action, Qt::CopyAction);
     QVERIFY(QFile::exists(path));
     QCOMPARE(f.label().slot(labelModel, picture).fileName, path);
-    QCOMPARE(f.slotView(labelModel, picture)->picture().size(), size);
+    QCOMPARE(slotView(labelModel, picture)->picture().size(), size);
     // No dialog was asked, no other slot was touched.
     QVERIFY(h.platform.fileRequests.empty());
     for (LabelModel m : {LabelModel::Cd, LabelModel::BoxBack, LabelModel::BoxFront})
@@ -200,16 +201,16 @@ void FilesWindowTest::droppedPictureFailsAsTheDialogsChoiceDoes()
         name.isEmpty() ? box.path(QStringLiteral("gone.png")) : box.write(name, data);
     // The dialog's message for the file, then the same file dropped.
     h.platform.fileAnswers = {good, bad};
-    emit f.cd1View->clicked();
-    emit f.cd1View->clicked();
+    emit slotView(LabelModel::Cd, 1)->clicked();
+    emit slotView(LabelModel::Cd, 1)->clicked();
     QCOMPARE(h.platform.errors.size(), 1);
     const QString dialogsMessage = h.platform.errors.first();
     QVERIFY(dialogsMessage.contains(bad));
-    const DropResult result = dropFile(f, centreOf(f, f.cd1View), bad);
+    const DropResult result = dropFile(f, centreOf(f, slotView(LabelModel::Cd, 1)), bad);
     QVERIFY(result.dropped);
     QCOMPARE(h.platform.errors, (QStringList{dialogsMessage, dialogsMessage}));
     QCOMPARE(f.label().slot(LabelModel::Cd, 1).fileName, good);
-    QCOMPARE(f.cd1View->picture().size(), QSize(6, 5));
+    QCOMPARE(slotView(LabelModel::Cd, 1)->picture().size(), QSize(6, 5));
 }
 
 void FilesWindowTest::picturesLandOnlyOnThePictureArea()
@@ -245,8 +246,8 @@ void FilesWindowTest::parameterFileDroppedAnywhereOpensAsOpenAsDoes()
                                          "CD BOX - BACK\r\n2900\r\n2800\r\n1\r\n2\r\n3\r\n4\r\n");
     const QStringList frontFields = {"CD BOX - FRONT", "3000", "2000", "2,5", "1", "3", "15"};
     const QStringList backFields = {"CD BOX - BACK", "2900", "2800", "1", "2", "3", "4"};
-    for (QWidget* where : std::initializer_list<QWidget*>{f.toolbar, f.x1CmField, f.cd1View,
-                                                          f.settingsPanel, f.modelList}) {
+    for (QWidget* where : std::initializer_list<QWidget*>{
+             f.toolbar, f.x1CmField, slotView(LabelModel::Cd, 1), f.settingsPanel, f.modelList}) {
         const QString name = where->objectName();
         QVERIFY2(dropFile(f, centreOf(f, where), front).dropped, qPrintable(name));
         QCOMPARE(fields(f), frontFields);
@@ -273,7 +274,7 @@ void FilesWindowTest::otherDragsAreNotTaken()
     const QString png = box.write(QStringLiteral("a.png"), fixture("quadrants.png"));
     const QString bmp = box.write(QStringLiteral("b.bmp"), bmpOf(2, 2, 0));
     const QString gif = box.write(QStringLiteral("c.gif"), fixture("quadrants.png"));
-    const QPoint area = centreOf(f, f.cd1View);
+    const QPoint area = centreOf(f, slotView(LabelModel::Cd, 1));
     std::unique_ptr<QMimeData> two(filesData({png, bmp}));
     QVERIFY(!dropOn(f, area, two.get()).dropped);
     std::unique_ptr<QMimeData> unknown(filesData({gif}));
@@ -305,12 +306,12 @@ void FilesWindowTest::nothingLandsWhileADialogHoldsTheProgram()
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.show();
     QVERIFY(QApplication::activeModalWidget());
-    QVERIFY(!dropFile(f, centreOf(f, f.cd1View), png).dropped);
+    QVERIFY(!dropFile(f, centreOf(f, slotView(LabelModel::Cd, 1)), png).dropped);
     QVERIFY(!dropFile(f, centreOf(f, f.toolbar), params).dropped);
     QVERIFY(f.label().slot(LabelModel::Cd, 1).fileName.isEmpty());
     QCOMPARE(f.label().model(), LabelModel::Cd);
     dialog.hide();
-    QVERIFY(dropFile(f, centreOf(f, f.cd1View), png).dropped);
+    QVERIFY(dropFile(f, centreOf(f, slotView(LabelModel::Cd, 1)), png).dropped);
     QCOMPARE(f.label().slot(LabelModel::Cd, 1).fileName, png);
 }
 
@@ -332,7 +333,7 @@ void FilesWindowTest::commandLineFillsPictures1And2AfterTheParameterFile()
     QCOMPARE(f.label().slot(LabelModel::BoxFront, 1).fileName,
              QFileInfo(box.path(QStringLiteral("first.png"))).absoluteFilePath());
     QCOMPARE(f.label().slot(LabelModel::BoxFront, 2).fileName, second);
-    QCOMPARE(f.boxFront2View->picture().size(), QSize(40, 30));
+    QCOMPARE(slotView(LabelModel::BoxFront, 2)->picture().size(), QSize(40, 30));
     QVERIFY(f.label().slot(LabelModel::Cd, 1).fileName.isEmpty());
     QVERIFY(h.platform.shown.isEmpty());
     QVERIFY(QFile::exists(params));
@@ -359,6 +360,43 @@ void FilesWindowTest::commandLineReportsEachFailureAndLoadsTheRest()
     QVERIFY2(h.platform.errors.at(0).contains(bad) && h.platform.errors.at(0).contains("TIFF"),
              qPrintable(h.platform.errors.at(0)));
     QVERIFY2(h.platform.errors.at(1).contains(third), qPrintable(h.platform.errors.at(1)));
+}
+
+void FilesWindowTest::parameterFileWaitsForALatePrinterAnswer_data()
+{
+    QTest::addColumn<bool>("dropped");
+    QTest::newRow("named when the program starts") << false;
+    QTest::newRow("dropped on the window") << true;
+}
+
+// A print system slow to answer: the parameter file, and the picture named after it, wait for
+// the printer. They then apply as if opened by hand: no message, the file's printed size kept
+// rather than replaced by the printer's answer, its positions in the printer's pixels.
+void FilesWindowTest::parameterFileWaitsForALatePrinterAnswer()
+{
+    QFETCH(bool, dropped);
+    Sandbox box;
+    const QString params = box.write(QStringLiteral("front.clb"), kFrontRecord);
+    const QString picture = box.write(QStringLiteral("one.bmp"), bmpOf(3, 2, qRgb(1, 2, 3)));
+    Harness h({examplePrinter()}, 0, true);
+    MainWindow& f = mainWindow();
+    if (dropped) {
+        QVERIFY(dropFile(f, centreOf(f, f.toolbar), params).dropped);
+    } else {
+        f.start({params, picture});
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+    }
+    QVERIFY(f.lookingForPrinters());
+    QCOMPARE(f.label().model(), LabelModel::Cd);
+    QVERIFY(h.platform.shown.isEmpty());
+
+    h.platform.recorder.answerPrinters();
+    QVERIFY(h.platform.shown.isEmpty());
+    QCOMPARE(fields(f), (QStringList{"CD BOX - FRONT", "3000", "2000", "2,5", "1", "3", "15"}));
+    QCOMPARE((QStringList{f.x1PixelsField->text(), f.y1PixelsField->text(), f.x2PixelsField->text(),
+                          f.y2PixelsField->text()}),
+             (QStringList{"571", "228", "686", "3421"}));
+    QCOMPARE(f.label().slot(LabelModel::BoxFront, 1).fileName, dropped ? QString() : picture);
 }
 
 QTEST_MAIN(FilesWindowTest)

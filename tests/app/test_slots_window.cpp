@@ -33,14 +33,14 @@ struct Slot
     QString fileName() const { return label().slot(model, picture).fileName; }
 };
 
-std::vector<Slot> slotsOf(MainWindow& f)
+std::vector<Slot> slotsOf(MainWindow&)
 {
-    return {{f.cd1Panel, f.cd1View, LabelModel::Cd, 1},
-            {f.cd2Panel, f.cd2View, LabelModel::Cd, 2},
-            {f.boxBack1Panel, f.boxBack1View, LabelModel::BoxBack, 1},
-            {f.boxBack2Panel, f.boxBack2View, LabelModel::BoxBack, 2},
-            {f.boxFront1Panel, f.boxFront1View, LabelModel::BoxFront, 1},
-            {f.boxFront2Panel, f.boxFront2View, LabelModel::BoxFront, 2}};
+    std::vector<Slot> all;
+    for (LabelModel model : {LabelModel::Cd, LabelModel::BoxBack, LabelModel::BoxFront}) {
+        for (int picture : {1, 2})
+            all.push_back({slotPanel(model, picture), slotView(model, picture), model, picture});
+    }
+    return all;
 }
 
 // The one visible slot panel, or null when none or several are.
@@ -135,20 +135,20 @@ void SlotsWindowTest::modelChangeShowsPicture1AndKeepsEveryModelsPictures()
     const QString back1 = box.write(QStringLiteral("back1.bmp"), bmpOf(5, 4, qRgb(0, 0, 255)));
     f.picture2Button->click();
     h.platform.fileAnswers = {cd2, back1};
-    emit f.cd2View->clicked();
+    emit slotView(LabelModel::Cd, 2)->clicked();
     selectModel(f, 1);
     QCOMPARE(f.statusBar->panelText(0), QStringLiteral("Image 1"));
-    emit f.boxBack1View->clicked();
+    emit slotView(LabelModel::BoxBack, 1)->clicked();
     selectModel(f, 0);
-    QCOMPARE(visibleSlotPanel(f), f.cd1Panel);
+    QCOMPARE(visibleSlotPanel(f), slotPanel(LabelModel::Cd, 1));
     QCOMPARE(f.statusBar->panelText(0), QStringLiteral("Image 1"));
     f.picture2Button->click();
-    QCOMPARE(visibleSlotPanel(f), f.cd2Panel);
-    QCOMPARE(f.cd2View->picture().size(), QSize(3, 2));
+    QCOMPARE(visibleSlotPanel(f), slotPanel(LabelModel::Cd, 2));
+    QCOMPARE(slotView(LabelModel::Cd, 2)->picture().size(), QSize(3, 2));
     QCOMPARE(f.label().slot(LabelModel::Cd, 2).fileName, cd2);
-    QCOMPARE(f.boxBack1View->picture().size(), QSize(5, 4));
+    QCOMPARE(slotView(LabelModel::BoxBack, 1)->picture().size(), QSize(5, 4));
     QCOMPARE(f.label().slot(LabelModel::BoxBack, 1).fileName, back1);
-    QVERIFY(f.cd1View->picture().isEmpty());
+    QVERIFY(slotView(LabelModel::Cd, 1)->picture().isEmpty());
     QVERIFY(f.label().slot(LabelModel::Cd, 1).fileName.isEmpty());
     QVERIFY(h.platform.shown.isEmpty());
 }
@@ -177,8 +177,7 @@ void SlotsWindowTest::eachImageLoadsIntoItsOwnSlot()
 void SlotsWindowTest::openDialogKeepsItsFilterAndListsEveryKind()
 {
     Harness h;
-    MainWindow& f = mainWindow();
-    emit f.boxFront1View->clicked();
+    emit slotView(LabelModel::BoxFront, 1)->clicked();
     QCOMPARE(h.platform.fileRequests.size(), size_t(1));
     const FileDialogRequest& request = h.platform.fileRequests.front();
     QCOMPARE(request.kind, FileDialogRequest::Kind::Open);
@@ -212,12 +211,12 @@ void SlotsWindowTest::cancelKeepsAndASecondFileReplaces()
     h.platform.fileAnswers = {std::nullopt};
     f.loadPicture(LabelModel::Cd, 1);
     QCOMPARE(f.label().slot(LabelModel::Cd, 1).fileName, first);
-    QCOMPARE(f.cd1View->picture().size(), QSize(2, 2));
+    QCOMPARE(slotView(LabelModel::Cd, 1)->picture().size(), QSize(2, 2));
     h.platform.fileAnswers = {second};
     f.loadPicture(LabelModel::Cd, 1);
     QCOMPARE(f.label().slot(LabelModel::Cd, 1).fileName, second);
-    QCOMPARE(f.cd1View->picture().kind(), Picture::Kind::Jpeg);
-    QCOMPARE(f.cd1View->picture().size(), QSize(7, 3));
+    QCOMPARE(slotView(LabelModel::Cd, 1)->picture().kind(), Picture::Kind::Jpeg);
+    QCOMPARE(slotView(LabelModel::Cd, 1)->picture().size(), QSize(7, 3));
     QVERIFY(h.platform.shown.isEmpty());
 }
 
@@ -248,8 +247,8 @@ void SlotsWindowTest::capitalExtensionsLoad()
          Picture::Kind::Bitmap}};
     for (const auto& file : files) {
         h.platform.fileAnswers = {box.write(file.name, file.data)};
-        emit f.boxBack2View->clicked();
-        QCOMPARE(f.boxBack2View->picture().kind(), file.kind);
+        emit slotView(LabelModel::BoxBack, 2)->clicked();
+        QCOMPARE(slotView(LabelModel::BoxBack, 2)->picture().kind(), file.kind);
         QCOMPARE(f.label().slot(LabelModel::BoxBack, 2).fileName, box.path(file.name));
     }
     QVERIFY(h.platform.shown.isEmpty());
@@ -289,13 +288,13 @@ void SlotsWindowTest::failuresKeepPictureAndFileName()
     const QString bad =
         name.isEmpty() ? box.path(QStringLiteral("gone.bmp")) : box.write(name, data);
     h.platform.fileAnswers = {good, bad};
-    emit f.boxFront2View->clicked();
-    emit f.boxFront2View->clicked();
+    emit slotView(LabelModel::BoxFront, 2)->clicked();
+    emit slotView(LabelModel::BoxFront, 2)->clicked();
     QCOMPARE(h.platform.errors.size(), 1);
     QVERIFY2(h.platform.errors.first().contains(says), qPrintable(h.platform.errors.first()));
     QVERIFY(h.platform.messages.isEmpty());
     QCOMPARE(f.label().slot(LabelModel::BoxFront, 2).fileName, good);
-    QCOMPARE(f.boxFront2View->picture().size(), QSize(6, 5));
+    QCOMPARE(slotView(LabelModel::BoxFront, 2)->picture().size(), QSize(6, 5));
 }
 
 void SlotsWindowTest::slotKeepsFullResolutionAndShowsItStretched()
@@ -311,8 +310,8 @@ void SlotsWindowTest::slotKeepsFullResolutionAndShowsItStretched()
             source.setPixel(x, y, qRgb(0, 0, 255));
     h.platform.fileAnswers = {box.write(QStringLiteral("big.jpg"), makeJpeg(source, {}))};
     f.loadPicture(LabelModel::Cd, 1);
-    QCOMPARE(f.cd1View->picture().image().size(), QSize(600, 400));
-    const QImage shown = f.cd1View->grab().toImage();
+    QCOMPARE(slotView(LabelModel::Cd, 1)->picture().image().size(), QSize(600, 400));
+    const QImage shown = slotView(LabelModel::Cd, 1)->grab().toImage();
     QCOMPARE(shown.size(), QSize(261, 261));
     auto closeTo = [](QRgb p, QRgb q) {
         return std::abs(qRed(p) - qRed(q)) < 40 && std::abs(qBlue(p) - qBlue(q)) < 40;
@@ -332,8 +331,10 @@ void SlotsWindowTest::slotControlsShowTheHandAndTheCaptionWhileEmpty()
         QVERIFY(s.panel->caption().endsWith(QLatin1String("click here to load a picture !")));
     }
     // The second "CD BOX - FRONT" view sits at 10,26 in its panel, its lower right part cut off.
-    QCOMPARE(f.boxFront2View->geometry(), QRect(10, 26, 263, 260));
-    QVERIFY(!f.boxFront2Panel->rect().contains(f.boxFront2View->geometry()));
+    QCOMPARE(slotView(LabelModel::BoxFront, 2)->geometry(), QRect(10, 26, 263, 260));
+    QVERIFY(!slotPanel(LabelModel::BoxFront, 2)
+                 ->rect()
+                 .contains(slotView(LabelModel::BoxFront, 2)->geometry()));
 }
 
 // The wait cursor goes up before the work (the slot or the output file is still as it was) and

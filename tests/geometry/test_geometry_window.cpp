@@ -60,11 +60,13 @@ void GeometryWindowTest::startUpFiguresFollowThePrinter()
     QVERIFY(f.splashPending);
     QVERIFY(f.label().programDir().endsWith(QLatin1Char('/')));
     QVERIFY(h.platform.shown.isEmpty());
-    QVERIFY(!f.cd1Panel->isHidden());
-    for (QWidget* hidden :
-         {static_cast<QWidget*>(f.cd2Panel), static_cast<QWidget*>(f.boxBack1Panel),
-          static_cast<QWidget*>(f.boxBack2Panel), static_cast<QWidget*>(f.boxFront1Panel),
-          static_cast<QWidget*>(f.boxFront2Panel), static_cast<QWidget*>(f.helpPanel)})
+    QVERIFY(!slotPanel(LabelModel::Cd, 1)->isHidden());
+    for (QWidget* hidden : {static_cast<QWidget*>(slotPanel(LabelModel::Cd, 2)),
+                            static_cast<QWidget*>(slotPanel(LabelModel::BoxBack, 1)),
+                            static_cast<QWidget*>(slotPanel(LabelModel::BoxBack, 2)),
+                            static_cast<QWidget*>(slotPanel(LabelModel::BoxFront, 1)),
+                            static_cast<QWidget*>(slotPanel(LabelModel::BoxFront, 2)),
+                            static_cast<QWidget*>(f.helpPanel)})
         QVERIFY(hidden->isHidden());
 }
 
@@ -157,9 +159,9 @@ void GeometryWindowTest::eachRefusedFieldGivesItsOwnMessage()
     Harness h;
     MainWindow& f = mainWindow();
     // Fill two fields behind the change handling's back, then let one run validate them.
-    f.label().setText(Label::Text::Y1Cm, QStringLiteral("1.5"), Label::Change::ShowOnly);
-    f.label().setText(Label::Text::Y2Cm, QStringLiteral("ABC"), Label::Change::ShowOnly);
-    f.convertPositions();
+    f.label().setEntry(Label::Entry::Y1Cm, QStringLiteral("1.5"), Label::Change::ShowOnly);
+    f.label().setEntry(Label::Entry::Y2Cm, QStringLiteral("ABC"), Label::Change::ShowOnly);
+    f.label().convertPositions();
     QCOMPARE(h.platform.messages.size(), 2);
     QCOMPARE(f.y1CmField->text(), QStringLiteral("0"));
     QCOMPARE(f.y2CmField->text(), QStringLiteral("0"));
@@ -180,8 +182,8 @@ void GeometryWindowTest::lettersBeyondAToZFailAsNumbers()
     QFETCH(QString, text);
     Harness h;
     MainWindow& f = mainWindow();
-    f.label().setText(Label::Text::Y2Cm, text, Label::Change::ShowOnly);
-    QVERIFY_THROWS_EXCEPTION(Error, f.convertPositions());
+    f.label().setEntry(Label::Entry::Y2Cm, text, Label::Change::ShowOnly);
+    QVERIFY_THROWS_EXCEPTION(Error, f.label().convertPositions());
     QVERIFY(h.platform.messages.isEmpty());
     QCOMPARE(f.y2CmField->text(), text);
 }
@@ -190,18 +192,18 @@ void GeometryWindowTest::textThatIsNoNumberStopsTheConversion()
 {
     Harness h;
     MainWindow& f = mainWindow();
-    f.label().setText(Label::Text::Y1Cm, QStringLiteral("2"), Label::Change::ShowOnly);
-    f.label().setText(Label::Text::X2Cm, QStringLiteral("5"), Label::Change::ShowOnly);
+    f.label().setEntry(Label::Entry::Y1Cm, QStringLiteral("2"), Label::Change::ShowOnly);
+    f.label().setEntry(Label::Entry::X2Cm, QStringLiteral("5"), Label::Change::ShowOnly);
     // Set from code, the error travels to the code that set the text.
     QVERIFY_THROWS_EXCEPTION(Error, f.x1CmField->setText(QStringLiteral("1;2")));
     QCOMPARE(f.x1PixelsField->text(), QStringLiteral("914"));
     QCOMPARE(f.y1PixelsField->text(), QStringLiteral("228"));
     // A typed change reports it and stops at that pair: the later pairs keep their texts.
-    f.label().setText(Label::Text::X1Cm, QString(), Label::Change::ShowOnly);
+    f.label().setEntry(Label::Entry::X1Cm, QString(), Label::Change::ShowOnly);
     QTest::keyClicks(f.x1CmField, QStringLiteral("1"));
     QCOMPARE(f.y1PixelsField->text(), QStringLiteral("456"));
     QCOMPARE(f.x2PixelsField->text(), QStringLiteral("1143"));
-    f.label().setText(Label::Text::Y1Cm, QStringLiteral("3"), Label::Change::ShowOnly);
+    f.label().setEntry(Label::Entry::Y1Cm, QStringLiteral("3"), Label::Change::ShowOnly);
     f.x1CmField->insert(QStringLiteral(";")); // as a paste would
     QCOMPARE(h.platform.errors.size(), 1);
     QVERIFY(h.platform.errors.first().contains(QStringLiteral("'1;'")));
@@ -213,7 +215,7 @@ void GeometryWindowTest::overflowStopsAtThatPair()
 {
     Harness h;
     MainWindow& f = mainWindow();
-    f.label().setText(Label::Text::X1Cm, QString(), Label::Change::ShowOnly);
+    f.label().setEntry(Label::Entry::X1Cm, QString(), Label::Change::ShowOnly);
     f.x1CmField->insert(QStringLiteral("10000000"));
     QCOMPARE(h.platform.errors.size(), 1);
     QCOMPARE(f.x1PixelsField->text(), QStringLiteral("914"));
@@ -237,12 +239,10 @@ void GeometryWindowTest::modelChangeRecomputesSizesReplacingTypedValues()
     Harness h;
     MainWindow& f = mainWindow();
     f.printedWidthField->setText(QStringLiteral("5"));
-    f.modelList->setCurrentIndex(1);
-    f.modelChosen();
+    f.chooseModel(LabelModel::BoxBack);
     QCOMPARE(f.printedWidthField->text(), QStringLiteral("3570"));
     QCOMPARE(f.printedHeightField->text(), QStringLiteral("2819"));
-    f.modelList->setCurrentIndex(2);
-    f.modelChosen();
+    f.chooseModel(LabelModel::BoxFront);
     QCOMPARE(f.printedWidthField->text(), QStringLiteral("2861"));
     QCOMPARE(f.printedHeightField->text(), QStringLiteral("2842"));
 }
@@ -268,9 +268,8 @@ void GeometryWindowTest::confirmedPrintDialogRunsTheStartUpAgain()
                {QStringLiteral("Second"), RecordingPrinter::capsFor(300, 2400, 3387, 203, 286)}});
     MainWindow& f = mainWindow();
     f.splashPending = false;
-    f.modelList->setCurrentIndex(1);
-    f.modelChosen();
-    f.showPicture2();
+    f.chooseModel(LabelModel::BoxBack);
+    f.showPicture(2);
     h.platform.printDialogAnswers = {true};
     h.platform.onPrintDialogAccepted = [&] { h.platform.recorder.current = 1; };
     f.choosePrinter();
@@ -280,16 +279,15 @@ void GeometryWindowTest::confirmedPrintDialogRunsTheStartUpAgain()
     QCOMPARE(f.printableWidthPixelsField->text(), QStringLiteral("2400"));
     QCOMPARE(f.x1PixelsField->text(), QStringLiteral("457"));
     QVERIFY(f.splashPending);
-    QVERIFY(f.boxBack2Panel->isHidden());
-    QVERIFY(!f.cd1Panel->isHidden());
+    QVERIFY(slotPanel(LabelModel::BoxBack, 2)->isHidden());
+    QVERIFY(!slotPanel(LabelModel::Cd, 1)->isHidden());
 }
 
 void GeometryWindowTest::cancelledPrintDialogChangesNothing()
 {
     Harness h;
     MainWindow& f = mainWindow();
-    f.modelList->setCurrentIndex(1);
-    f.modelChosen();
+    f.chooseModel(LabelModel::BoxBack);
     f.splashPending = false;
     f.choosePrinter();
     QCOMPARE(h.platform.printDialogs, 1);

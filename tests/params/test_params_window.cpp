@@ -90,8 +90,7 @@ struct Program
 
 void selectModel(MainWindow& f, int index)
 {
-    f.modelList->setCurrentIndex(index);
-    f.modelChosen();
+    f.chooseModel(LabelModel(index));
 }
 
 } // namespace
@@ -425,7 +424,7 @@ void ParamsWindowTest::roundTripRestoresEveryField()
                           p.f.x2PixelsField->text(), p.f.y2PixelsField->text()}),
              pixels);
     QCOMPARE(p.f.statusBar->panelText(0), QStringLiteral("Image 1"));
-    QVERIFY(!p.f.boxFront1Panel->isHidden());
+    QVERIFY(!slotPanel(LabelModel::BoxFront, 1)->isHidden());
     QVERIFY(p.h.platform.shown.isEmpty());
 }
 

@@ -86,8 +86,8 @@ struct RealPrinterRun
             return false;
         mainWindow().printerList->setCurrentIndex(index);
         mainWindow().printerChosen();
-        mainWindow().modelList->setCurrentText(model);
-        mainWindow().modelChosen();
+        if (const auto chosen = labelModelFromText(model))
+            mainWindow().chooseModel(*chosen);
         return mainWindow().modelList->currentText() == model;
     }
 };

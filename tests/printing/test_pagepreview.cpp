@@ -13,34 +13,34 @@
 
 using namespace tessaroo;
 using namespace tessaroo::test;
-using Text = Label::Text;
+using Entry = Label::Entry;
 
 namespace {
 
-// A 600 dpi printer whose printable area starts 50, 60 pixels into a 4960 x 7016 sheet, a CD
-// of 2835 x 2835 pixels, picture 1 at 945, 229 and picture 2 at 945, 3205.
-Label exampleLabel()
+// A 600 dpi printer whose printable area starts 50, 60 pixels into a 4960 x 7016 sheet.
+PrinterPage examplePage()
+{
+    return {600, 600, {4800, 6774}, {203, 286}, {50, 60}, {4960, 7016}};
+}
+
+// The label's entries typed after the printer is known.
+void typeEntries(Label& label)
+{
+    const std::pair<Entry, const char*> entries[] = {
+        {Entry::PrintedWidth, "2835"}, {Entry::PrintedHeight, "2835"}, {Entry::X1Cm, "4,134375"},
+        {Entry::Y1Cm, "1,004"},        {Entry::X2Cm, "4,134375"},      {Entry::Y2Cm, "14,052"},
+    };
+    for (const auto& [entry, value] : entries)
+        label.setEntry(entry, QString::fromLatin1(value));
+}
+
+// On the example printer, a CD of 2835 x 2835 pixels, picture 1 at 945, 229 and picture 2 at
+// 945, 3205.
+Label exampleLabel(const PrinterPage& page = examplePage())
 {
     Label label;
-    const std::pair<Text, const char*> texts[] = {
-        {Text::ResolutionX, "600"},
-        {Text::ResolutionY, "600"},
-        {Text::PrintableWidthPixels, "4800"},
-        {Text::PrintableHeightPixels, "6774"},
-        {Text::PrintableWidthMm, "203"},
-        {Text::PrintableHeightMm, "286"},
-        {Text::PrintedWidth, "2835"},
-        {Text::PrintedHeight, "2835"},
-        {Text::X1Pixels, "945"},
-        {Text::Y1Pixels, "229"},
-        {Text::X2Pixels, "945"},
-        {Text::Y2Pixels, "3205"},
-    };
-    for (const auto& [text, value] : texts)
-        label.setText(text, QString::fromLatin1(value));
-    label.setPrintableOffset({50, 60});
-    label.setPaperSize({4960, 7016});
-    label.setPrinterName(QStringLiteral("Example 600"));
+    label.usePrinter(QStringLiteral("Example 600"), page);
+    typeEntries(label);
     return label;
 }
 
@@ -146,38 +146,52 @@ TEST(PagePreview, ResolutionOnPaperWarnsBelow150)
     }
 }
 
-// A text that is no whole number (typing has just emptied a field) leaves the sheet drawn and
-// the pictures out, and says why; nothing is thrown at the window.
+// A size that is no whole number (typing has just emptied a field), a place never converted
+// or a printer without a resolution leaves the sheet drawn and the pictures out, or placed,
+// and says why; nothing is thrown at the window.
 TEST(PagePreview, TextsThatAreNoNumbersGiveAProblemNotAnError)
 {
-    for (const Text text : {Text::X1Pixels, Text::PrintedHeight, Text::ResolutionX}) {
-        Label label = exampleLabel();
-        label.setText(text, QStringLiteral("-"));
-        PagePreview page;
-        EXPECT_NO_THROW(page = describePage(label, PageContent::Pictures));
-        EXPECT_EQ(page.sheet.paper, QSize(4960, 7016));
-        if (text == Text::ResolutionX) {
-            EXPECT_EQ(page.sheet.dpiX, 0);
-            EXPECT_EQ(page.items.size(), 2u);
-            EXPECT_NO_THROW(renderPreviewPage(page, {0.1, true}));
+    enum class Case { SizeNoNumber, PlaceNeverConverted, NoResolution };
+    for (const Case c : {Case::SizeNoNumber, Case::PlaceNeverConverted, Case::NoResolution}) {
+        PrinterPage page = examplePage();
+        if (c == Case::NoResolution)
+            page.dpiX = 0;
+        Label label = exampleLabel(page);
+        if (c == Case::SizeNoNumber)
+            label.setEntry(Entry::PrintedHeight, QStringLiteral("-"));
+        if (c == Case::PlaceNeverConverted) {
+            // Emptied before the printer was known, picture 1's x never got its pixels.
+            label = Label();
+            label.setEntry(Entry::X1Cm, QString());
+            label.usePrinter(QStringLiteral("Example 600"), page);
+            EXPECT_FALSE(label.picturePlace(1));
+        }
+        PagePreview preview;
+        EXPECT_NO_THROW(preview = describePage(label, PageContent::Pictures));
+        EXPECT_EQ(preview.sheet.paper, QSize(4960, 7016));
+        if (c == Case::NoResolution) {
+            EXPECT_EQ(preview.sheet.dpiX, 0);
+            EXPECT_EQ(preview.items.size(), 2u);
+            EXPECT_NO_THROW(renderPreviewPage(preview, {0.1, true}));
         } else {
-            EXPECT_TRUE(page.items.empty());
-            EXPECT_FALSE(page.problem.isEmpty());
+            EXPECT_TRUE(preview.items.empty());
+            EXPECT_FALSE(preview.problem.isEmpty());
         }
     }
 }
 
 // Numbers near the 32-bit limit, which the print's rectangles cannot hold, are told as a
-// problem; what the window draws stays sound.
+// problem; what the window draws stays sound. The positions give 2147483200 and -2147481620
+// pixels on the example printer.
 TEST(PagePreview, PlacesNearTheIntegerLimitAreAProblem)
 {
-    const std::pair<Text, const char*> cases[] = {{Text::X1Pixels, "2147483000"},
-                                                  {Text::Y2Pixels, "-2147483648"},
-                                                  {Text::PrintedWidth, "2147483647"},
-                                                  {Text::PrintedHeight, "-2147483000"}};
-    for (const auto& [text, value] : cases) {
+    const std::pair<Entry, const char*> cases[] = {{Entry::X1Cm, "9395239"},
+                                                   {Entry::Y2Cm, "-9415442"},
+                                                   {Entry::PrintedWidth, "2147483647"},
+                                                   {Entry::PrintedHeight, "-2147483000"}};
+    for (const auto& [entry, value] : cases) {
         Label label = exampleLabel();
-        label.setText(text, QString::fromLatin1(value));
+        label.setEntry(entry, QString::fromLatin1(value));
         const PagePreview page = describePage(label, PageContent::CalibrationFrames);
         EXPECT_TRUE(page.items.empty()) << value;
         EXPECT_TRUE(page.problem.contains(QStringLiteral("beyond any sheet"))) << value;
@@ -187,9 +201,9 @@ TEST(PagePreview, PlacesNearTheIntegerLimitAreAProblem)
 
 TEST(PagePreview, SheetGuessedWhenThePrinterDoesNotTellIt)
 {
-    Label label = exampleLabel();
-    label.setPaperSize({});
-    const SheetGeometry sheet = sheetGeometry(label);
+    PrinterPage page = examplePage();
+    page.paperSize = QSize();
+    const SheetGeometry sheet = sheetGeometry(exampleLabel(page));
     EXPECT_TRUE(sheet.paperGuessed);
     EXPECT_EQ(sheet.paper, QSize(4900, 6894));
     EXPECT_EQ(sheet.printable, QRect(50, 60, 4800, 6774));

@@ -542,8 +542,8 @@ void PrintingCupsTest::pngTiffAndWebpPrintOverWhiteByColourAndPlace()
     Sandbox box;
     run.platform.fileAnswers = {dataPath(QStringLiteral("pictures/") + file1),
                                 dataPath(QStringLiteral("pictures/") + file2)};
-    emit f.cd1View->clicked();
-    emit f.cd2View->clicked();
+    emit slotView(LabelModel::Cd, 1)->clicked();
+    emit slotView(LabelModel::Cd, 2)->clicked();
     QVERIFY(run.platform.shown.isEmpty());
     QCOMPARE(f.label().slot(LabelModel::Cd, 2).picture.kind(), Picture::Kind::Bitmap);
 
@@ -854,7 +854,9 @@ void PrintingCupsTest::printToPdfDroppedJobLeavesTheOldFile()
     const QString pdf = box.write(QStringLiteral("label.pdf"), "earlier file");
     loadSlot(QStringLiteral("CD"), 1,
              writeBmp(box, QStringLiteral("one.bmp"), QSize(4, 4), qRgb(1, 2, 3)));
-    mainWindow().label().setText(Label::Text::Y2Pixels, QStringLiteral("no number"));
+    // Picture 2's slot names a bitmap file but holds no picture: drawing it fails once the
+    // job has begun.
+    label().setSlot(LabelModel::Cd, 2, {box.path(QStringLiteral("two.bmp")), Picture()});
     run.platform.fileAnswers.push_back(pdf);
     mainWindow().printButton->click();
     QCOMPARE(run.platform.errors.size(), 1);

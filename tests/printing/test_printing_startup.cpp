@@ -6,8 +6,10 @@
 #include "formats/Error.h"
 #include "harness.h"
 #include "model/Fonts.h"
+#include "model/LabelGeometry.h"
 #include "printing/QtPrinter.h"
 #include "received.h"
+#include "testutils.h"
 #include "ui/PrintDialog.h"
 
 #include <QFile>
@@ -157,6 +159,7 @@ private slots:
     void initTestCase();
     void silentSchedulerLeavesTheWindowAndThePdfPrinterUsable();
     void lateAnswerFillsTheListIn();
+    void parameterFileGivenAtStartWaitsForTheLateAnswer();
     void stoppedSchedulerGivesAClearMessageWhenPrinting();
     void jobCutOffMidWayLeavesNoJob();
     void queuesAddedAndRemovedShowWhenTheListOpens();
@@ -249,6 +252,38 @@ void StartupPrintersTest::lateAnswerFillsTheListIn()
     QVERIFY(findAndChoose(fresh, testQueue()));
     QCOMPARE(mainWindow().resolutionXField->text().toInt(), fresh.deviceCaps().logPixelsX);
     QVERIFY(run.platform.shown.isEmpty());
+}
+
+// The program started with a parameter file while the scheduler is stopped, as by a print
+// system that is slow to wake: once it answers, the file applies to the queue without a
+// message, its printed size kept and its positions in the queue's pixels.
+void StartupPrintersTest::parameterFileGivenAtStartWaitsForTheLateAnswer()
+{
+    REQUIRE_TEST_QUEUE();
+    Sandbox box;
+    const QString params = box.write(QStringLiteral("front.clb"),
+                                     "CD BOX - FRONT\r\n1000\r\n900\r\n2,5\r\n1\r\n3\r\n15\r\n");
+    StoppedScheduler stopped;
+    QVERIFY(stopped.stopped());
+    RealPrinterRun run(RealPrinterRun::Start::ShownAtOnce);
+    MainWindow& f = mainWindow();
+    f.start({params});
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QTest::qWait(1000);
+    QVERIFY(f.lookingForPrinters());
+    stopped.resume();
+    QVERIFY(run.waitForPrinters(QtPrinter::kPatienceMs + 5000));
+    QCOMPARE(f.printerList->currentText(), testQueue());
+
+    QVERIFY2(run.platform.shown.isEmpty(), qPrintable(run.platform.shown.join(QLatin1Char('|'))));
+    QCOMPARE(f.modelList->currentText(), QStringLiteral("CD BOX - FRONT"));
+    QCOMPARE(f.printedWidthField->text(), QStringLiteral("1000"));
+    QCOMPARE(f.printedHeightField->text(), QStringLiteral("900"));
+    QtPrinter fresh;
+    QVERIFY(findAndChoose(fresh, testQueue()));
+    const DeviceCaps caps = fresh.deviceCaps();
+    QCOMPARE(f.x1PixelsField->text().toInt(), positionPixels(pixelsPerCmX(caps.horzRes), 2.5));
+    QCOMPARE(f.y2PixelsField->text().toInt(), positionPixels(pixelsPerCmY(caps.vertRes), 15));
 }
 
 void StartupPrintersTest::stoppedSchedulerGivesAClearMessageWhenPrinting()

@@ -59,10 +59,18 @@ void fillAllSlots(MainWindow& f)
     }
 }
 
+// Picture 2's y emptied while the printers are still being looked for: its place is never
+// converted into printer pixels, and its pixel field stays empty.
+void emptyYOfPicture2BeforeThePrinterAnswers(Harness& h)
+{
+    mainWindow().y2CmField->setText(QString());
+    h.platform.recorder.answerPrinters();
+    QVERIFY(mainWindow().y2PixelsField->text().isEmpty());
+}
+
 void chooseModel(MainWindow& f, const QString& model)
 {
-    f.modelList->setCurrentText(model);
-    f.modelChosen();
+    f.chooseModel(*labelModelFromText(model));
 }
 
 QRect pictureRect(const MainWindow& f, ReportingLineEdit* left, ReportingLineEdit* top)
@@ -120,8 +128,10 @@ void PrintingWindowTest::printsTheModelsTwoSlotsAtTheirPositions()
     fillAllSlots(f);
     chooseModel(f, model);
     f.x2CmField->setText(QStringLiteral("7,5")); // picture 2 elsewhere than picture 1
-    const PictureView* images[] = {f.cd1View,      f.cd2View,       f.boxBack1View,
-                                   f.boxBack2View, f.boxFront1View, f.boxFront2View};
+    const PictureView* images[] = {
+        slotView(LabelModel::Cd, 1),       slotView(LabelModel::Cd, 2),
+        slotView(LabelModel::BoxBack, 1),  slotView(LabelModel::BoxBack, 2),
+        slotView(LabelModel::BoxFront, 1), slotView(LabelModel::BoxFront, 2)};
     f.printButton->click();
 
     QVERIFY(h.platform.shown.isEmpty());
@@ -213,29 +223,31 @@ void PrintingWindowTest::bothSlotsEmptyGiveAnEmptyJobAndNoMessage()
 
 void PrintingWindowTest::pagesThatCannotBeLaidOutBeginNoJob_data()
 {
-    QTest::addColumn<int>("text");
+    QTest::addColumn<int>("entry");
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("message");
-    const auto row = [](const char* name, Label::Text text, const char* value, const char* message) {
-        QTest::newRow(name) << int(text) << QString::fromLatin1(value)
+    const auto row = [](const char* name, Label::Entry entry, const char* value,
+                        const char* message) {
+        QTest::newRow(name) << int(entry) << QString::fromLatin1(value)
                             << QString::fromLatin1(message);
     };
-    row("height no number", Label::Text::PrintedHeight, "12a", "");
-    // Numbers the page's rectangles could not hold.
-    row("width at the limit", Label::Text::PrintedWidth, "2147483647", "beyond any sheet");
-    row("x near the limit", Label::Text::X1Pixels, "2147483000", "beyond any sheet");
-    row("y at the lower limit", Label::Text::Y2Pixels, "-2147483648", "beyond any sheet");
+    row("height no number", Label::Entry::PrintedHeight, "12a", "");
+    // Numbers the page's rectangles could not hold: a width, and positions whose pixels come
+    // near the 32-bit limit (2147483200 and -2147481620 on the example printer).
+    row("width at the limit", Label::Entry::PrintedWidth, "2147483647", "beyond any sheet");
+    row("x near the limit", Label::Entry::X1Cm, "9395239", "beyond any sheet");
+    row("y near the lower limit", Label::Entry::Y2Cm, "-9415442", "beyond any sheet");
 }
 
 void PrintingWindowTest::pagesThatCannotBeLaidOutBeginNoJob()
 {
-    QFETCH(int, text);
+    QFETCH(int, entry);
     QFETCH(QString, value);
     QFETCH(QString, message);
     Harness h;
     MainWindow& f = mainWindow();
     fillAllSlots(f);
-    label().setText(Label::Text(text), value);
+    label().setEntry(Label::Entry(entry), value);
     h.platform.onModal = [](QWidget&) { calibrateDialog().okButton->click(); };
     f.printButton->click();
     f.calibrateButton->click();
@@ -253,8 +265,8 @@ void PrintingWindowTest::errorsAfterTheJobBeganDropIt_data()
 {
     QTest::addColumn<QString>("what");
     QTest::addColumn<QString>("error");
-    QTest::newRow("position no number") << "y2PixelsField"
-                                        << "";
+    QTest::newRow("position never converted") << "unconverted"
+                                              << "'' is not a valid whole number";
     QTest::newRow("picture without bitmap") << "empty picture"
                                             << "Bitmap image is not valid";
     QTest::newRow("job refused at its end") << "end"
@@ -265,14 +277,15 @@ void PrintingWindowTest::errorsAfterTheJobBeganDropIt()
 {
     QFETCH(QString, what);
     QFETCH(QString, error);
-    Harness h;
+    const bool unconverted = what == QLatin1String("unconverted");
+    Harness h({examplePrinter()}, 0, unconverted);
     MainWindow& f = mainWindow();
     fillAllSlots(f);
     f.label().setSlotFileName(
         LabelModel::Cd, 2, QStringLiteral("/p/b.jpg")); // would give the message after a good job
     RecordingPrinter& printer = h.platform.recorder;
-    if (what == QLatin1String("y2PixelsField"))
-        f.label().setText(Label::Text::Y2Pixels, QStringLiteral("1,5"));
+    if (unconverted)
+        emptyYOfPicture2BeforeThePrinterAnswers(h);
     if (what == QLatin1String("empty picture")) {
         f.label().setSlotPicture(LabelModel::Cd, 2, Picture());
         f.label().setSlotFileName(LabelModel::Cd, 2, QStringLiteral("/p/b.bmp"));
@@ -295,7 +308,7 @@ void PrintingWindowTest::errorsAfterTheJobBeganDropIt()
 
     // The printer is free: the next print goes through.
     printer.failEndDoc.clear();
-    f.y2PixelsField->setText(QStringLiteral("3193"));
+    f.y2CmField->setText(QStringLiteral("14"));
     f.label().setSlotFileName(LabelModel::Cd, 2, QStringLiteral("/p/b.bmp"));
     f.label().setSlotPicture(LabelModel::Cd, 2,
                              Picture::fromImage(solidImage(4, 4, qRgb(1, 2, 3))));
@@ -520,8 +533,11 @@ void PrintingWindowTest::enterOnTheFocusedButtonOfAnOpenedDialogAnswersOk()
 
 void PrintingWindowTest::calibrationErrors()
 {
-    Harness h;
+    Harness h({examplePrinter()}, 0, true);
     MainWindow& f = mainWindow();
+    // Picture 2's x emptied while the printers were looked for: its place is never converted.
+    f.x2CmField->setText(QString());
+    h.platform.recorder.answerPrinters();
     h.platform.onModal = [](QWidget&) { calibrateDialog().okButton->click(); };
     // A size that is no number: the dialog never shows.
     f.printedWidthField->setText(QStringLiteral("1,5"));
@@ -529,9 +545,8 @@ void PrintingWindowTest::calibrationErrors()
     QCOMPARE(h.platform.errors.size(), 1);
     QVERIFY(h.platform.modalWindows.isEmpty());
     QVERIFY(h.platform.recorder.jobs.empty());
-    // A position that is no number after the job began: the job is dropped.
+    // A place never converted, found once the job began: the job is dropped.
     f.printedWidthField->setText(QStringLiteral("2837"));
-    f.label().setText(Label::Text::X2Pixels, QStringLiteral("x"));
     f.calibrateButton->click();
     QCOMPARE(h.platform.errors.size(), 2);
     QCOMPARE(h.platform.recorder.jobs.size(), size_t(1));

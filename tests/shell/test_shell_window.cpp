@@ -145,8 +145,9 @@ void ShellWindowTest::fieldColoursAndInitialTexts()
              QStringLiteral("Picture N°1                      Picture N°2 "));
     QCOMPARE(f.textEditorCaption->caption(), QStringLiteral("Put text on picture"));
     QCOMPARE(f.stretchCaption->caption(), QStringLiteral("Stretch pictures"));
-    QCOMPARE(f.cd1Panel->caption(), QStringLiteral("CD 1 - click here to load a picture !"));
-    QCOMPARE(f.boxFront2Panel->caption(),
+    QCOMPARE(slotPanel(LabelModel::Cd, 1)->caption(),
+             QStringLiteral("CD 1 - click here to load a picture !"));
+    QCOMPARE(slotPanel(LabelModel::BoxFront, 2)->caption(),
              QStringLiteral("CD BOX - FRONT 2 - click here to load a picture !"));
     QVERIFY(f.printableWidthPixelsField->isHidden());
     QVERIFY(f.printableHeightPixelsField->isHidden());
@@ -288,8 +289,7 @@ void ShellWindowTest::printersAnsweredLateGiveTheSameStart()
     QStringList texts, items, shown;
     {
         Harness h(devices);
-        for (int i = 0; i < int(Label::Text::Count); ++i)
-            texts << label().text(Label::Text(i));
+        texts = labelFigures();
         for (int i = 0; i < mainWindow().printerList->count(); ++i)
             items << mainWindow().printerList->itemText(i);
         shown = h.platform.shown;
@@ -320,8 +320,7 @@ void ShellWindowTest::printersAnsweredLateGiveTheSameStart()
     h.platform.recorder.answerPrinters();
     QVERIFY(!f.lookingForPrinters());
     QStringList lateTexts, lateItems;
-    for (int i = 0; i < int(Label::Text::Count); ++i)
-        lateTexts << label().text(Label::Text(i));
+    lateTexts = labelFigures();
     for (int i = 0; i < f.printerList->count(); ++i)
         lateItems << f.printerList->itemText(i);
     QCOMPARE(lateTexts, texts);

@@ -51,6 +51,46 @@ UnpaintedWindows::~UnpaintedWindows()
     windows.reset();
 }
 
+namespace {
+QString slotName(LabelModel model, int picture, const char* kind)
+{
+    static const char* const models[] = {"cd", "boxBack", "boxFront"};
+    return QLatin1String(models[int(model)]) + QString::number(picture) + QLatin1String(kind);
+}
+} // namespace
+
+BevelPanel* slotPanel(LabelModel model, int picture)
+{
+    return child<BevelPanel>(mainWindow(), slotName(model, picture, "Panel"));
+}
+
+PictureView* slotView(LabelModel model, int picture)
+{
+    return child<PictureView>(mainWindow(), slotName(model, picture, "View"));
+}
+
+QStringList labelFigures()
+{
+    const Label& l = label();
+    QStringList figures;
+    for (int i = 0; i < int(Label::Entry::Count); ++i)
+        figures << l.entry(Label::Entry(i));
+    for (auto position :
+         {Label::Entry::X1Cm, Label::Entry::Y1Cm, Label::Entry::X2Cm, Label::Entry::Y2Cm}) {
+        const std::optional<int> pixels = l.positionPixels(position);
+        figures << (pixels ? QString::number(*pixels) : QString());
+    }
+    if (const std::optional<PrinterPage>& page = l.printerPage()) {
+        for (int figure :
+             {page->dpiX, page->dpiY, page->printablePixels.width(), page->printablePixels.height(),
+              page->printableMm.width(), page->printableMm.height(), page->printableOffset.x(),
+              page->printableOffset.y(), page->paperSize.width(), page->paperSize.height()})
+            figures << QString::number(figure);
+    }
+    figures << l.printerName();
+    return figures;
+}
+
 Windows& windows()
 {
     assert(g_windows && "no harness alive");

@@ -69,21 +69,20 @@ struct Session
     }
     void choose(Model model, int picture)
     {
-        f.modelList->setCurrentIndex(model);
-        f.modelChosen();
+        f.chooseModel(LabelModel(model));
         if (picture == 2)
-            f.showPicture2();
+            f.showPicture(2);
     }
     // Loads a file into the current slot through the slot's own click.
     void load(const QString& path)
     {
         const int picture = f.statusBar->panelText(0) == QLatin1String("Image 2") ? 2 : 1;
         h.platform.fileAnswers.push_back(path);
-        emit f.slotView(LabelModel(f.modelList->currentIndex()), picture)->clicked();
+        emit slotView(LabelModel(f.modelList->currentIndex()), picture)->clicked();
     }
     PictureView* slot(Model model, int picture) const
     {
-        return f.slotView(LabelModel(model), picture);
+        return slotView(LabelModel(model), picture);
     }
     // Clicks "Text Editor"; inside runs while the editor is shown.
     void open(std::function<void()> inside = {})

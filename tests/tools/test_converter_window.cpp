@@ -64,7 +64,7 @@ void ConverterWindowTest::convertsThroughBothDialogs()
     QCOMPARE(written.depth(), 32); // Qt's reading of a 24-bit file
     // Converting puts nothing into a slot.
     QVERIFY(mainWindow().label().slot(LabelModel::Cd, 1).fileName.isEmpty());
-    QVERIFY(mainWindow().cd1View->picture().isEmpty());
+    QVERIFY(slotView(LabelModel::Cd, 1)->picture().isEmpty());
 }
 
 void ConverterWindowTest::cancelledOpenDialogDoesNothing()

@@ -97,8 +97,7 @@ void GradientWindowTest::otherModelsAreRefused()
 {
     QFETCH(int, model);
     Program p;
-    p.f.modelList->setCurrentIndex(model);
-    p.f.modelChosen();
+    p.f.chooseModel(LabelModel(model));
     p.f.gradientButton->click();
     QCOMPARE(p.h.platform.messages,
              QStringList{QStringLiteral("Choose [CD] to start [Vorivadad]")});
@@ -142,12 +141,13 @@ void GradientWindowTest::applyFillsTheCurrentSlot()
     const QString ownFile = secondPicture ? QStringLiteral("cd2.bmp") : QStringLiteral("cd1.bmp");
     const QString other = secondPicture ? QStringLiteral("cd1.bmp") : QStringLiteral("cd2.bmp");
     const QString otherPath = p.box.write(other, "the other slot's file");
-    PictureView* slot = secondPicture ? p.f.cd2View : p.f.cd1View;
+    PictureView* slot = secondPicture ? slotView(LabelModel::Cd, 2) : slotView(LabelModel::Cd, 1);
     const int own = secondPicture ? 2 : 1;
-    PictureView* otherSlot = secondPicture ? p.f.cd1View : p.f.cd2View;
+    PictureView* otherSlot =
+        secondPicture ? slotView(LabelModel::Cd, 1) : slotView(LabelModel::Cd, 2);
 
     if (secondPicture)
-        p.f.showPicture2();
+        p.f.showPicture(2);
     p.h.platform.colorAnswers = {QColor(0, 0, 0), QColor(100, 0, 0)};
     const QImage expected = drawGradient(qRgb(0, 0, 0), qRgb(100, 0, 0));
     p.inGradientWindow([&](GradientWindow& d) {
@@ -180,7 +180,7 @@ void GradientWindowTest::applyBeforeAnyColorKeepsTheSlot()
         QVERIFY(p.h.platform.messages.first().contains(QStringLiteral("colors")));
     });
     QCOMPARE(p.f.label().slot(LabelModel::Cd, 1).fileName, QStringLiteral("/pictures/mine.bmp"));
-    QVERIFY(samePixels(p.f.cd1View->picture().image(), loaded));
+    QVERIFY(samePixels(slotView(LabelModel::Cd, 1)->picture().image(), loaded));
     QCOMPARE(QDir(p.box.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
@@ -198,7 +198,7 @@ void GradientWindowTest::failedWriteKeepsSlotAndWindow()
              QStringList{QStringLiteral("Cannot create file \"%1\". No such file or directory.")
                              .arg(p.box.path(QStringLiteral("missing/cd1.bmp")))});
     QVERIFY(p.f.label().slot(LabelModel::Cd, 1).fileName.isEmpty());
-    QVERIFY(p.f.cd1View->picture().isEmpty());
+    QVERIFY(slotView(LabelModel::Cd, 1)->picture().isEmpty());
 }
 
 void GradientWindowTest::closeKeepsColorsAndPicture()
