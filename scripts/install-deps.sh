@@ -8,6 +8,7 @@ packages=(
     libuemf-dev
     libgtest-dev googletest
     cups cups-client printer-driver-cups-pdf ghostscript poppler-utils procps strace
+    cups-ipp-utils dbus-daemon
     xvfb xauth openbox x11-utils fonts-dejavu-core fonts-liberation2
     shared-mime-info desktop-file-utils xdg-utils libfile-mimeinfo-perl
 )

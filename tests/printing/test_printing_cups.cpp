@@ -891,6 +891,19 @@ void PrintingCupsTest::printToPdfPageIsTrueA4()
     const QImage page = rasterisePdf(pdf, 600);
     QCOMPARE(page.size(), QSize(4961, 7016));
     QCOMPARE(boundsOf(page, qRgb(200, 0, 0), 6).width(), 2835);
+
+    // The preview shows the one true sheet, the page written, as the sheet and as its
+    // printable area.
+    f.previewButton->click();
+    const PagePreview& preview = windows().pagePreviewWindow().preview();
+    QCOMPARE(preview.sheet.paper, page.size());
+    QCOMPARE(preview.sheet.printable, QRect(QPoint(), page.size()));
+    QVERIFY(!preview.sheet.paperGuessed);
+    const QStringList& figures = preview.figures;
+    QVERIFY2(figures.filter(QStringLiteral("Sheet: 4961 × 7016 px")).size() == 1,
+             qPrintable(figures.join(QLatin1Char('\n'))));
+    QVERIFY2(figures.filter(QStringLiteral("Printable area: 4961 × 7016 px")).size() == 1,
+             qPrintable(figures.join(QLatin1Char('\n'))));
 }
 
 // The PDF file goes through the same writer as every file the program replaces.
