@@ -92,17 +92,27 @@ int enumValue(ipp_t* response, const char* name)
     return attribute ? cups().ippGetInteger(attribute, 0) : 0;
 }
 
+// Asks for the wanted attributes of the queue, or of its job when jobId is not 0; null when the
+// scheduler did not answer. Freed with ippDelete.
+template <size_t N>
+ipp_t* ask(http_t* http, const QByteArray& queue, int jobId, const char* const (&wanted)[N])
+{
+    ipp_t* request =
+        cups().ippNewRequest(jobId ? IPP_OP_GET_JOB_ATTRIBUTES : IPP_OP_GET_PRINTER_ATTRIBUTES);
+    addPrinterUri(request, queue);
+    if (jobId)
+        cups().ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", jobId);
+    cups().ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                         int(N), nullptr, wanted);
+    return cups().cupsDoRequest(http, request, "/");
+}
+
 // Asks after the job and its queue; false when the scheduler did not answer.
 bool askStatus(http_t* http, const QByteArray& queue, int jobId, JobStatus& status)
 {
-    ipp_t* request = cups().ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
-    addPrinterUri(request, queue);
-    cups().ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", jobId);
     static const char* const jobWanted[] = {"job-state", "job-state-reasons",
                                             "job-printer-state-message", "job-state-message"};
-    cups().ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
-                         int(std::size(jobWanted)), nullptr, jobWanted);
-    ipp_t* job = cups().cupsDoRequest(http, request, "/");
+    ipp_t* job = ask(http, queue, jobId, jobWanted);
     if (!job)
         return false;
     status.state = enumValue(job, "job-state");
@@ -112,13 +122,9 @@ bool askStatus(http_t* http, const QByteArray& queue, int jobId, JobStatus& stat
         status.message = text(job, "job-state-message");
     cups().ippDelete(job);
 
-    request = cups().ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-    addPrinterUri(request, queue);
     static const char* const printerWanted[] = {"printer-state", "printer-state-reasons",
                                                 "printer-state-message"};
-    cups().ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
-                         int(std::size(printerWanted)), nullptr, printerWanted);
-    ipp_t* printer = cups().cupsDoRequest(http, request, "/");
+    ipp_t* printer = ask(http, queue, 0, printerWanted);
     if (!printer)
         return false;
     status.printerState = enumValue(printer, "printer-state");

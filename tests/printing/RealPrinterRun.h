@@ -22,6 +22,19 @@ inline QString testQueue()
     return qEnvironmentVariable("TESSAROO_TEST_PRINTER");
 }
 
+// A printer test whose printer is missing (why, in `missing`) fails in the test command, which
+// promised its printers (TESSAROO_REQUIRE_TEST_PRINTER), and skips elsewhere; either way it
+// says why.
+#define REQUIRE_PRINTER(missing)                                                                   \
+    do {                                                                                           \
+        const QString why = (missing);                                                             \
+        if (!why.isEmpty()) {                                                                      \
+            if (qEnvironmentVariable("TESSAROO_REQUIRE_TEST_PRINTER") == QLatin1String("1"))       \
+                QFAIL(qPrintable(why));                                                            \
+            QSKIP(qPrintable(why));                                                                \
+        }                                                                                          \
+    } while (false)
+
 // Reads the printer list as the windows do, without them, and waits for the answer.
 inline bool findPrinters(Printer& printer, int ms = 20000)
 {

@@ -31,11 +31,6 @@ using namespace tessaroo::test;
 
 namespace {
 
-bool printersRequired()
-{
-    return qEnvironmentVariable("TESSAROO_REQUIRE_TEST_PRINTER") == QLatin1String("1");
-}
-
 // How a printer's pages reach the test.
 enum class Output {
     PwgRaster, // kept by the raster printer
@@ -139,14 +134,7 @@ private:
 
 } // namespace
 
-#define REQUIRE_PRINTERS()                                                                         \
-    do {                                                                                           \
-        if (!m_missing.isEmpty()) {                                                                \
-            if (printersRequired())                                                                \
-                QFAIL(qPrintable(m_missing));                                                      \
-            QSKIP(qPrintable(m_missing));                                                          \
-        }                                                                                          \
-    } while (false)
+#define REQUIRE_PRINTERS() REQUIRE_PRINTER(m_missing)
 
 void PrinterKindsTest::initTestCase()
 {
@@ -447,6 +435,29 @@ void PrinterKindsTest::printDialogChoiceReachesThePrinter()
             QStringLiteral("printed at %1, exactly %2").arg(text(received.picture), text(exact))));
 }
 
+namespace {
+
+// "Print now" on the queue, and the messages the user got about the job afterwards. The job is
+// followed after "Print now" returns, not inside it: the window goes on meanwhile.
+QStringList printAndFollow(RealPrinterRun& run, const QString& queue, const QString& picture)
+{
+    if (!run.choosePrinter(queue, QStringLiteral("CD")))
+        return {QStringLiteral("%1 is not listed").arg(queue)};
+    label().setSlot(LabelModel::Cd, 1, {picture, loadPicture(picture)});
+    QElapsedTimer clock;
+    clock.start();
+    mainWindow().printButton->click();
+    if (run.printer.lastJobId() <= 0 || run.printer.jobsFollowed() != 1 ||
+        !run.platform.shown.isEmpty() || clock.elapsed() >= JobFollower::kFollowMs)
+        return QStringList{QStringLiteral("the job was not sent and then followed")} +
+               run.platform.shown;
+    if (!QTest::qWaitFor([&] { return !run.platform.shown.isEmpty(); }, 20000))
+        return {QStringLiteral("nothing was said of the job")};
+    return run.platform.messages;
+}
+
+} // namespace
+
 // A raw queue hands the program's PDF to a printer that takes PWG raster only: the printer
 // refuses it, and the user is told so with the print system's reason, after "Print now" has
 // returned.
@@ -455,18 +466,8 @@ void PrinterKindsTest::refusedJobIsToldWithItsReason()
     REQUIRE_PRINTERS();
     const QString queue = qEnvironmentVariable("TESSAROO_TEST_RAW_RASTER_QUEUE");
     RealPrinterRun run;
-    QVERIFY(choose(run, queue));
     loadBlackPicture();
-    QElapsedTimer clock;
-    clock.start();
-    mainWindow().printButton->click();
-    // The job is followed after "Print now" returns, not inside it.
-    QVERIFY(run.printer.lastJobId() > 0);
-    QCOMPARE(run.printer.jobsFollowed(), 1);
-    QVERIFY(run.platform.shown.isEmpty());
-    QVERIFY(clock.elapsed() < JobFollower::kFollowMs);
-    QTRY_VERIFY_WITH_TIMEOUT(!run.platform.shown.isEmpty(), 20000);
-    QCOMPARE(run.platform.messages,
+    QCOMPARE(printAndFollow(run, queue, label().slot(LabelModel::Cd, 1).fileName),
              QStringList{QStringLiteral("The job for the printer \"%1\" was not printed: Printer "
                                         "cannot print with supplied options.")
                              .arg(queue)});
@@ -479,15 +480,11 @@ void PrinterKindsTest::jobForAGonePrinterIsToldWaiting()
     REQUIRE_PRINTERS();
     const QString queue = qEnvironmentVariable("TESSAROO_TEST_GONE_QUEUE");
     RealPrinterRun run;
-    QVERIFY(choose(run, queue));
     loadBlackPicture();
-    mainWindow().printButton->click();
-    QVERIFY(run.printer.lastJobId() > 0);
-    QCOMPARE(run.printer.jobsFollowed(), 1);
-    QVERIFY(run.platform.shown.isEmpty());
-    QTRY_VERIFY_WITH_TIMEOUT(!run.platform.shown.isEmpty(), 20000);
-    QCOMPARE(run.platform.messages.size(), 1);
-    const QString message = run.platform.messages[0];
+    const QStringList messages =
+        printAndFollow(run, queue, label().slot(LabelModel::Cd, 1).fileName);
+    QCOMPARE(messages.size(), 1);
+    const QString message = messages[0];
     QVERIFY2(message.startsWith(QStringLiteral("The job for the printer \"%1\" is waiting: The "
                                                "printer may not exist or is unavailable at this "
                                                "time. It stays in the printer's queue")

@@ -56,11 +56,6 @@ QString queueMissing()
     return {};
 }
 
-bool queueRequired()
-{
-    return qEnvironmentVariable("TESSAROO_REQUIRE_TEST_PRINTER") == QLatin1String("1");
-}
-
 // Where the queue's printable area starts on the sheet, in device pixels.
 QPoint printableOffset(const QString& queue, int dpi)
 {
@@ -296,16 +291,7 @@ QByteArray halvesBitmap(const BitmapKind& kind, QRgb left, QRgb right)
 
 } // namespace
 
-// A queue test without its queue fails in the test command, which promised one, and skips
-// elsewhere; either way it says why.
-#define REQUIRE_TEST_QUEUE()                                                                       \
-    do {                                                                                           \
-        if (!m_queueMissing.isEmpty()) {                                                           \
-            if (queueRequired())                                                                   \
-                QFAIL(qPrintable(m_queueMissing));                                                 \
-            QSKIP(qPrintable(m_queueMissing));                                                     \
-        }                                                                                          \
-    } while (false)
+#define REQUIRE_TEST_QUEUE() REQUIRE_PRINTER(m_queueMissing)
 
 class PrintingCupsTest : public QObject
 {
