@@ -48,20 +48,9 @@ usage() {
     exit 2
 }
 
-# The pid of this instance's scheduler if it is still running, else nothing.
-running_pid() {
-    local dir=$1 pid
-    [ -f "$dir/scheduler.pid" ] || return 0
-    pid=$(cat "$dir/scheduler.pid")
-    [[ $pid =~ ^[0-9]+$ ]] || return 0
-    # The pid may have been reused: it is ours only while it runs our configuration.
-    if tr '\0' ' ' 2>/dev/null <"/proc/$pid/cmdline" | grep -qF -- "-s $dir/etc/cups-files.conf"; then
-        echo "$pid"
-    fi
-}
-
-# The pid in FILE if it still runs with MARK among its arguments (the pid may have been
-# reused), else nothing.
+# The pid in FILE if it still runs with MARK among its arguments, else nothing: the pid may
+# have been reused, and a process that has exited is no longer ours, even while it waits to be
+# reaped.
 own_pid() {
     local file=$1 mark=$2 pid
     [ -f "$file" ] || return 0
@@ -72,13 +61,20 @@ own_pid() {
     fi
 }
 
-# Ends the process recorded in FILE, if it is still the one started with MARK.
+# The pid of this instance's scheduler if it is still running, else nothing: it is ours only
+# while it runs our configuration.
+running_pid() {
+    own_pid "$1/scheduler.pid" "$1/etc/cups-files.conf"
+}
+
+# Ends the process recorded in FILE, if it is still the one started with MARK, waiting for it
+# up to TENTHS tenths of a second before killing it.
 stop_own() {
-    local file=$1 mark=$2 pid
+    local file=$1 mark=$2 tenths=${3:-50} pid
     pid=$(own_pid "$file" "$mark")
     if [ -n "$pid" ]; then
         kill -TERM "$pid" 2>/dev/null || true
-        for _ in $(seq 1 50); do
+        for _ in $(seq 1 "$tenths"); do
             [ -n "$(own_pid "$file" "$mark")" ] || break
             sleep 0.1
         done
@@ -88,24 +84,13 @@ stop_own() {
 }
 
 stop_instance() {
-    local dir=$1 pid name
+    local dir=$1 name
     for name in raster pdf; do
         stop_own "$dir/printers/$name.pid" "$dir/printers/$name"
     done
     stop_own "$dir/dbus.pid" "--config-file=$dir/dbus.conf"
-    pid=$(running_pid "$dir")
-    if [ -n "$pid" ]; then
-        kill -TERM "$pid" 2>/dev/null || true
-        # It stops its jobs first; that takes up to a few seconds. Once it has exited it is no
-        # longer ours, even while it waits to be reaped.
-        for _ in $(seq 1 100); do
-            [ -n "$(running_pid "$dir")" ] || break
-            sleep 0.1
-        done
-        if [ -n "$(running_pid "$dir")" ]; then
-            kill -KILL "$pid" 2>/dev/null || true
-        fi
-    fi
+    # The scheduler stops its jobs first; that takes up to a few seconds.
+    stop_own "$dir/scheduler.pid" "$dir/etc/cups-files.conf" 100
     rm -f "$dir/scheduler.pid" "$dir/env"
     if [ -f "$dir/socketdir" ]; then
         rm -rf -- "$(cat "$dir/socketdir")"
