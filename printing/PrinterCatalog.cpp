@@ -3,6 +3,7 @@
 #include "printing/PrinterCatalog.h"
 
 #include "formats/Error.h"
+#include "printing/CupsLibrary.h"
 #include "printing/PdfFilePrinter.h"
 
 #include <QTimer>
@@ -124,7 +125,15 @@ PageSetup PrinterCatalog::pageSetup() const
     const DestinationInfo* info = destination(m_current);
     if (!info)
         throw Error(QStringLiteral("The printer \"%1\" is not available.").arg(m_current));
-    return info->driver.pageSetup(chosenOptions(m_current));
+    const PrintOptions& chosen = chosenOptions(m_current);
+    // A queue without a driver prints on the paper chosen for it, by its standard name.
+    const QByteArray* media = info->hasDriver ? nullptr : findOption(chosen, "media");
+    if (media && cups().available()) {
+        if (const pwg_media_t* size = cups().pwgMediaForPWG(media->constData()))
+            return wholeSheet(QSizeF(size->width, size->length) * (72.0 / 2540), *media,
+                              DriverDescription::kFallbackResolution);
+    }
+    return info->driver.pageSetup(chosen);
 }
 
 } // namespace tessaroo

@@ -53,7 +53,7 @@ PrintOptions QtPrinter::jobOptions() const
     // The paper goes by its standard name alone; the resolution and quality as the dialog
     // chose them.
     for (const auto& [option, value] : m_catalog.chosenOptions(name)) {
-        if (option != "PageSize" && option != "PageRegion")
+        if (option != "PageSize" && option != "PageRegion" && option != "media")
             options.emplace_back(option, value);
     }
     // An instance's saved options go with the job, under those the job sets itself; its paper
@@ -160,8 +160,15 @@ void QtPrinter::takeDialogChoice(const PrintDialogChoice& choice)
         name = choice.queue;
     PrintOptions chosen;
     if (const DestinationInfo* info = m_catalog.destination(name)) {
-        if (const DriverPaper* paper = info->driver.paperOfSize(choice.paperPoints))
+        if (const DriverPaper* paper = info->driver.paperOfSize(choice.paperPoints)) {
             chosen.emplace_back("PageSize", paper->name);
+        } else if (!info->hasDriver && cups().available() && !choice.paperPoints.isEmpty()) {
+            // A queue without a driver takes any paper, by its standard name.
+            const QSizeF hundredthsMm = choice.paperPoints * (2540.0 / 72);
+            if (const pwg_media_t* media = cups().pwgMediaForSize(qRound(hundredthsMm.width()),
+                                                                  qRound(hundredthsMm.height())))
+                chosen.emplace_back("media", media->pwg);
+        }
         for (const auto& [option, value] : choice.options) {
             if (info->driver.setsResolution(option))
                 chosen.emplace_back(option, value);

@@ -21,6 +21,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPrintDialog>
+#include <QPrinter>
 #include <QProcess>
 #include <QTest>
 #include <QTimer>
@@ -115,6 +116,7 @@ private slots:
     void printsAtTheResolutionItShowsOnTheExactPixels();
     void printDialogChoiceReachesThePrinter_data();
     void printDialogChoiceReachesThePrinter();
+    void rawQueueTakesThePaperChosenInTheDialog();
     void refusedJobIsToldWithItsReason();
     void jobForAGonePrinterIsToldWaiting();
 
@@ -433,6 +435,30 @@ void PrinterKindsTest::printDialogChoiceReachesThePrinter()
         withinAPixel(received.picture, exact),
         qPrintable(
             QStringLiteral("printed at %1, exactly %2").arg(text(received.picture), text(exact))));
+}
+
+// A raw queue has no driver to list its papers: the paper chosen in the print dialog is its
+// sheet, edge to edge, and goes with the job by its standard name.
+void PrinterKindsTest::rawQueueTakesThePaperChosenInTheDialog()
+{
+    REQUIRE_PRINTERS();
+    const QString queue = qEnvironmentVariable("TESSAROO_TEST_RAW_QUEUE");
+    QtPrinter printer;
+    QVERIFY(findAndChoose(printer, queue));
+    QPrinter chosen(QPrinter::HighResolution);
+    chosen.setPrinterName(queue);
+    chosen.setPageSize(QPageSize(QPageSize::Letter));
+    printer.takeDialogChoice(dialogChoiceOf(chosen));
+    const DeviceCaps caps = printer.deviceCaps();
+    QCOMPARE(caps.logPixelsX, 300);
+    QCOMPARE(caps.paperSize, QSize(2550, 3300)); // 8.5 x 11 inches
+    QCOMPARE(QSize(caps.horzRes, caps.vertRes), QSize(2550, 3300));
+    const PrintOptions options = printer.jobOptions();
+    QVERIFY(!options.empty());
+    QCOMPARE(options.front(), (std::pair<QByteArray, QByteArray>("media", "na_letter_8.5x11in")));
+    QCOMPARE(std::count_if(options.begin(), options.end(),
+                           [](const auto& option) { return option.first == "media"; }),
+             1);
 }
 
 namespace {
