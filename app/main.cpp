@@ -13,15 +13,10 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     tessaroo::configureApplication();
     tessaroo::installFontSubstitutes();
-    tessaroo::QtPlatform platform;
-    tessaroo::setPlatform(&platform);
-    int result = 0;
-    {
-        tessaroo::Windows windows;
-        // Files named on the command line, as a file manager hands them over.
-        windows.mainWindow().start(QApplication::arguments().mid(1));
-        result = app.exec();
-    }
-    tessaroo::setPlatform(nullptr);
-    return result;
+    tessaroo::QtPrinter printer;
+    tessaroo::QtPlatform platform(printer);
+    tessaroo::Windows windows(platform, printer);
+    // Files named on the command line, as a file manager hands them over.
+    windows.mainWindow().start(QApplication::arguments().mid(1));
+    return app.exec();
 }

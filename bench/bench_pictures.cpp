@@ -149,6 +149,12 @@ struct Best
     double time() const { return best.innerSeconds >= 0 ? best.innerSeconds : best.seconds; }
 };
 
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -228,6 +234,20 @@ int main(int argc, char** argv)
         Best base;
         for (int i = 0; i < runs; ++i)
             base.add(runChild({self, "--child", "baseline"}));
+        // Ours and djpeg's on the same file, alternating. Both write new files: replacing the
+        // last run's output would add the freeing of up to 72 MB of cached file to the time.
+        const auto convertBoth = [&](const std::string& jpeg) {
+            Best ours, theirs;
+            const QString oursBmp = dir.filePath(QStringLiteral("ours.bmp"));
+            const QString theirsBmp = dir.filePath(QStringLiteral("djpeg.bmp"));
+            for (int i = 0; i < runs; ++i) {
+                QFile::remove(oursBmp);
+                QFile::remove(theirsBmp);
+                ours.add(runChild({self, "--child", "convert", jpeg, oursBmp.toStdString()}));
+                theirs.add(runChild({djpeg, "-bmp", "-outfile", theirsBmp.toStdString(), jpeg}));
+            }
+            return std::pair{ours, theirs};
+        };
         const struct
         {
             int width, height;
@@ -241,25 +261,54 @@ int main(int argc, char** argv)
                 const std::string jpeg = path(QStringLiteral("in.jpg"));
                 test::writeLargeJpeg(QString::fromStdString(jpeg), size.width, size.height,
                                      options);
-                Best ours, theirs;
-                // Both write new files: replacing the last run's output would add the freeing of
-                // up to 72 MB of cached file to the time measured.
-                const QString oursBmp = dir.filePath(QStringLiteral("ours.bmp"));
-                const QString theirsBmp = dir.filePath(QStringLiteral("djpeg.bmp"));
-                for (int i = 0; i < runs; ++i) {
-                    QFile::remove(oursBmp);
-                    QFile::remove(theirsBmp);
-                    ours.add(runChild(
-                        {self, "--child", "convert", jpeg, path(QStringLiteral("ours.bmp"))}));
-                    theirs.add(runChild(
-                        {djpeg, "-bmp", "-outfile", path(QStringLiteral("djpeg.bmp")), jpeg}));
-                }
+                const auto [ours, theirs] = convertBoth(jpeg);
                 std::printf("| %s | %s | %.3f | %.3f | %.2f | %.1f | %.1f | %.1f |\n", size.name,
                             subsampled ? "4:2:0" : "4:4:4", ours.time(), theirs.time(),
                             ours.time() / theirs.time(), ours.best.peakMb, theirs.best.peakMb,
                             base.best.peakMb);
                 std::fflush(stdout);
             }
+        }
+        // Photos that are not streamed: turned by their Exif orientation (a phone's portrait
+        // photo), or with an RGB profile, each decoded whole; a CMYK one with a profile is
+        // streamed through Little CMS.
+        const QByteArray adobe = readFile(QStringLiteral(
+            "/usr/share/color/icc/compatibleWithAdobeRGB1998.icc")); // icc-profiles-free
+        const QByteArray cmykProfile =
+            readFile(QStringLiteral("/usr/share/color/icc/ghostscript/ps_cmyk.icc"));
+        const struct
+        {
+            const char* name;
+            test::JpegOptions::Ink ink;
+            QByteArrayList markers; // APP1 Exif, or APP2 ICC pieces
+            int marker;
+        } photos[] = {
+            {"orientation 6", test::JpegOptions::Ink::None, {test::exifOrientation(6)}, 0xE1},
+            {"Adobe RGB profile", test::JpegOptions::Ink::None, test::iccProfileMarkers(adobe),
+             0xE2},
+            {"CMYK with profile", test::JpegOptions::Ink::AdobeCmyk,
+             test::iccProfileMarkers(cmykProfile), 0xE2},
+        };
+        for (const auto& photo : photos) {
+            test::JpegOptions options;
+            options.quality = 90;
+            options.subsample420 = photo.ink == test::JpegOptions::Ink::None;
+            options.ink = photo.ink;
+            const QString jpeg = dir.filePath(QStringLiteral("photo.jpg"));
+            test::writeLargeJpeg(jpeg, 6000, 4000, options);
+            QByteArray bytes = readFile(jpeg);
+            for (auto it = photo.markers.rbegin(); it != photo.markers.rend(); ++it)
+                bytes = test::withJpegMarker(bytes, photo.marker, *it);
+            QFile out(jpeg);
+            if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+                return 1;
+            out.close();
+            const auto [ours, theirs] = convertBoth(jpeg.toStdString());
+            std::printf("| 24 MP, %s | %s | %.3f | %.3f | %.2f | %.1f | %.1f | %.1f |\n",
+                        photo.name, options.subsample420 ? "4:2:0" : "4:4:4", ours.time(),
+                        theirs.time(), ours.time() / theirs.time(), ours.best.peakMb,
+                        theirs.best.peakMb, base.best.peakMb);
+            std::fflush(stdout);
         }
         std::printf("\nOur times are the conversion alone (load, decode, write, rename) measured "
                     "inside the child; djpeg's are its whole process. Best of %d runs each.\n",

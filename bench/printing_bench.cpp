@@ -4,14 +4,9 @@
 // size, beside a plain Qt reference drawing the same page with QPainter on QPdfWriter.
 //   printing_bench tessaroo|reference|reference-lossless FOLDER
 // Each mode runs in a process of its own, so that its peak memory is its own.
-#include "ScriptedPlatform.h"
-#include "model/Fonts.h"
-#include "printing/QtPrinter.h"
-#include "ui/MainWindow.h"
-#include "ui/Windows.h"
+#include "benchprinting.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -79,21 +74,9 @@ int main(int argc, char* argv[])
     qint64 elapsed = 0;
     long before = 0;
     if (mode == QLatin1String("tessaroo")) {
-        installFontSubstitutes();
-        ScriptedPlatform platform;
-        QtPrinter printer;
-        platform.usePrinter(&printer);
-        Windows windows;
-        MainWindow& f = windows.mainWindow();
-        // As after the first paint; the printers are read on a worker thread.
-        f.afterFirstPaint();
-        QDeadlineTimer patience(20000);
-        while (f.lookingForPrinters() && !patience.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        const int pdfIndex =
-            f.printerList->findText(QString::fromLatin1(QtPrinter::kPdfPrinterName));
-        f.printerList->setCurrentIndex(pdfIndex);
-        f.printerChosen();
+        bench::PdfPrinterWindows run;
+        ScriptedPlatform& platform = run.platform;
+        MainWindow& f = run.mainWindow();
         f.label().setSlotPicture(LabelModel::Cd, 1, loadPicture(picture1));
         f.label().setSlotFileName(LabelModel::Cd, 1, picture1);
         f.label().setSlotPicture(LabelModel::Cd, 2, loadPicture(picture2));

@@ -28,6 +28,17 @@ namespace {
 constexpr char kTempPrefix[] = ".tessaroo-";
 // A named temporary file untouched for this long belongs to a writer that has ended.
 constexpr time_t kStaleAfterSeconds = 60 * 60;
+// The symbolic links the system follows in one path (Linux's MAXSYMLINKS).
+constexpr int kMaxLinks = 40;
+
+// File systems without Unix permissions (FAT and exFAT on USB sticks, NTFS, SMB shares through
+// FUSE or the kernel) refuse to set a mode or an owner they cannot hold: FUSE file systems
+// with "Function not implemented", the kernel's with "Operation not permitted" or "not
+// supported". The file then has what the file system gives every file.
+bool permissionsNotHeld(int error)
+{
+    return error == ENOSYS || error == EPERM || error == EOPNOTSUPP || error == ENOTSUP;
+}
 
 bool anonymousTemporariesAllowed = true;
 
@@ -105,9 +116,10 @@ void setAnonymousTemporariesAllowed(bool allowed)
 QByteArray AtomicFile::finalTarget(const QByteArray& path) const
 {
     // Saving to a symbolic link replaces the file it leads to and keeps the link, as editors
-    // do; a link to a link is followed to the end.
+    // do; a link to a link is followed to the end, through as many links as the system
+    // follows when it opens a file (40 on Linux): one more is a loop.
     QByteArray current = path;
-    for (int hops = 0; hops < 40; ++hops) {
+    for (int links = 0; links <= kMaxLinks; ++links) {
         char buffer[PATH_MAX];
         const ssize_t length = ::readlink(current.constData(), buffer, sizeof buffer);
         if (length < 0) {
@@ -115,6 +127,8 @@ QByteArray AtomicFile::finalTarget(const QByteArray& path) const
                 return current; // not a link, or nothing there yet
             fail(errno);
         }
+        if (links == kMaxLinks)
+            break;
         if (size_t(length) == sizeof buffer)
             fail(ENAMETOOLONG);
         QByteArray next(buffer, length);
@@ -182,7 +196,7 @@ AtomicFile::AtomicFile(const QString& path) : m_path(path)
     if (replacing && ::fchown(m_fd, existing.st_uid, existing.st_gid) != 0)
         (void)::fchown(m_fd, uid_t(-1), existing.st_gid);
     const mode_t mode = replacing ? existing.st_mode & 0777 : newFileMode();
-    if (::fchmod(m_fd, mode) != 0) {
+    if (::fchmod(m_fd, mode) != 0 && !permissionsNotHeld(errno)) {
         const int error = errno;
         discard();
         fail(error);

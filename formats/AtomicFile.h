@@ -16,7 +16,9 @@ namespace tessaroo {
 // A symbolic link is written through: the file it leads to is replaced and the link stays.
 // A file the user may not write is refused, and so is anything that is not a plain file. A replaced
 // file keeps its owner where possible and its permissions, less the set-user-id, set-group-id and
-// sticky bits; a new one gets the usual permissions of new files. The temporary file is anonymous
+// sticky bits; a new one gets the usual permissions of new files. On a file system without Unix
+// permissions (FAT, exFAT, NTFS, SMB) the file has the mode and owner the file system gives it,
+// with the same promise of a whole file or none. The temporary file is anonymous
 // where the file system allows it (nothing is left if the program is killed); otherwise it is named
 // ".tessaroo-<process id>-<6 letters>", and such leftovers of ended writers are removed from
 // the folder the next time a file is written there.

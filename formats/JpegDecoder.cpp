@@ -2,6 +2,7 @@
 // A streaming JPEG decoder over libjpeg.
 #include "formats/JpegDecoder.h"
 
+#include "formats/ColourProfile.h"
 #include "formats/PictureFile.h"
 #include "formats/PictureLimits.h"
 
@@ -78,6 +79,8 @@ struct JpegDecoder::Context
     std::jmp_buf jump;
     char message[JMSG_LENGTH_MAX] = {};
     int code = 0;
+    int parameter = 0; // the number the message names (a precision, a marker)
+    JpegMarkers* markers = nullptr;
     // The work done so far and allowed (see kScanPasses).
     int lastScan = 0;
     qint64 blocksScanned = 0;
@@ -96,7 +99,20 @@ struct JpegDecoder::Context
         Context& ctx = of(cinfo);
         (*cinfo->err->format_message)(cinfo, ctx.message);
         ctx.code = cinfo->err->msg_code;
+        ctx.parameter = cinfo->err->msg_parm.i[0];
         std::longjmp(ctx.jump, 1);
+    }
+
+    // The markers that say how the picture is seen, read by JpegMarkers.
+    static boolean readApp1(j_decompress_ptr cinfo)
+    {
+        of(j_common_ptr(cinfo)).markers->readApp1(cinfo);
+        return TRUE;
+    }
+    static boolean readApp2(j_decompress_ptr cinfo)
+    {
+        of(j_common_ptr(cinfo)).markers->readApp2(cinfo);
+        return TRUE;
     }
     // Warnings (corrupt data, data that ends early) are not shown: what decodes is kept.
     static void outputMessage(j_common_ptr) {}
@@ -184,6 +200,7 @@ struct JpegDecoder::Context
 
 JpegDecoder::JpegDecoder() : m_ctx(std::make_unique<Context>())
 {
+    m_ctx->markers = &m_markers;
     create();
 }
 
@@ -203,6 +220,8 @@ void JpegDecoder::create()
         throw JpegError(QString::fromLatin1(ctx.message), ctx.code);
     }
     m_created = true;
+    jpeg_set_marker_processor(&ctx.cinfo, JPEG_APP0 + 1, &Context::readApp1);
+    jpeg_set_marker_processor(&ctx.cinfo, JPEG_APP0 + 2, &Context::readApp2);
     ctx.progress.progress_monitor = &Context::checkScans;
     ctx.cinfo.progress = &ctx.progress;
 }
@@ -236,7 +255,26 @@ void JpegDecoder::fail()
 {
     const QString message = QString::fromLatin1(m_ctx->message);
     const int code = m_ctx->code;
+    const int parameter = m_ctx->parameter;
+    const QString name = m_name.isEmpty() ? QStringLiteral("The picture")
+                                          : QLatin1Char('"') + m_name + QLatin1Char('"');
     close();
+    // JPEGs that libjpeg does not read, told as what they are: medical and scientific
+    // pictures with 12 bits a sample, lossless and hierarchical files.
+    if (code == JERR_BAD_PRECISION && (parameter == 12 || parameter == 16))
+        throw UnsupportedJpeg(QStringLiteral("%1 is a %2-bit JPEG, which this program cannot read.")
+                                  .arg(name)
+                                  .arg(parameter));
+    if (code == JERR_SOF_UNSUPPORTED) {
+        const bool lossless =
+            parameter == 0xc3 || parameter == 0xc7 || parameter == 0xcb || parameter == 0xcf;
+        const bool hierarchical =
+            parameter == 0xc5 || parameter == 0xc6 || parameter == 0xcd || parameter == 0xce;
+        if (lossless || hierarchical)
+            throw UnsupportedJpeg(QStringLiteral("%1 is a %2 JPEG, which this program cannot read.")
+                                      .arg(name, lossless ? QStringLiteral("lossless")
+                                                          : QStringLiteral("hierarchical")));
+    }
     throw JpegError(message, code);
 }
 
@@ -248,6 +286,8 @@ void JpegDecoder::close()
     m_file.reset();
     m_data.clear();
     m_cmykRow.clear();
+    m_markers.clear();
+    m_profileRows.reset();
     m_state = State::Empty;
 }
 
@@ -255,6 +295,7 @@ void JpegDecoder::openFile(const QString& path)
 {
     renew();
     m_file = std::make_unique<PictureFile>(path);
+    m_name = path;
     Context& ctx = *m_ctx;
     ctx.file = m_file.get();
     ctx.buffer.resize(kReadChunk);
@@ -271,6 +312,7 @@ void JpegDecoder::openFile(const QString& path)
 void JpegDecoder::openData(QByteArray data)
 {
     renew();
+    m_name.clear();
     m_data = std::move(data);
     // An empty source is refused by libjpeg with its own error, raised here.
     if (!protect([&] {
@@ -300,6 +342,25 @@ int JpegDecoder::width() const
 int JpegDecoder::height() const
 {
     return hasHeader() ? int(m_ctx->cinfo.image_height) : 0;
+}
+
+QSize JpegDecoder::uprightSize() const
+{
+    const QSize stored(width(), height());
+    return swapsSides(orientation()) ? stored.transposed() : stored;
+}
+
+bool JpegDecoder::hasRgbProfile() const
+{
+    const jpeg_decompress_struct& cinfo = m_ctx->cinfo;
+    return hasHeader() && cinfo.num_components == 3 &&
+           (cinfo.jpeg_color_space == JCS_YCbCr || cinfo.jpeg_color_space == JCS_RGB) &&
+           isConvertibleRgbProfile(m_markers.iccProfile());
+}
+
+bool JpegDecoder::needsWholePicture() const
+{
+    return orientation() != 1 || hasRgbProfile();
 }
 
 int JpegDecoder::outputWidth() const
@@ -390,6 +451,17 @@ void JpegDecoder::start(RowFormat format, QSize fill)
         fail();
     if (m_cmyk && format == RowFormat::Bgr24)
         m_cmykRow.assign(size_t(cinfo.output_width) * 4, 0);
+    // CMYK and grey pictures with a profile come out of the rows in sRGB already; without one
+    // they stay exactly as they always were.
+    const int rowBytes = format == RowFormat::Rgb32 ? 4 : 3;
+    const QByteArray profile = m_markers.iccProfile();
+    if (!profile.isEmpty() && m_cmyk)
+        m_profileRows = ProfileRows::create(
+            profile,
+            cinfo.saw_Adobe_marker ? ProfileRows::Input::InvertedCmyk : ProfileRows::Input::Cmyk,
+            rowBytes);
+    else if (!profile.isEmpty() && cinfo.jpeg_color_space == JCS_GRAYSCALE)
+        m_profileRows = ProfileRows::create(profile, ProfileRows::Input::Grey, rowBytes);
     m_state = State::Decoding;
 }
 
@@ -408,7 +480,9 @@ int JpegDecoder::readRows(unsigned char* const* rows, int count)
         unsigned char* buffer = m_cmykRow.data();
         if (!protect([&] { done = jpeg_read_scanlines(&cinfo, &buffer, 1); }))
             fail();
-        if (done == 1)
+        if (done == 1 && m_profileRows)
+            m_profileRows->convert(buffer, rows[0], int(cinfo.output_width));
+        else if (done == 1)
             cmykToRgb(buffer, rows[0], 3);
         return int(done);
     }
@@ -416,9 +490,12 @@ int JpegDecoder::readRows(unsigned char* const* rows, int count)
             done = jpeg_read_scanlines(&cinfo, const_cast<JSAMPARRAY>(rows), JDIMENSION(count));
         }))
         fail();
-    if (m_cmyk)
-        for (JDIMENSION row = 0; row < done; ++row)
+    for (JDIMENSION row = 0; row < done; ++row) {
+        if (m_profileRows)
+            m_profileRows->convert(rows[row], rows[row], int(cinfo.output_width));
+        else if (m_cmyk)
             cmykToRgb(rows[row], rows[row], 4);
+    }
     return int(done);
 }
 
@@ -455,6 +532,23 @@ void JpegDecoder::finish()
 
 QImage JpegDecoder::decodeImage(QSize fill)
 {
+    readHeader();
+    const int turn = orientation();
+    // The colour conversion, then the turn: a picture without a profile and upright keeps
+    // its decoded bytes exactly.
+    return uprightImage(decodeInSrgb(swapsSides(turn) ? fill.transposed() : fill), turn);
+}
+
+QImage JpegDecoder::decodeStoredImage()
+{
+    return decodeInSrgb(QSize());
+}
+
+QImage JpegDecoder::decodeInSrgb(QSize fill)
+{
+    readHeader();
+    const bool rgbProfile = hasRgbProfile();
+    const QByteArray profile = rgbProfile ? iccProfile() : QByteArray();
     start(RowFormat::Rgb32, fill);
     const int rowsWanted = outputHeight();
     QImage image = newRgb32Image(outputWidth(), rowsWanted);
@@ -476,6 +570,8 @@ QImage JpegDecoder::decodeImage(QSize fill)
             break;
     }
     finish();
+    if (rgbProfile)
+        convertToSrgb(image, profile);
     return image;
 }
 

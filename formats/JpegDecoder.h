@@ -4,6 +4,7 @@
 #pragma once
 
 #include "formats/Error.h"
+#include "formats/JpegMarkers.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -29,6 +30,16 @@ private:
     int m_code;
 };
 
+// A JPEG of a kind the decoder does not read at all (12-bit samples, lossless or
+// hierarchical coding), said in the program's words with the file's name.
+class UnsupportedJpeg : public Error
+{
+public:
+    using Error::Error;
+};
+
+class ProfileRows;
+
 class JpegDecoder
 {
 public:
@@ -48,11 +59,22 @@ public:
     void openData(QByteArray data);
 
     // Parses the header up to the first scan. Throws JpegError when the data is no JPEG or its
-    // header is damaged.
+    // header is damaged, UnsupportedJpeg when it is a JPEG of a kind the decoder cannot read.
     void readHeader();
     bool hasHeader() const { return m_state >= State::Header; }
+    // The size of the pixels as stored.
     int width() const;
     int height() const;
+    // What the header says beyond the size (see JpegMarkers.h), and the size of the picture as
+    // it is seen: turned as its Exif orientation says.
+    int orientation() const { return hasHeader() ? m_markers.orientation() : 1; }
+    QByteArray iccProfile() const { return hasHeader() ? m_markers.iccProfile() : QByteArray(); }
+    QSize uprightSize() const;
+    // Whether the picture as seen differs from the rows as decoded by more than a colour
+    // conversion of each row: it is turned, or its RGB profile is converted to sRGB, which
+    // decodeImage does on the whole picture. The rows themselves already come in sRGB for a
+    // CMYK or grey picture with a profile.
+    bool needsWholePicture() const;
 
     // Starts decoding with the decoder's default settings; the header is read first when it has
     // not been. The picture comes out at full size, or, when fill is given, at the smallest of
@@ -78,10 +100,14 @@ public:
     // Reads to the end of the data (errors past the last row no longer matter).
     void finish();
 
-    // The whole picture as a QImage::Format_RGB32, after checking the size against the
-    // program's picture limits; scaled as start() does when fill is given. Throws Error or
-    // JpegError.
+    // The whole picture as a QImage::Format_RGB32 as it is to be seen: upright as its Exif
+    // orientation says, in sRGB when it has a colour profile, after checking the size
+    // against the program's picture limits; scaled as start() does when fill (of the upright
+    // picture) is given. Throws Error, JpegError or UnsupportedJpeg.
     QImage decodeImage(QSize fill = QSize());
+    // The same at full size and not turned: the pixels as stored, in sRGB. The caller turns
+    // them as orientation() says (see UprightMap in JpegMarkers.h).
+    QImage decodeStoredImage();
 
     // The blocks that the scans read so far went over (each scan counts the blocks of its
     // components): the measure of work the decoder bounds.
@@ -97,6 +123,8 @@ private:
     void renew();
     void close();
     void cmykToRgb(const unsigned char* in, unsigned char* out, int outBytes) const;
+    bool hasRgbProfile() const;
+    QImage decodeInSrgb(QSize fill);
 
     std::unique_ptr<Context> m_ctx;
     bool m_created = false;
@@ -105,7 +133,10 @@ private:
     bool m_cmyk = false;
     QByteArray m_data;
     std::unique_ptr<PictureFile> m_file;
-    std::vector<unsigned char> m_cmykRow; // one CMYK row, when rows are wanted as BGR
+    QString m_name; // the file's name in messages, empty for data held in memory
+    JpegMarkers m_markers;
+    std::unique_ptr<ProfileRows> m_profileRows; // a CMYK or grey picture's rows into sRGB
+    std::vector<unsigned char> m_cmykRow;       // one CMYK row, when rows are wanted as BGR
 };
 
 } // namespace tessaroo

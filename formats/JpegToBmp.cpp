@@ -46,18 +46,31 @@ void JpegToBmp::load(const QString& jpegPath)
         m_decoder.readHeader();
 }
 
-void JpegToBmp::save(const QString& bmpPath)
+// The size of a 24-bit BMP file of the picture's size; throws Error when it is too large for
+// the format.
+qint64 bmpFileSize(int width, int height, qint64 stride)
 {
-    m_decoder.start(JpegDecoder::RowFormat::Bgr24);
-    const int width = m_decoder.width();
-    const int height = m_decoder.height();
-    checkPictureSize(width, height);
-    const qint64 stride = (qint64(width) * 3 + 3) / 4 * 4; // rows end on 4-byte boundaries
     const qint64 fileSize = kHeaderSize + stride * height;
     if (fileSize > 0xFFFFFFFFLL)
         throw Error(QStringLiteral("The picture is too large for a BMP file (%1 x %2 pixels).")
                         .arg(width)
                         .arg(height));
+    return fileSize;
+}
+
+void JpegToBmp::save(const QString& bmpPath)
+{
+    m_decoder.readHeader();
+    if (m_decoder.needsWholePicture()) {
+        saveWholePicture(bmpPath);
+        return;
+    }
+    m_decoder.start(JpegDecoder::RowFormat::Bgr24);
+    const int width = m_decoder.width();
+    const int height = m_decoder.height();
+    checkPictureSize(width, height);
+    const qint64 stride = (qint64(width) * 3 + 3) / 4 * 4; // rows end on 4-byte boundaries
+    const qint64 fileSize = bmpFileSize(width, height, stride);
 
     AtomicFile file(bmpPath);
     const std::vector<unsigned char> header = bmpHeader(width, height, fileSize);
@@ -85,6 +98,38 @@ void JpegToBmp::save(const QString& bmpPath)
         file.writeAt(offset, QByteArrayView(batch.data(), qsizetype(stride * count)));
     }
     m_decoder.finish();
+    file.commit();
+}
+
+// A picture to be turned, or converted to sRGB as a whole, is decoded whole as stored and
+// written upright from there, bottom row first: each row of the BMP gathers its pixels along
+// the stored picture as the orientation says, without a turned copy of the picture.
+void JpegToBmp::saveWholePicture(const QString& bmpPath)
+{
+    const int orientation = m_decoder.orientation();
+    const QImage stored = m_decoder.decodeStoredImage();
+    const UprightMap map(orientation, stored.size());
+    const int width = map.upright.width();
+    const int height = map.upright.height();
+    const qint64 stride = (qint64(width) * 3 + 3) / 4 * 4;
+    const qint64 fileSize = bmpFileSize(width, height, stride);
+    AtomicFile file(bmpPath);
+    const std::vector<unsigned char> header = bmpHeader(width, height, fileSize);
+    file.write(QByteArrayView(header.data(), qsizetype(header.size())));
+    const auto* pixels = reinterpret_cast<const QRgb*>(stored.constBits());
+    const qsizetype storedStride = stored.bytesPerLine() / 4;
+    const qsizetype step = map.alongRow.y() * storedStride + map.alongRow.x();
+    std::vector<unsigned char> row(size_t(stride), 0);
+    for (int y = height - 1; y >= 0; --y) {
+        const QPoint first = map.origin + y * map.alongColumn;
+        const QRgb* from = pixels + first.y() * storedStride + first.x();
+        for (int x = 0; x < width; ++x, from += step) {
+            row[size_t(3 * x)] = uchar(qBlue(*from));
+            row[size_t(3 * x + 1)] = uchar(qGreen(*from));
+            row[size_t(3 * x + 2)] = uchar(qRed(*from));
+        }
+        file.write(QByteArrayView(row.data(), qsizetype(stride)));
+    }
     file.commit();
 }
 

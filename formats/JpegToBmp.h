@@ -23,9 +23,15 @@ public:
     // temporary file beside bmpPath that then replaces it. Throws JpegError for a fatal
     // decoder error and Error when the file cannot be written; bmpPath is then untouched and
     // no temporary file is left.
+    //
+    // The BMP holds the picture as the slot shows it: upright as its Exif orientation says and
+    // in sRGB when it has a colour profile. An upright picture without a profile is streamed
+    // row by row; one to be turned or converted as a whole is decoded whole first.
     void save(const QString& bmpPath);
 
 private:
+    void saveWholePicture(const QString& bmpPath);
+
     JpegDecoder m_decoder;
 };
 

@@ -151,7 +151,7 @@ Picture loadPicture(const QString& path)
             JpegDecoder decoder;
             decoder.openFile(path);
             decoder.readHeader();
-            const QSize size(decoder.width(), decoder.height());
+            const QSize size = decoder.uprightSize();
             QImage shown = decoder.decodeImage(kJpegShownSize);
             if (shown.size() == size)
                 return Picture::fromImage(std::move(shown), Picture::Kind::Jpeg);
@@ -162,6 +162,8 @@ Picture loadPicture(const QString& path)
         const QByteArray data = file->readAll();
         file.reset();
         return decodePicture(*format, data);
+    } catch (const UnsupportedJpeg&) {
+        throw; // names the file already
     } catch (const Error& error) {
         throw Error(
             QStringLiteral("The picture \"%1\" cannot be loaded. %2").arg(path, error.message()));

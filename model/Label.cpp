@@ -267,8 +267,19 @@ void Label::convertPositions()
         if (text.isEmpty() || text == QLatin1String("-"))
             continue;
         const bool across = position == Entry::X1Cm || position == Entry::X2Cm;
-        setPositionPixels(position,
-                          tessaroo::positionPixels(across ? perCmX : perCmY, numberFromText(text)));
+        // The text may come from a parameter file rather than the keyboard: the message says
+        // which field holds it, as the user finds it under its picture's caption.
+        double cm = 0;
+        try {
+            cm = numberFromText(text);
+        } catch (const Error& error) {
+            const int picture = position == Entry::X1Cm || position == Entry::Y1Cm ? 1 : 2;
+            throw Error(QString::fromUtf8("Picture N°%1, %2 (cm): %3")
+                            .arg(picture)
+                            .arg(across ? QLatin1Char('X') : QLatin1Char('Y'))
+                            .arg(error.message()));
+        }
+        setPositionPixels(position, tessaroo::positionPixels(across ? perCmX : perCmY, cm));
     }
 }
 

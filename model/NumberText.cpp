@@ -55,11 +55,33 @@ std::optional<double> parseNumberText(QStringView text)
     return std::strtod(number.c_str(), nullptr);
 }
 
+namespace {
+
+// A text as a message quotes it: control characters (a binary file's zero bytes, which show
+// as nothing) written as their codes, and no more than a line of it.
+QString quoted(const QString& text)
+{
+    constexpr qsizetype kShown = 40;
+    QString shown;
+    for (qsizetype i = 0; i < text.size() && i < kShown; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < 0x20 || c == 0x7f)
+            shown += QStringLiteral("\\x%1").arg(int(c), 2, 16, QLatin1Char('0'));
+        else
+            shown += text[i];
+    }
+    if (text.size() > kShown)
+        shown += QChar(0x2026);
+    return QLatin1Char('\'') + shown + QLatin1Char('\'');
+}
+
+} // namespace
+
 double numberFromText(const QString& text)
 {
     if (auto value = parseNumberText(text))
         return *value;
-    throw Error(QStringLiteral("'%1' is not a valid number").arg(text));
+    throw Error(QStringLiteral("%1 is not a valid number").arg(quoted(text)));
 }
 
 std::optional<int> parseIntegerText(QStringView text)
@@ -88,7 +110,7 @@ std::optional<int> parseIntegerText(QStringView text)
 
 Error notAWholeNumber(const QString& text)
 {
-    return Error(QStringLiteral("'%1' is not a valid whole number").arg(text));
+    return Error(QStringLiteral("%1 is not a valid whole number").arg(quoted(text)));
 }
 
 int integerFromText(const QString& text)

@@ -75,6 +75,9 @@ private:
         const qint64 got = m_device.read(m_buffer.data(), qint64(m_buffer.size()));
         if (got < 0)
             throw Error(QStringLiteral("Cannot read the file. %1").arg(m_device.errorString()));
+        m_total += got;
+        if (m_total > kMaxParameterFileBytes)
+            throw Error(tooLargeForAParameterFile(QStringLiteral("The file"), m_total));
         m_next = 0;
         m_end = size_t(got);
         m_finished = got == 0;
@@ -85,10 +88,19 @@ private:
     std::vector<char> m_buffer;
     size_t m_next = 0;
     size_t m_end = 0;
+    qint64 m_total = 0; // bytes read so far
     bool m_finished = false;
 };
 
 } // namespace
+
+QString tooLargeForAParameterFile(const QString& name, qint64 bytes)
+{
+    return QStringLiteral("%1 is too large to be a parameter file (%2 MB or more; a parameter file "
+                          "holds a few hundred bytes).")
+        .arg(name)
+        .arg(bytes >> 20);
+}
 
 std::optional<ParameterRecord> readLastParameterRecord(QIODevice& device)
 {

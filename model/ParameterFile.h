@@ -22,6 +22,13 @@ inline const QString kParameterFileExtension = QStringLiteral(".clb");
 // model name is far shorter, so the rest of a longer line is skipped rather than kept.
 inline constexpr int kMaxParameterLineLength = 32767;
 
+// A parameter file holds a few hundred bytes; the reader stops at this many (a 20 GB file of
+// zeros took minutes to read through). Far more than the longest lines a record can hold.
+inline constexpr qint64 kMaxParameterFileBytes = qint64(16) << 20;
+
+// The message for a file (named as given: "The file", "\"a.clb\"") of at least that many bytes.
+QString tooLargeForAParameterFile(const QString& name, qint64 bytes);
+
 // Reads records of seven lines until the end of the data and returns the last one, or none
 // when the data holds no record at all (it is empty or begins with the byte 1A).
 //
@@ -29,7 +36,8 @@ inline constexpr int kMaxParameterLineLength = 32767;
 // anywhere else is text, so a file with LF-only line ends reads as one line); the byte 1A
 // ends the data; the end is tested only before each group of seven, so an incomplete last
 // group takes empty texts for its missing lines. The data is streamed: only the record being
-// read is held, whatever the size of the input. Throws Error when the device fails to read.
+// read is held. Throws Error when the device fails to read or holds more than
+// kMaxParameterFileBytes.
 std::optional<ParameterRecord> readLastParameterRecord(QIODevice& device);
 
 // The bytes of a parameter file holding the given lines: each in Latin-1 followed by CR LF.

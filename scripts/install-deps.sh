@@ -5,10 +5,10 @@ packages=(
     build-essential cmake ninja-build pkg-config ccache clang libclang-rt-14-dev
     qt6-base-dev qt6-svg-dev libgl-dev qt6-qpa-plugins qt6-image-formats-plugins
     libjpeg62-turbo-dev libjpeg-turbo-progs libdeflate-dev libcups2-dev libwmf-dev libemf-dev
-    libuemf-dev
+    libuemf-dev liblcms2-dev
     libgtest-dev googletest
     cups cups-client printer-driver-cups-pdf ghostscript poppler-utils procps strace
-    cups-ipp-utils dbus-daemon
+    cups-ipp-utils dbus-daemon fusefat dosfstools
     xvfb xauth openbox x11-utils fonts-dejavu-core fonts-liberation2
     shared-mime-info desktop-file-utils xdg-utils libfile-mimeinfo-perl
 )

@@ -11,7 +11,8 @@
 
 namespace tessaroo {
 
-AppWindow::AppWindow(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags)
+AppWindow::AppWindow(Platform& platform, QWidget* parent, Qt::WindowFlags flags)
+    : QWidget(parent, flags), m_platform(platform)
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
     QFont font(QStringLiteral("MS Sans Serif"));
@@ -85,7 +86,7 @@ void AppWindow::requestClose()
         return;
     m_closing = true;
     bool allowed = true;
-    runHandler([&] { allowed = canClose(); });
+    platform().run([&] { allowed = canClose(); });
     if (allowed)
         hide();
     m_closing = false;

@@ -7,11 +7,17 @@
 
 namespace tessaroo {
 
+class Platform;
+
 class AppWindow : public QWidget
 {
     Q_OBJECT
 public:
-    explicit AppWindow(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::Window);
+    // The window's dialogs, messages and handlers go through the platform.
+    explicit AppWindow(Platform& platform, QWidget* parent = nullptr,
+                       Qt::WindowFlags flags = Qt::Window);
+
+    Platform& platform() const { return m_platform; }
 
     // Fixes the window's client area.
     void setClientSize(int width, int height);
@@ -36,6 +42,7 @@ protected:
 private:
     void fitToOuterSize();
 
+    Platform& m_platform;
     bool m_closing = false;
     QSize m_outerSize; // invalid unless setOuterSize chose one
     bool m_watchingFrame = false;

@@ -25,9 +25,10 @@ QString standardText(QDialogButtonBox::StandardButton which)
 
 } // namespace
 
-CalibrateDialog::CalibrateDialog(QWidget* parent)
-    : AppWindow(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
-                            Qt::WindowTitleHint)
+CalibrateDialog::CalibrateDialog(Platform& platform, QWidget* parent)
+    : AppWindow(platform, parent,
+                Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                    Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("CalibrateDialog"));
     setWindowTitle(QStringLiteral("Calibrate"));

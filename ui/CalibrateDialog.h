@@ -16,7 +16,7 @@ class CalibrateDialog : public AppWindow
 {
     Q_OBJECT
 public:
-    explicit CalibrateDialog(QWidget* parent = nullptr);
+    explicit CalibrateDialog(Platform& platform, QWidget* parent = nullptr);
 
     BevelPanel* printerIconPanel;
     PictureView* printerIcon;

@@ -11,13 +11,14 @@
 
 namespace tessaroo {
 
-ReportingLineEdit::ReportingLineEdit(QWidget* parent) : QLineEdit(parent)
+ReportingLineEdit::ReportingLineEdit(Platform& platform, QWidget* parent)
+    : QLineEdit(parent), m_platform(platform)
 {
     // Typed and pasted changes come as textEdited; changes made by the program go through
     // setText() below, which runs the handler itself.
     connect(this, &QLineEdit::textEdited, this, [this] {
         if (onChange)
-            runHandler(onChange);
+            m_platform.run(onChange);
     });
 }
 
@@ -42,7 +43,7 @@ void ReportingLineEdit::keyPressEvent(QKeyEvent* event)
         return;
     }
     QChar ch = typed.at(0);
-    runHandler([&] { onKeyPress(ch); });
+    m_platform.run([&] { onKeyPress(ch); });
     if (ch.unicode() == 0) {
         event->accept();
         return;
@@ -215,7 +216,8 @@ void RefreshingComboBox::paintEvent(QPaintEvent* event)
     initStyleOption(&option);
     painter.drawComplexControl(QStyle::CC_ComboBox, option);
     const int room =
-        style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this)
+        style()
+            ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this)
             .width() -
         2;
     // The narrow face the figure fields use, at the box's size and down to 8 pixels.

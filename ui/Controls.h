@@ -18,11 +18,14 @@ class QPainter;
 
 namespace tessaroo {
 
+class Platform;
+
 class ReportingLineEdit : public QLineEdit
 {
     Q_OBJECT
 public:
-    explicit ReportingLineEdit(QWidget* parent = nullptr);
+    // Errors of typed changes go to the platform's error report.
+    explicit ReportingLineEdit(Platform& platform, QWidget* parent = nullptr);
 
     // Runs after every change of the text: typed, pasted or set by the program. An error it
     // raises reaches the code that changed the text (for typed changes, the error report).
@@ -37,6 +40,9 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    Platform& m_platform;
 };
 
 // A drop-down list that tells before it opens, so that its items can be brought up to date.

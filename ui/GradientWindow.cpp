@@ -62,9 +62,10 @@ QFrame* separator(QWidget* parent, const char* name, int left)
 
 } // namespace
 
-GradientWindow::GradientWindow(Label& label, QWidget* parent)
-    : AppWindow(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                            Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint),
+GradientWindow::GradientWindow(Label& label, Platform& platform, QWidget* parent)
+    : AppWindow(platform, parent,
+                Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint),
       m_label(label)
 {
     setObjectName(QStringLiteral("GradientWindow"));
@@ -124,7 +125,7 @@ GradientWindow::GradientWindow(Label& label, QWidget* parent)
         {closeButton, &GradientWindow::closeGradient}};
     for (const auto& [button, handler] : handlers)
         connect(button, &QToolButton::clicked, this, guarded(this, handler));
-    runHandler([this] { resetColors(); });
+    platform.run([this] { resetColors(); });
 }
 
 void GradientWindow::resetColors()
@@ -157,7 +158,7 @@ void GradientWindow::chooseLastColor()
 
 void GradientWindow::updateGradient()
 {
-    WaitCursor wait;
+    WaitCursor wait(platform());
     gradientView->setPicture(Picture::fromImage(drawGradient(firstColor.rgb(), lastColor.rgb())));
 }
 
@@ -173,7 +174,7 @@ void GradientWindow::applyTo(const QString& fileName, int picture)
     const QImage gradient = gradientView->picture().image();
     const QString path = m_label.programDir() + fileName;
     {
-        WaitCursor wait;
+        WaitCursor wait(platform());
         writeBmpFile(path, gradient); // on failure the slot and this window stay as they are
     }
     m_label.setSlot(LabelModel::Cd, picture, {path, Picture::fromImage(gradient)});

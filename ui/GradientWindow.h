@@ -18,7 +18,7 @@ class GradientWindow : public AppWindow
 public:
     // The gradient goes into the label's current "CD" picture, its file into the program's
     // folder.
-    explicit GradientWindow(Label& label, QWidget* parent = nullptr);
+    GradientWindow(Label& label, Platform& platform, QWidget* parent = nullptr);
 
     BevelPanel* toolbar;          // toolbar
     BevelPanel* firstColorSwatch; // first-colour swatch

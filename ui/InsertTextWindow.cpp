@@ -39,10 +39,10 @@ QString importedText(const QByteArray& bytes)
 
 } // namespace
 
-InsertTextWindow::InsertTextWindow(TextEditorWindow& editor)
-    : AppWindow(&editor, Qt::Window | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
-                             Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint |
-                             Qt::WindowCloseButtonHint),
+InsertTextWindow::InsertTextWindow(TextEditorWindow& editor, Platform& platform)
+    : AppWindow(platform, &editor,
+                Qt::Window | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
+                    Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       m_editor(editor)
 {
     setObjectName(QStringLiteral("InsertTextWindow"));
@@ -92,7 +92,7 @@ InsertTextWindow::InsertTextWindow(TextEditorWindow& editor)
 bool InsertTextWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == bodyBox->viewport() && event->type() == QEvent::MouseButtonPress)
-        runHandler([this] { bodyBoxPressed(); });
+        platform().run([this] { bodyBoxPressed(); });
     return AppWindow::eventFilter(watched, event);
 }
 

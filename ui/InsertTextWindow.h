@@ -19,7 +19,7 @@ class InsertTextWindow : public AppWindow
 public:
     // The window belongs to the editor window, so that it stays usable while the editor is
     // shown modally; Apply draws the text there.
-    explicit InsertTextWindow(TextEditorWindow& editor);
+    InsertTextWindow(TextEditorWindow& editor, Platform& platform);
 
     QPlainTextEdit* bodyBox;
     BevelPanel* buttonBar;

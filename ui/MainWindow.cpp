@@ -33,8 +33,10 @@ const QRect dragStrip(582, 1, 31, 495);
 
 } // namespace
 
-MainWindow::MainWindow(Label& label, Windows& windows, QWidget* parent)
-    : AppWindow(parent, Qt::Window | Qt::FramelessWindowHint), m_label(label), m_windows(windows)
+MainWindow::MainWindow(Label& label, Windows& windows, Platform& platform, Printer& printer,
+                       QWidget* parent)
+    : AppWindow(platform, parent, Qt::Window | Qt::FramelessWindowHint), m_label(label),
+      m_windows(windows), m_printer(printer)
 {
     setObjectName(QStringLiteral("MainWindow"));
     // The caption is never visible: the window has no title bar; the task bar shows the
@@ -45,7 +47,7 @@ MainWindow::MainWindow(Label& label, Windows& windows, QWidget* parent)
     bindFields();
     connectCommands();
     acceptFileDrops();
-    runHandler([this] { initialize(); });
+    platform.run([this] { initialize(); });
 }
 
 ReportingLineEdit* MainWindow::entryField(Label::Entry entry) const
@@ -117,7 +119,7 @@ void MainWindow::bindFields()
         pixelsField(position)->QLineEdit::setText(pixels ? QString::number(*pixels) : QString());
     });
     m_label.watchSettings([this] { showSettings(); });
-    m_label.tellWith([](const QString& text) { platform().showMessage(text); });
+    m_label.tellWith([this](const QString& text) { platform().showMessage(text); });
     printedWidthField->onKeyPress = sizeKeyFilter;
     printedHeightField->onKeyPress = sizeKeyFilter;
     for (ReportingLineEdit* position : {x1CmField, y1CmField, x2CmField, y2CmField})
@@ -168,21 +170,22 @@ void MainWindow::connectCommands()
     for (const auto& [button, command] : buttons)
         connect(button, &QToolButton::clicked, this, guarded(this, command));
     connect(picture1Button, &QToolButton::clicked, this,
-            [this] { runHandler([this] { showPicture(1); }); });
+            [this] { platform().run([this] { showPicture(1); }); });
     connect(picture2Button, &QToolButton::clicked, this,
-            [this] { runHandler([this] { showPicture(2); }); });
+            [this] { platform().run([this] { showPicture(2); }); });
     connect(modelList, &QComboBox::activated, this,
-            [this](int index) { runHandler([&] { chooseModel(LabelModel(index)); }); });
+            [this](int index) { platform().run([&] { chooseModel(LabelModel(index)); }); });
     connect(printerList, &QComboBox::activated, this, guarded(this, &MainWindow::printerChosen));
     printerList->onPopup = [this] { refreshPrinters(); };
     // A job that the printer refuses, or that waits for a printer that cannot be reached, is
     // told when the printer learns it, after "Print now" has returned.
-    connect(&platform().printer(), &Printer::jobProblem, this,
-            [](const QString& message) { runHandler([&] { platform().showMessage(message); }); });
+    connect(&m_printer, &Printer::jobProblem, this, [this](const QString& message) {
+        platform().run([&] { platform().showMessage(message); });
+    });
     for (const SlotRow& row : slotTable()) {
         connect(slotView(row.model, row.picture), &PictureView::clicked, this,
                 [this, model = row.model, picture = row.picture] {
-                    runHandler([&] { loadPicture(model, picture); });
+                    platform().run([&] { loadPicture(model, picture); });
                 });
     }
 }
@@ -226,9 +229,9 @@ void MainWindow::startLookingForPrinters()
         return;
     m_searchStarted = true;
     QPointer<MainWindow> self(this);
-    platform().printer().findPrinters([self] {
+    m_printer.findPrinters([self] {
         if (self)
-            runHandler([&] { self->printersFound(); });
+            self->platform().run([&] { self->printersFound(); });
     });
 }
 
@@ -236,7 +239,7 @@ void MainWindow::printersFound()
 {
     m_lookingForPrinters = false;
     printerList->setPlaceholderText(QString());
-    Printer& printer = platform().printer();
+    Printer& printer = m_printer;
     const QStringList names = printer.printers();
     printerList->clear();
     printerList->addItems(names);
@@ -244,7 +247,7 @@ void MainWindow::printersFound()
         platform().showMessage(QStringLiteral("Printers not found!"));
     } else {
         printerList->setCurrentIndex(printer.printerIndex());
-        runHandler([this] { useCurrentPrinter(); });
+        platform().run([this] { useCurrentPrinter(); });
     }
     // Files handed over at start waited for the printer: a parameter file's positions are
     // converted for it, and its printed size is not replaced by the printer's answer.
@@ -260,15 +263,15 @@ void MainWindow::refreshPrinters()
         return;
     }
     QPointer<MainWindow> self(this);
-    platform().printer().findPrinters([self] {
+    m_printer.findPrinters([self] {
         if (self)
-            runHandler([&] { self->printersRefreshed(); });
+            self->platform().run([&] { self->printersRefreshed(); });
     });
 }
 
 void MainWindow::printersRefreshed()
 {
-    Printer& printer = platform().printer();
+    Printer& printer = m_printer;
     const QStringList names = printer.printers();
     QStringList shown;
     for (int i = 0; i < printerList->count(); ++i)

@@ -14,14 +14,17 @@
 
 namespace tessaroo {
 
+class Printer;
 class Windows;
 
 class MainWindow : public AppWindow
 {
     Q_OBJECT
 public:
-    // The window shows and edits the label; the other windows it opens come from windows.
-    MainWindow(Label& label, Windows& windows, QWidget* parent = nullptr);
+    // The window shows and edits the label; the other windows it opens come from windows; it
+    // prints on the printer.
+    MainWindow(Label& label, Windows& windows, Platform& platform, Printer& printer,
+               QWidget* parent = nullptr);
 
     Label& label() { return m_label; }
 
@@ -155,6 +158,7 @@ private:
 
     Label& m_label;
     Windows& m_windows;
+    Printer& m_printer;
     // While the window follows the mouse itself (no window manager to move it): the press
     // point relative to the window's corner.
     std::optional<QPoint> m_dragOffset;

@@ -31,7 +31,7 @@ void MainWindow::print()
     wait.centerOnScreen();
     wait.show();
     wait.repaint();
-    Printer& printer = platform().printer();
+    Printer& printer = m_printer;
     try {
         // The places are checked before any job begins; a position never converted is told
         // once the job has begun, as the page is composed.
@@ -43,7 +43,7 @@ void MainWindow::print()
         // dialog, which comes first.
         std::optional<WaitCursor> busy;
         printPage(printer, [&] {
-            busy.emplace();
+            busy.emplace(platform());
             page = composePage(m_label, places, PageContent::Pictures);
             return page;
         });
@@ -65,14 +65,14 @@ void MainWindow::printCalibration()
     const PagePlaces places = placePictures(m_label, printedSize(m_label));
     CalibrateDialog& dialog = m_windows.calibrateDialog();
     dialog.showModal();
-    Printer& printer = platform().printer();
+    Printer& printer = m_printer;
     printer.setTitle(kJobTitle);
     platform().processMessages();
     if (!dialog.confirmed)
         return;
     std::optional<WaitCursor> busy;
     printPage(printer, [&] {
-        busy.emplace();
+        busy.emplace(platform());
         return composePage(m_label, places, PageContent::CalibrationFrames);
     });
 }
@@ -118,7 +118,7 @@ void MainWindow::convertJpegToBmp()
     }
     // The header is read now: a file that is no JPEG fails before the save dialog.
     {
-        WaitCursor wait;
+        WaitCursor wait(platform());
         converter.load(*jpegPath);
     }
 
@@ -129,7 +129,7 @@ void MainWindow::convertJpegToBmp()
     const std::optional<QString> bmpPath = platform().fileDialog(save);
     if (!bmpPath)
         return;
-    WaitCursor wait;
+    WaitCursor wait(platform());
     converter.save(bmpFileName(*bmpPath));
 }
 

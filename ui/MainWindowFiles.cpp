@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace tessaroo {
 
@@ -26,6 +27,23 @@ bool isParameterFile(const QString& path)
 bool isPictureFile(const QString& path)
 {
     return pictureFormatOfSuffix(QFileInfo(path).suffix()).has_value();
+}
+
+// "A label holds two pictures: "c" is not loaded." or, for more, ""c", "d" and "e" are not
+// loaded.", the first few named and the others counted.
+QString notLoadedMessage(const QStringList& left)
+{
+    constexpr qsizetype kNamed = 5;
+    QStringList names;
+    for (qsizetype i = 0; i < left.size() && i < kNamed; ++i)
+        names << QLatin1Char('"') + left[i] + QLatin1Char('"');
+    if (left.size() > kNamed)
+        names << QStringLiteral("%1 more").arg(left.size() - kNamed);
+    const QString last = names.takeLast();
+    const QString listed =
+        names.isEmpty() ? last : names.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+    return QStringLiteral("A label holds two pictures: %1 %2 not loaded.")
+        .arg(listed, left.size() == 1 ? QStringLiteral("is") : QStringLiteral("are"));
 }
 
 } // namespace
@@ -57,19 +75,16 @@ void MainWindow::openFiles(const QStringList& paths)
     QStringList pictures;
     for (const QString& path : absolute) {
         if (isParameterFile(path))
-            runHandler([&] { openParametersFile(path); });
+            platform().run([&] { openParametersFile(path); });
         else
             pictures << path;
     }
     // The parameter file may have chosen the model the pictures are meant for.
-    for (qsizetype i = 0; i < pictures.size(); ++i) {
-        runHandler([&] {
-            if (i >= 2)
-                throw Error(QStringLiteral("A label holds two pictures: \"%1\" is not loaded.")
-                                .arg(pictures[i]));
-            loadPictureFile(m_label.model(), int(i) + 1, pictures[i]);
-        });
-    }
+    for (qsizetype i = 0; i < std::min<qsizetype>(pictures.size(), 2); ++i)
+        platform().run([&] { loadPictureFile(m_label.model(), int(i) + 1, pictures[i]); });
+    // The pictures beyond two are named in one message, however many there are.
+    if (pictures.size() > 2)
+        platform().run([&] { throw Error(notLoadedMessage(pictures.mid(2))); });
 }
 
 void MainWindow::acceptFileDrops()
@@ -100,7 +115,7 @@ void MainWindow::fileDropped(const QString& path, QPoint at)
     if (isParameterFile(path))
         openFiles({path});
     else
-        runHandler([&] { loadPictureFile(m_label.model(), m_label.currentPicture(), path); });
+        platform().run([&] { loadPictureFile(m_label.model(), m_label.currentPicture(), path); });
 }
 
 } // namespace tessaroo

@@ -26,13 +26,12 @@ PrinterPage printerPageOf(const DeviceCaps& caps)
 
 void MainWindow::useCurrentPrinter()
 {
-    m_label.usePrinter(printerList->currentText(),
-                       printerPageOf(platform().printer().deviceCaps()));
+    m_label.usePrinter(printerList->currentText(), printerPageOf(m_printer.deviceCaps()));
 }
 
 void MainWindow::printerChosen()
 {
-    platform().printer().setPrinterIndex(printerList->currentIndex());
+    m_printer.setPrinterIndex(printerList->currentIndex());
     useCurrentPrinter();
 }
 

@@ -88,10 +88,10 @@ FlatButton* makeButton(QWidget* parent, const char* name, QRect place, const cha
     return b;
 }
 
-ReportingLineEdit* makeField(QWidget* parent, const char* name, QRect place, const QColor& color,
-                             bool readOnly, const char* hint)
+ReportingLineEdit* makeField(Platform& platform, QWidget* parent, const char* name, QRect place,
+                             const QColor& color, bool readOnly, const char* hint)
 {
-    auto* e = new ReportingLineEdit(parent);
+    auto* e = new ReportingLineEdit(platform, parent);
     e->setGeometry(place);
     e->setObjectName(QLatin1String(name));
     e->setReadOnly(readOnly);
@@ -223,8 +223,8 @@ void MainWindow::buildSettings()
     };
     const auto makeFields = [this](const auto& table) {
         for (const Field& f : table)
-            *f.field = makeField(settingsPanel, f.name, f.place, f.input ? kYellow : kAqua,
-                                 !f.input, f.hint);
+            *f.field = makeField(platform(), settingsPanel, f.name, f.place,
+                                 f.input ? kYellow : kAqua, !f.input, f.hint);
     };
     makeFields(sizes);
 

@@ -71,7 +71,7 @@ void MainWindow::loadPictureFile(LabelModel model, int picture, const QString& p
 {
     // The slot keeps its picture and file name unless the new picture loads completely: a
     // failure throws here, before either is touched.
-    WaitCursor wait;
+    WaitCursor wait(platform());
     Picture loaded = tessaroo::loadPicture(path);
     m_label.setSlot(model, picture, {path, std::move(loaded)});
 }

@@ -2,6 +2,7 @@
 // The dialog that lists and opens parameter files.
 #include "ui/OpenParametersDialog.h"
 
+#include "formats/Error.h"
 #include "model/Label.h"
 #include "model/LabelGeometry.h"
 #include "model/ParameterFile.h"
@@ -15,8 +16,9 @@
 
 namespace tessaroo {
 
-OpenParametersDialog::OpenParametersDialog(Label& label, QWidget* parent)
-    : AppWindow(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_label(label)
+OpenParametersDialog::OpenParametersDialog(Label& label, Platform& platform, QWidget* parent)
+    : AppWindow(platform, parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      m_label(label)
 {
     setObjectName(QStringLiteral("OpenParametersDialog"));
     setWindowTitle(QStringLiteral("Open as ..."));
@@ -49,7 +51,7 @@ OpenParametersDialog::OpenParametersDialog(Label& label, QWidget* parent)
             guarded(this, &OpenParametersDialog::openSelectedFile));
     connect(cancelButton, &QPushButton::clicked, this,
             guarded(this, &OpenParametersDialog::cancel));
-    runHandler([this] { initialize(); });
+    platform.run([this] { initialize(); });
 }
 
 void OpenParametersDialog::initialize()
@@ -78,6 +80,10 @@ bool OpenParametersDialog::openFile(const QString& path)
                                                  "effac\u00e9."));
         return false;
     }
+    // Refused before a byte is read: a file of gigabytes would be read to its end.
+    if (file.size() > kMaxParameterFileBytes)
+        throw Error(
+            tooLargeForAParameterFile(QLatin1Char('"') + path + QLatin1Char('"'), file.size()));
     if (auto record = readLastParameterRecord(file))
         lastRecord = std::move(*record);
     file.close();
@@ -87,7 +93,8 @@ bool OpenParametersDialog::openFile(const QString& path)
 
 void OpenParametersDialog::applyRecord()
 {
-    m_label.applyRecord(lastRecord, runHandler);
+    m_label.applyRecord(lastRecord,
+                        [this](const std::function<void()>& step) { platform().run(step); });
 }
 
 void OpenParametersDialog::cancel()

@@ -19,7 +19,7 @@ class OpenParametersDialog : public AppWindow
     Q_OBJECT
 public:
     // The dialog lists the program's folder and applies the record read to the label.
-    explicit OpenParametersDialog(Label& label, QWidget* parent = nullptr);
+    OpenParametersDialog(Label& label, Platform& platform, QWidget* parent = nullptr);
 
     PictureView* diskView;     // decorative: a diskette
     QLabel* descriptionLabel;  // what the dialog does

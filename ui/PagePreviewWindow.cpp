@@ -103,8 +103,8 @@ void SheetView::wheelEvent(QWheelEvent* event)
     event->accept();
 }
 
-PagePreviewWindow::PagePreviewWindow(Label& label, QWidget* parent)
-    : AppWindow(parent), m_label(label)
+PagePreviewWindow::PagePreviewWindow(Label& label, Platform& platform, QWidget* parent)
+    : AppWindow(platform, parent), m_label(label)
 {
     setObjectName(QStringLiteral("pagePreviewWindow"));
     setWindowTitle(QStringLiteral("Page preview"));

@@ -42,7 +42,7 @@ class PagePreviewWindow : public AppWindow
 {
     Q_OBJECT
 public:
-    explicit PagePreviewWindow(Label& label, QWidget* parent = nullptr);
+    PagePreviewWindow(Label& label, Platform& platform, QWidget* parent = nullptr);
 
     QRadioButton* labelChoice;       // "Label": the pictures as "Print now" puts them
     QRadioButton* calibrationChoice; // "Calibration frames"

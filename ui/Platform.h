@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Every modal interaction of the program (message boxes, the error report, the common
-// dialogs, modal windows) and the printer object, behind one interface so that tests can
-// script them and run whole handlers headless.
+// dialogs, modal windows) behind one interface, so that tests can script them and run whole
+// handlers headless. The owner of the windows hands each window the platform it uses.
 #pragma once
 
 #include "printing/FileChooser.h"
@@ -16,8 +16,6 @@ class QWidget;
 
 namespace tessaroo {
 
-class Printer;
-
 class Platform : public FileChooser
 {
 public:
@@ -30,8 +28,8 @@ public:
 
     // The common dialogs. An empty optional means the user cancelled.
     std::optional<QString> fileDialog(const FileDialogRequest& request) override = 0;
-    // The system print dialog for the current printer; on confirmation the printer and the
-    // settings chosen in it become the printer object's current ones.
+    // The system print dialog for the program's current printer; on confirmation the printer
+    // and the settings chosen in it become the printer object's current ones.
     virtual bool printDialog() = 0;
     virtual std::optional<QColor> colorDialog(const QColor& initial) = 0;
 
@@ -46,12 +44,10 @@ public:
     virtual void beginWaitCursor() = 0;
     virtual void endWaitCursor() = 0;
 
-    virtual Printer& printer() = 0;
+    // Runs one handler as the application would: an Error escaping it is shown through the
+    // error report, an Abort ends it silently, and the program goes on.
+    void run(const std::function<void()>& handler);
 };
-
-// The platform in use. The program installs the Qt platform at start; tests install a double.
-Platform& platform();
-void setPlatform(Platform* platform);
 
 // Shows the wait cursor for the life of the object. An error thrown through it takes the
 // cursor away before it is reported; a message shown in its scope needs end() first, so that
@@ -59,7 +55,7 @@ void setPlatform(Platform* platform);
 class WaitCursor
 {
 public:
-    WaitCursor() { platform().beginWaitCursor(); }
+    explicit WaitCursor(Platform& platform) : m_platform(platform) { m_platform.beginWaitCursor(); }
     ~WaitCursor() { end(); }
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;
@@ -68,22 +64,20 @@ public:
     {
         if (m_on) {
             m_on = false;
-            platform().endWaitCursor();
+            m_platform.endWaitCursor();
         }
     }
 
 private:
+    Platform& m_platform;
     bool m_on = true;
 };
 
-// Runs one handler as the application would: an Error escaping it is shown through the
-// error report, an Abort ends it silently, and the program goes on.
-void runHandler(const std::function<void()>& handler);
-
-// Wraps a member handler for connect(): guarded(this, &MainWindow::print).
+// Wraps a member handler of a window for connect(), run through the window's platform:
+// guarded(this, &MainWindow::print).
 template <class Obj> auto guarded(Obj* object, void (Obj::*handler)())
 {
-    return [object, handler] { runHandler([&] { (object->*handler)(); }); };
+    return [object, handler] { object->platform().run([&] { (object->*handler)(); }); };
 }
 
 } // namespace tessaroo

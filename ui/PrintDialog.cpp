@@ -36,12 +36,12 @@ PrintDialogChoice dialogChoiceOf(QPrinter& printer)
     return choice;
 }
 
-bool runPrintDialog(QtPrinter& printer, QWidget* parent)
+bool runPrintDialog(QtPrinter& printer, Platform& platform, QWidget* parent)
 {
     PrintDialogSetup setup;
     {
         // Asking the print system whether it answers may take a few seconds.
-        WaitCursor busy;
+        WaitCursor busy(platform);
         setup = printer.dialogSetup();
     }
     QPrinter qtPrinter(QPrinter::HighResolution);

@@ -11,8 +11,9 @@
 
 namespace tessaroo {
 
-PrintWaitWindow::PrintWaitWindow(QWidget* parent)
-    : AppWindow(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+PrintWaitWindow::PrintWaitWindow(Platform& platform, Printer& printer, QWidget* parent)
+    : AppWindow(platform, parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      m_printer(printer)
 {
     setObjectName(QStringLiteral("PrintWaitWindow"));
     setWindowTitle(QStringLiteral("Printing ..."));
@@ -33,7 +34,7 @@ PrintWaitWindow::PrintWaitWindow(QWidget* parent)
 
 void PrintWaitWindow::hideWhenIdle()
 {
-    if (!platform().printer().printing())
+    if (!m_printer.printing())
         hide();
 }
 

@@ -13,12 +13,14 @@ namespace tessaroo {
 
 class PictureView;
 class BevelPanel;
+class Printer;
 
 class PrintWaitWindow : public AppWindow
 {
     Q_OBJECT
 public:
-    explicit PrintWaitWindow(QWidget* parent = nullptr);
+    // The window watches the printer's jobs.
+    PrintWaitWindow(Platform& platform, Printer& printer, QWidget* parent = nullptr);
 
     BevelPanel* printerIconPanel;
     PictureView* printerIcon;
@@ -30,6 +32,9 @@ public:
 
     // The small printer picture of the wait window and the "Calibrate" dialog.
     static QImage printerPicture();
+
+private:
+    Printer& m_printer;
 };
 
 } // namespace tessaroo

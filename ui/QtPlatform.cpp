@@ -106,7 +106,7 @@ std::optional<QString> QtPlatform::fileDialog(const FileDialogRequest& request)
 
 bool QtPlatform::printDialog()
 {
-    return runPrintDialog(m_printer, QApplication::activeWindow());
+    return runPrintDialog(m_printer, *this, QApplication::activeWindow());
 }
 
 std::optional<QColor> QtPlatform::colorDialog(const QColor& initial)
@@ -118,6 +118,11 @@ std::optional<QColor> QtPlatform::colorDialog(const QColor& initial)
 }
 
 void QtPlatform::showModal(QWidget& window)
+{
+    runModalLoop(window);
+}
+
+void runModalLoop(QWidget& window)
 {
     QEventLoop loop;
     HideWatcher watcher(loop);

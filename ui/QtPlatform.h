@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The platform of the running program: Qt's message boxes and common dialogs, modal windows
-// with their own event loop, and the CUPS printer object.
+// with their own event loop, and the print dialog for the CUPS printer object.
 #pragma once
 
 #include "printing/QtPrinter.h"
@@ -17,10 +17,15 @@ void configureApplication();
 // quarter of a bare window's start-up.
 void setProgramIcon();
 
+// Shows the window application-modal with a local event loop, as the window system does, and
+// returns once the window is hidden.
+void runModalLoop(QWidget& window);
+
 class QtPlatform : public Platform
 {
 public:
-    QtPlatform() { m_printer.setFileChooser(this); }
+    // The print dialog works on the printer, which asks its file names through this platform.
+    explicit QtPlatform(QtPrinter& printer) : m_printer(printer) { m_printer.setFileChooser(this); }
 
     void showMessage(const QString& text) override;
     void reportError(const QString& text) override;
@@ -31,10 +36,9 @@ public:
     void processMessages() override;
     void beginWaitCursor() override;
     void endWaitCursor() override;
-    Printer& printer() override { return m_printer; }
 
 private:
-    QtPrinter m_printer;
+    QtPrinter& m_printer;
 };
 
 } // namespace tessaroo

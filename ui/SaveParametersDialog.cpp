@@ -28,8 +28,9 @@ QImage drivesPicture(const QStyle& style)
 
 } // namespace
 
-SaveParametersDialog::SaveParametersDialog(Label& label, QWidget* parent)
-    : AppWindow(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_label(label)
+SaveParametersDialog::SaveParametersDialog(Label& label, Platform& platform, QWidget* parent)
+    : AppWindow(platform, parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      m_label(label)
 {
     setObjectName(QStringLiteral("SaveParametersDialog"));
     setWindowTitle(QStringLiteral("Save : CD"));
@@ -62,7 +63,7 @@ SaveParametersDialog::SaveParametersDialog(Label& label, QWidget* parent)
     nameCaption = place(new QLabel(QStringLiteral("Save as ..."), this), 8, 86, 80, 14);
     nameCaption->setObjectName(QStringLiteral("nameCaption"));
 
-    fileNameField = place(new ReportingLineEdit(this), 8, 102, 273, 21);
+    fileNameField = place(new ReportingLineEdit(platform, this), 8, 102, 273, 21);
     fileNameField->setObjectName(QStringLiteral("fileNameField"));
 
     cancelButton = place(new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton),
@@ -86,7 +87,7 @@ void SaveParametersDialog::save()
 {
     const QString path = m_label.programDir() + fileNameField->text() + kParameterFileExtension;
     // The buffer is never shortened: each confirmed save writes every record of the run.
-    runHandler([&] { writeParameterFile(path, m_label.recordBuffer()); });
+    platform().run([&] { writeParameterFile(path, m_label.recordBuffer()); });
     requestClose();
 }
 

@@ -18,7 +18,7 @@ class SaveParametersDialog : public AppWindow
     Q_OBJECT
 public:
     // The dialog writes the label's parameter record buffer into the program's folder.
-    explicit SaveParametersDialog(Label& label, QWidget* parent = nullptr);
+    SaveParametersDialog(Label& label, Platform& platform, QWidget* parent = nullptr);
 
     PictureView* drivesView;          // decorative: two stacked disk drives
     QLabel* descriptionLabel;         // what the dialog does

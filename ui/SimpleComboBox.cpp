@@ -14,8 +14,9 @@ namespace {
 constexpr int kEditHeight = 21;
 }
 
-SimpleComboBox::SimpleComboBox(QWidget* parent)
-    : QWidget(parent), m_edit(new QLineEdit(this)), m_list(new QListWidget(this))
+SimpleComboBox::SimpleComboBox(Platform& platform, QWidget* parent)
+    : QWidget(parent), m_platform(platform), m_edit(new QLineEdit(this)),
+      m_list(new QListWidget(this))
 {
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setUniformItemSizes(true);
@@ -85,7 +86,7 @@ void SimpleComboBox::picked(int index)
         return;
     m_edit->setText(item(index));
     if (onChange)
-        runHandler(onChange);
+        m_platform.run(onChange);
 }
 
 void SimpleComboBox::typed(const QString& text)
@@ -98,7 +99,7 @@ void SimpleComboBox::typed(const QString& text)
         m_list->setCurrentRow(i);
         m_programmatic = false;
         if (onChange)
-            runHandler(onChange);
+            m_platform.run(onChange);
         return;
     }
 }

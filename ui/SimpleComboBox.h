@@ -10,6 +10,8 @@ class QListWidget;
 
 namespace tessaroo {
 
+class Platform;
+
 // Picking an entry in the list (mouse or keys) shows it in the edit line and runs onChange; a
 // click on the entry already selected picks it again.
 // Text typed into the edit line picks the entry it names (in any letter case); text that
@@ -19,7 +21,8 @@ class SimpleComboBox : public QWidget
 {
     Q_OBJECT
 public:
-    explicit SimpleComboBox(QWidget* parent = nullptr);
+    // Errors of the change handler go to the platform's error report.
+    explicit SimpleComboBox(Platform& platform, QWidget* parent = nullptr);
 
     void setItems(const QStringList& items);
     QStringList items() const;
@@ -45,6 +48,7 @@ private:
     void picked(int index);
     void typed(const QString& text);
 
+    Platform& m_platform;
     QLineEdit* m_edit;
     QListWidget* m_list;
     bool m_programmatic = false;

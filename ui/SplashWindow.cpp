@@ -10,8 +10,8 @@
 
 namespace tessaroo {
 
-SplashWindow::SplashWindow(QWidget* parent)
-    : AppWindow(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+SplashWindow::SplashWindow(Platform& platform, QWidget* parent)
+    : AppWindow(platform, parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("SplashWindow"));
     setClientSize(350, 193);

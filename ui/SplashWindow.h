@@ -14,7 +14,7 @@ class SplashWindow : public AppWindow
 {
     Q_OBJECT
 public:
-    explicit SplashWindow(QWidget* parent = nullptr);
+    explicit SplashWindow(Platform& platform, QWidget* parent = nullptr);
 
     PictureView* titleView;
     QTimer hideTimer; // 2000 ms, running from creation to the end of the run

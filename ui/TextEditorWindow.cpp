@@ -44,9 +44,10 @@ QImage colorWheel()
 
 } // namespace
 
-TextEditorWindow::TextEditorWindow(Label& label, QWidget* parent)
-    : AppWindow(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                            Qt::WindowCloseButtonHint),
+TextEditorWindow::TextEditorWindow(Label& label, Platform& platform, QWidget* parent)
+    : AppWindow(platform, parent,
+                Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                    Qt::WindowCloseButtonHint),
       m_label(label)
 {
     setObjectName(QStringLiteral("TextEditorWindow"));
@@ -68,8 +69,8 @@ void TextEditorWindow::buildLayout()
                      const QString& caption, QStyle::StandardPixmap glyph) {
         return captionButton(parent, name, QRect(x, y, w, h), caption, glyph);
     };
-    auto list = [](QWidget* parent, const char* name, int x, int y, int w, int h) {
-        auto* c = place(new SimpleComboBox(parent), x, y, w, h);
+    auto list = [this](QWidget* parent, const char* name, int x, int y, int w, int h) {
+        auto* c = place(new SimpleComboBox(platform(), parent), x, y, w, h);
         c->setObjectName(QLatin1String(name));
         return c;
     };
@@ -175,7 +176,7 @@ void TextEditorWindow::buildLayout()
 bool TextEditorWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == titleBox->viewport() && event->type() == QEvent::MouseButtonPress)
-        runHandler([this] { titleBoxPressed(); });
+        platform().run([this] { titleBoxPressed(); });
     return AppWindow::eventFilter(watched, event);
 }
 

@@ -24,7 +24,7 @@ class TextEditorWindow : public AppWindow
     Q_OBJECT
 public:
     // The editor works on the label's current picture.
-    explicit TextEditorWindow(Label& label, QWidget* parent = nullptr);
+    TextEditorWindow(Label& label, Platform& platform, QWidget* parent = nullptr);
     // The window holding the body text, which floats beside the editor.
     void setInsertTextWindow(InsertTextWindow* window) { m_insertText = window; }
 

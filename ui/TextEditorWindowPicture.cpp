@@ -58,7 +58,7 @@ void TextEditorWindow::openCurrentPicture()
         return;
     }
     {
-        WaitCursor wait;
+        WaitCursor wait(platform());
         pictureView->setPicture(Picture::fromImage(cleanPicture(*slot)));
     }
     if (firstCd) {
@@ -112,7 +112,7 @@ void TextEditorWindow::reset()
     const std::optional<EditorSlot> slot = currentSlot();
     if (!slot)
         return;
-    WaitCursor wait;
+    WaitCursor wait(platform());
     // A CD slot is read again from its file first, so that text accepted into it earlier is
     // gone from the main window too.
     if (slot->cdMask) {

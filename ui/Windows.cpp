@@ -15,18 +15,18 @@
 
 namespace tessaroo {
 
-Windows::Windows()
+Windows::Windows(Platform& platform, Printer& printer) : m_platform(platform), m_printer(printer)
 {
     // The main window sets up the label when it is created, before any other window exists.
     // The splash window is made when it first shows, right after the main window's first
     // paint, so that drawing its picture does not hold that paint back.
-    m_main = std::make_unique<MainWindow>(m_label, *this);
+    m_main = std::make_unique<MainWindow>(m_label, *this, m_platform, m_printer);
 }
 
 SplashWindow& Windows::splashWindow()
 {
     if (!m_splash)
-        m_splash = std::make_unique<SplashWindow>();
+        m_splash = std::make_unique<SplashWindow>(m_platform);
     return *m_splash;
 }
 
@@ -34,17 +34,17 @@ void Windows::createTheOthers()
 {
     if (m_calibrate)
         return;
-    m_calibrate = std::make_unique<CalibrateDialog>();
-    m_printWait = std::make_unique<PrintWaitWindow>();
-    m_saveParameters = std::make_unique<SaveParametersDialog>(m_label);
-    m_openParameters = std::make_unique<OpenParametersDialog>(m_label);
-    m_textEditor = std::make_unique<TextEditorWindow>(m_label);
-    m_gradient = std::make_unique<GradientWindow>(m_label);
+    m_calibrate = std::make_unique<CalibrateDialog>(m_platform);
+    m_printWait = std::make_unique<PrintWaitWindow>(m_platform, m_printer);
+    m_saveParameters = std::make_unique<SaveParametersDialog>(m_label, m_platform);
+    m_openParameters = std::make_unique<OpenParametersDialog>(m_label, m_platform);
+    m_textEditor = std::make_unique<TextEditorWindow>(m_label, m_platform);
+    m_gradient = std::make_unique<GradientWindow>(m_label, m_platform);
     // The insert-text window belongs to the editor, so that it stays usable while the editor
     // is shown modally.
-    m_insertText = std::make_unique<InsertTextWindow>(*m_textEditor);
+    m_insertText = std::make_unique<InsertTextWindow>(*m_textEditor, m_platform);
     m_textEditor->setInsertTextWindow(m_insertText.get());
-    m_pagePreview = std::make_unique<PagePreviewWindow>(m_label);
+    m_pagePreview = std::make_unique<PagePreviewWindow>(m_label, m_platform);
 }
 
 Windows::~Windows()

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The owner of the program's windows: one of each, created hidden at start-up with the main
-// window first, each given the label and the other windows it works with, and destroyed
-// together at the end of the run.
+// window first, each given the label, the platform, the printer and the other windows it
+// works with, and destroyed together at the end of the run.
 #pragma once
 
 #include "model/Label.h"
@@ -11,6 +11,8 @@
 namespace tessaroo {
 
 class MainWindow;
+class Platform;
+class Printer;
 class CalibrateDialog;
 class PrintWaitWindow;
 class SplashWindow;
@@ -24,7 +26,9 @@ class PagePreviewWindow;
 class Windows
 {
 public:
-    Windows();
+    // Every window's dialogs go through the platform; the main window and the wait window use
+    // the printer.
+    Windows(Platform& platform, Printer& printer);
     ~Windows();
     Windows(const Windows&) = delete;
     Windows& operator=(const Windows&) = delete;
@@ -81,6 +85,8 @@ public:
     }
 
 private:
+    Platform& m_platform;
+    Printer& m_printer;
     // The label outlives every window that shows it.
     Label m_label;
     std::unique_ptr<MainWindow> m_main;

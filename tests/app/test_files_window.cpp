@@ -126,6 +126,8 @@ private slots:
     void nothingLandsWhileADialogHoldsTheProgram();
     void commandLineFillsPictures1And2AfterTheParameterFile();
     void commandLineReportsEachFailureAndLoadsTheRest();
+    void commandLineNamesThePicturesBeyondTwoInOneMessage();
+    void commandLineRefusesAHugeParameterFileUnread();
     void parameterFileWaitsForALatePrinterAnswer_data();
     void parameterFileWaitsForALatePrinterAnswer();
 };
@@ -360,6 +362,49 @@ void FilesWindowTest::commandLineReportsEachFailureAndLoadsTheRest()
     QVERIFY2(h.platform.errors.at(0).contains(bad) && h.platform.errors.at(0).contains("TIFF"),
              qPrintable(h.platform.errors.at(0)));
     QVERIFY2(h.platform.errors.at(1).contains(third), qPrintable(h.platform.errors.at(1)));
+}
+
+// Six pictures: the first two load, the other four are named in one message, not one each.
+void FilesWindowTest::commandLineNamesThePicturesBeyondTwoInOneMessage()
+{
+    Sandbox box;
+    Harness h;
+    MainWindow& f = mainWindow();
+    QStringList six;
+    for (int i = 1; i <= 6; ++i)
+        six << box.write(QStringLiteral("p%1.bmp").arg(i), bmpOf(2, 2, qRgb(i, 0, 0)));
+    f.openFiles(six);
+    QCOMPARE(f.label().slot(LabelModel::Cd, 1).fileName, six[0]);
+    QCOMPARE(f.label().slot(LabelModel::Cd, 2).fileName, six[1]);
+    QCOMPARE(h.platform.shown,
+             QStringList{QStringLiteral("A label holds two pictures: \"%1\", \"%2\", \"%3\" and "
+                                        "\"%4\" are not loaded.")
+                             .arg(six[2], six[3], six[4], six[5])});
+    h.platform.shown.clear();
+    f.openFiles(six.mid(0, 3));
+    QCOMPARE(h.platform.shown,
+             QStringList{
+                 QStringLiteral("A label holds two pictures: \"%1\" is not loaded.").arg(six[2])});
+}
+
+// A 20 GB parameter file (sparse: it takes no room) is refused from its size, naming it, with
+// nothing read and nothing changed; the pictures named with it still load.
+void FilesWindowTest::commandLineRefusesAHugeParameterFileUnread()
+{
+    Sandbox box;
+    Harness h;
+    MainWindow& f = mainWindow();
+    const QString huge = box.write(QStringLiteral("huge.clb"), kFrontRecord);
+    QFile file(huge);
+    QVERIFY(file.resize(qint64(20) << 30));
+    const QString picture = box.write(QStringLiteral("p.bmp"), bmpOf(2, 2, 0));
+    f.openFiles({huge, picture});
+    QCOMPARE(h.platform.errors,
+             QStringList{QStringLiteral("\"%1\" is too large to be a parameter file (20480 MB or "
+                                        "more; a parameter file holds a few hundred bytes).")
+                             .arg(huge)});
+    QCOMPARE(f.label().model(), LabelModel::Cd);
+    QCOMPARE(f.label().slot(LabelModel::Cd, 1).fileName, picture);
 }
 
 void FilesWindowTest::parameterFileWaitsForALatePrinterAnswer_data()

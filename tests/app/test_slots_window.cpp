@@ -362,7 +362,7 @@ void SlotsWindowTest::waitCursorCoversLoadingAndConverting()
     QCOMPARE(h.platform.waitCursors, 1);
     QCOMPARE(h.platform.waitDepth, 0);
     QCOMPARE(f.label().slot(LabelModel::Cd, 1).fileName, good);
-    runHandler([&] { f.loadPicture(LabelModel::Cd, 1); });
+    h.platform.run([&] { f.loadPicture(LabelModel::Cd, 1); });
     QCOMPARE(h.platform.waitCursors, 2);
     QCOMPARE(h.platform.waitDepth, 0);
     QCOMPARE(h.platform.errors.size(), 1);

@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace tessaroo::test {
 
@@ -143,6 +144,63 @@ QByteArray webpClaiming(const QByteArray& webp, int width, int height)
     bits |= quint32(width - 1) | (quint32(height - 1) << 14);
     qToLittleEndian(bits, out.data() + 21);
     return out;
+}
+
+QByteArray pngWithTextChunks(const QByteArray& png, int chunks, int textBytes)
+{
+    if (png.size() < 45 || png.right(8).left(4) != "IEND")
+        throw std::logic_error("no PNG ending in IEND");
+    // Keyword, its zero byte, the compression method (0, deflate), then zlib data.
+    const QByteArray text(textBytes, 'a');
+    std::vector<char> packed(libdeflate_zlib_compress_bound(nullptr, size_t(textBytes)));
+    libdeflate_compressor* compressor = libdeflate_alloc_compressor(12);
+    const size_t size = libdeflate_zlib_compress(compressor, text.constData(), text.size(),
+                                                 packed.data(), packed.size());
+    libdeflate_free_compressor(compressor);
+    const QByteArray data =
+        QByteArray("zTXtComment\0\0", 14) + QByteArray(packed.data(), qsizetype(size));
+    QByteArray chunk(4, '\0');
+    qToBigEndian(quint32(data.size() - 4), chunk.data());
+    chunk += data;
+    char crc[4];
+    qToBigEndian(quint32(libdeflate_crc32(0, data.constData(), size_t(data.size()))), crc);
+    chunk.append(crc, 4);
+    QByteArray out = png.left(png.size() - 12);
+    out.reserve(out.size() + chunk.size() * chunks + 12);
+    for (int i = 0; i < chunks; ++i)
+        out += chunk;
+    return out + png.right(12);
+}
+
+QByteArray animatedWebpClaiming(const QByteArray& stillWebp, int width, int height)
+{
+    if (stillWebp.size() < 25 || stillWebp.mid(12, 4) != "VP8L")
+        throw std::logic_error("no lossless WebP");
+    const quint32 frameBytes = qFromLittleEndian<quint32>(stillWebp.constData() + 16);
+    const QByteArray frame = stillWebp.mid(12, 8 + qsizetype(frameBytes + (frameBytes & 1)));
+    const quint32 bits = qFromLittleEndian<quint32>(stillWebp.constData() + 21);
+    const int frameWidth = int(bits & 0x3FFF) + 1;
+    const int frameHeight = int((bits >> 14) & 0x3FFF) + 1;
+    const auto u24 = [](int value) {
+        const quint32 v = quint32(value - 1);
+        return QByteArray() + char(v & 0xFF) + char((v >> 8) & 0xFF) + char((v >> 16) & 0xFF);
+    };
+    const auto chunk = [](const char* type, const QByteArray& data) {
+        char size[4];
+        qToLittleEndian(quint32(data.size()), size);
+        return QByteArray(type, 4) + QByteArray(size, 4) + data;
+    };
+    // VP8X: the animation flag, canvas width - 1 and height - 1 in 24 bits each.
+    const QByteArray header = QByteArray("\x02\0\0\0", 4) + u24(width) + u24(height);
+    // ANIM: background colour and loop count; ANMF: offset, size, duration, flags, the frame.
+    const QByteArray anim("\0\0\0\0\0\0", 6);
+    const QByteArray anmf = QByteArray(6, '\0') + u24(frameWidth) + u24(frameHeight) +
+                            QByteArray("\x64\0\0\0", 4) + frame;
+    const QByteArray body =
+        QByteArray("WEBP") + chunk("VP8X", header) + chunk("ANIM", anim) + chunk("ANMF", anmf);
+    char size[4];
+    qToLittleEndian(quint32(body.size()), size);
+    return QByteArray("RIFF") + QByteArray(size, 4) + body;
 }
 
 double threadCpuSeconds()

@@ -32,6 +32,15 @@ QByteArray tiffClaiming(quint32 width, quint32 height);
 // from a file another program wrote.
 QByteArray webpClaiming(const QByteArray& webp, int width, int height);
 
+// The PNG with `chunks` compressed text chunks (zTXt) put before its end chunk, each holding
+// `textBytes` bytes once inflated: 50 of 7.9 MB each fit in 386 KB.
+QByteArray pngWithTextChunks(const QByteArray& png, int chunks, int textBytes);
+
+// An animated WebP whose canvas claims width x height (1 to 16777216 each) while its one frame
+// is the small lossless picture of the given still WebP (a file another program wrote): a
+// reader that makes the canvas first takes its memory for a few bytes of file.
+QByteArray animatedWebpClaiming(const QByteArray& stillWebp, int width, int height);
+
 // The processor time the calling thread has used, in seconds, its page faults included: a
 // bound on work that a busy machine does not stretch the way it stretches wall time.
 double threadCpuSeconds();

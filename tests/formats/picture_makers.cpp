@@ -135,6 +135,37 @@ QByteArray makeJpeg(const QImage& image, const JpegOptions& options)
     return out;
 }
 
+QByteArray withJpegMarker(const QByteArray& jpeg, int marker, const QByteArray& content)
+{
+    QByteArray segment;
+    segment += char(0xFF);
+    segment += char(marker);
+    segment += char((content.size() + 2) >> 8);
+    segment += char((content.size() + 2) & 0xFF);
+    return jpeg.left(2) + segment + content + jpeg.mid(2);
+}
+
+QByteArray exifOrientation(int orientation)
+{
+    // "Exif", two zero bytes, a big-endian TIFF header, one directory of one SHORT entry.
+    QByteArray exif("Exif\0\0MM\0*\0\0\0\x08\0\x01\x01\x12\0\x03\0\0\0\x01", 24);
+    exif += char(0);
+    exif += char(orientation);
+    exif += QByteArray(6, '\0');
+    return exif;
+}
+
+QByteArrayList iccProfileMarkers(const QByteArray& profile)
+{
+    constexpr qsizetype kPiece = 65519;
+    const int pieces = int((profile.size() + kPiece - 1) / kPiece);
+    QByteArrayList markers;
+    for (int i = 0; i < pieces; ++i)
+        markers << QByteArray("ICC_PROFILE\0", 12) + char(i + 1) + char(pieces) +
+                       profile.mid(i * kPiece, kPiece);
+    return markers;
+}
+
 bool writeLargeJpeg(const QString& path, int width, int height, const JpegOptions& options)
 {
     std::FILE* file = std::fopen(QFile::encodeName(path).constData(), "wb");

@@ -24,6 +24,16 @@ struct JpegOptions
 };
 QByteArray makeJpeg(const QImage& image, const JpegOptions& options = {});
 
+// The JPEG with an application marker (0xE1 for Exif, 0xE2 for an ICC profile) of the given
+// content (at most 65533 bytes) put right after its start marker.
+QByteArray withJpegMarker(const QByteArray& jpeg, int marker, const QByteArray& content);
+
+// Exif data whose first directory holds the one orientation entry (1 to 8), big-endian.
+QByteArray exifOrientation(int orientation);
+
+// An ICC profile as the markers that carry it, in order, for withJpegMarker(jpeg, 0xE2, ...).
+QByteArrayList iccProfileMarkers(const QByteArray& profile);
+
 // A JPEG of any size streamed from a pattern row by row, for pictures too large to hold twice.
 // Returns false when the file cannot be written.
 bool writeLargeJpeg(const QString& path, int width, int height, const JpegOptions& options = {});

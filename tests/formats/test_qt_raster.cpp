@@ -5,6 +5,7 @@
 #include "formats/Error.h"
 #include "formats/Picture.h"
 #include "formats/PictureLimits.h"
+#include "formats/QtRasterDecoder.h"
 #include "hostile_files.h"
 #include "picture_makers.h"
 #include "testutils.h"
@@ -213,4 +214,43 @@ TEST(QtRaster, headersClaimingHugePicturesAreRefusedBeforeDecoding)
                         .contains(QLatin1String("too large")))
             << name;
     setMaxPicturePixels(saved);
+}
+
+// Compressed text chunks by the dozen, each inflating to 7.9 MB, around a small PNG another
+// program wrote: the picture loads as it is, and its texts (which the program never reads)
+// are not inflated at all.
+TEST(QtRaster, textChunksOfAPngAreLeftUnread)
+{
+    const QByteArray png = readAll(dataPath(QStringLiteral("pictures/quadrants.png")));
+    const QImage plain = decodeQtRaster(QtRasterKind::Png, png);
+    for (const auto& [chunks, bytes] : {std::pair{50, 7'900'000}, std::pair{1000, 7'900'000}}) {
+        const QByteArray crafted = pngWithTextChunks(png, chunks, bytes);
+        const QImage image = decodeQtRaster(QtRasterKind::Png, crafted);
+        EXPECT_EQ(maxChannelDifference(image, plain), 0) << chunks;
+        EXPECT_TRUE(image.textKeys().isEmpty()) << chunks;
+    }
+    EXPECT_LT(pngWithTextChunks(png, 50, 7'900'000).size(), 450'000);
+}
+
+// An animated WebP of 100 bytes whose canvas claims 119 megapixels around its one small frame
+// is refused as such a file, before any canvas is made.
+TEST(QtRaster, animatedWebpCanvasFarBeyondItsFramesIsRefused)
+{
+    const QByteArray still = readAll(dataPath(QStringLiteral("pictures/quadrants.webp")));
+    const QByteArray crafted = animatedWebpClaiming(still, 10000, 11900);
+    EXPECT_LT(crafted.size(), still.size() + 100);
+    QString message;
+    try {
+        decodeQtRaster(QtRasterKind::Webp, crafted);
+    } catch (const Error& e) {
+        message = e.message();
+    }
+    EXPECT_EQ(message, QStringLiteral("The file is not a readable WebP picture (its frames cover "
+                                      "40 x 30 pixels of the 10000 x 11900 it claims)."));
+    // The same frame on a canvas of its own size, or a little larger, is an animation like
+    // any other: its first frame, laid over white.
+    const QImage own = decodeQtRaster(QtRasterKind::Webp, animatedWebpClaiming(still, 40, 30));
+    EXPECT_EQ(maxChannelDifference(own, decodeQtRaster(QtRasterKind::Webp, still)), 0);
+    const QImage larger = decodeQtRaster(QtRasterKind::Webp, animatedWebpClaiming(still, 80, 60));
+    EXPECT_EQ(larger.size(), QSize(80, 60));
 }

@@ -301,7 +301,7 @@ void GeometryWindowTest::zeroMillimetresStopsThePrintedSizeAfterTheWidth()
                {QStringLiteral("Broken"), RecordingPrinter::capsFor(300, 2400, 3387, 203, 0)}});
     MainWindow& f = mainWindow();
     f.printerList->setCurrentIndex(1);
-    runHandler([&] { f.printerChosen(); });
+    h.platform.run([&] { f.printerChosen(); });
     QCOMPARE(h.platform.errors.size(), 1);
     QCOMPARE(f.printedWidthField->text(), QStringLiteral("1419"));
     QCOMPARE(f.printedHeightField->text(), QStringLiteral("2842"));

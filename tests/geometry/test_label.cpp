@@ -118,8 +118,11 @@ TEST(Label, RecordsApplyStepByStepAndKeepTheirTexts)
     EXPECT_EQ(label.record(), record);
     EXPECT_EQ(label.model(), LabelModel::BoxFront);
     EXPECT_EQ(label.printedSize(), QSize(3000, 2000));
-    // Picture 1's y is no number: its own step and the two after it stop there.
-    EXPECT_EQ(steps.errors, QStringList(3, QStringLiteral("'1-2' is not a valid number")));
+    // Picture 1's y is no number: its own step and the two after it stop there, each naming
+    // the field.
+    EXPECT_EQ(
+        steps.errors,
+        QStringList(3, QString::fromUtf8("Picture N°1, Y (cm): '1-2' is not a valid number")));
     EXPECT_EQ(label.positionPixels(Entry::X1Cm), 571);
 
     ParameterRecord unknown = record;

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <csignal>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
@@ -293,6 +294,28 @@ TEST_P(AtomicFileRules, LinkIsWrittenThroughAndStaysALink)
                 }).endsWith("Too many levels of symbolic links."));
 }
 
+// A chain of as many links as the system follows (40) is written through, as the system opens
+// it; one more link is a loop.
+TEST_P(AtomicFileRules, ChainOfFortyLinksIsWrittenThrough)
+{
+    test::Sandbox box;
+    const QString real = box.write(QStringLiteral("real.clb"), "old");
+    for (int i = 1; i <= 41; ++i) {
+        const QByteArray to = i == 1 ? QByteArray("real.clb") : "link" + QByteArray::number(i - 1);
+        const QString link = box.path(QStringLiteral("link%1").arg(i));
+        ASSERT_EQ(symlink(to.constData(), QFile::encodeName(link).constData()), 0);
+    }
+    const QString forty = box.path(QStringLiteral("link40"));
+    ASSERT_EQ(test::readAll(forty), QByteArray("old")); // the system follows it
+    writeFileAtomically(forty, "through forty links");
+    EXPECT_EQ(test::readAll(real), QByteArray("through forty links"));
+    EXPECT_TRUE(S_ISLNK(modeOf(forty)));
+    EXPECT_TRUE(errorOf([&] {
+                    writeFileAtomically(box.path(QStringLiteral("link41")), "x");
+                }).endsWith("Too many levels of symbolic links."));
+    EXPECT_EQ(test::readAll(real), QByteArray("through forty links"));
+}
+
 TEST_P(AtomicFileRules, NameOfTheLongestLengthIsWritten)
 {
     test::Sandbox box;
@@ -377,38 +400,21 @@ INSTANTIATE_TEST_SUITE_P(AtomicFile, AtomicFileRules, testing::Bool(), [](const 
     return std::string(info.param ? "Anonymous" : "Named");
 });
 
-// A full disk, made by a 64 KB memory file system in a mount namespace of a child process
-// (needs root; skipped elsewhere): the old file stays whole, nothing else is left, and the
-// space of the failed write is free again.
-TEST_P(AtomicFileRules, FullDiskKeepsTheOldFileAndLeavesNothing)
+namespace {
+
+// Runs check in a child process in a mount namespace of its own after mounting, there, what
+// the test needs: "ok" when check found nothing wrong, what it found otherwise, "skip" when
+// the namespace or the mount cannot be made (not root). The namespace and every mount in it end
+// with the child.
+QString inMountNamespace(const std::function<bool()>& mountIt,
+                         const std::function<QString()>& check, const QString& result)
 {
-    test::Sandbox box;
-    const QString disk = box.path(QStringLiteral("disk"));
-    ASSERT_TRUE(QDir().mkpath(disk));
-    const QString result = box.path(QStringLiteral("result"));
     const pid_t child = fork();
     if (child == 0) {
-        QString outcome;
-        if (unshare(CLONE_NEWNS) != 0 ||
-            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            mount("tmpfs", QFile::encodeName(disk).constData(), "tmpfs", 0, "size=64k") != 0) {
-            outcome = QStringLiteral("skip");
-        } else {
-            const QString path = disk + QStringLiteral("/label.clb");
-            writeFileAtomically(path, QByteArray(20 * 1024, 'o'));
-            const QString error =
-                errorOf([&] { writeFileAtomically(path, QByteArray(200 * 1024, 'n')); });
-            if (!error.endsWith(QStringLiteral("No space left on device.")))
-                outcome += QStringLiteral("error: ") + error + '\n';
-            if (test::readAll(path) != QByteArray(20 * 1024, 'o'))
-                outcome += QStringLiteral("the old file changed\n");
-            if (entries(disk) != QStringList{QStringLiteral("label.clb")})
-                outcome += QStringLiteral("left: ") + entries(disk).join(' ') + '\n';
-            // 40 KB more fits only if the failed write gave its space back.
-            const QString more =
-                errorOf([&] { writeFileAtomically(path, QByteArray(40 * 1024, 'm')); });
-            if (!more.isEmpty())
-                outcome += QStringLiteral("afterwards: ") + more + '\n';
+        QString outcome = QStringLiteral("skip");
+        if (unshare(CLONE_NEWNS) == 0 &&
+            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 && mountIt()) {
+            outcome = check();
             if (outcome.isEmpty())
                 outcome = QStringLiteral("ok");
         }
@@ -418,9 +424,113 @@ TEST_P(AtomicFileRules, FullDiskKeepsTheOldFileAndLeavesNothing)
         out.close();
         _exit(0);
     }
-    ASSERT_EQ(waitpid(child, nullptr, 0), child);
-    const QByteArray outcome = test::readAll(result);
-    if (outcome == "skip")
+    if (child < 0 || waitpid(child, nullptr, 0) != child)
+        return QStringLiteral("no child process");
+    return QString::fromUtf8(test::readAll(result));
+}
+
+} // namespace
+
+// A full disk, made by a 64 KB memory file system in a mount namespace of a child process
+// (needs root; skipped elsewhere): the old file stays whole, nothing else is left, and the
+// space of the failed write is free again.
+TEST_P(AtomicFileRules, FullDiskKeepsTheOldFileAndLeavesNothing)
+{
+    test::Sandbox box;
+    const QString disk = box.path(QStringLiteral("disk"));
+    ASSERT_TRUE(QDir().mkpath(disk));
+    const QString outcome = inMountNamespace(
+        [&] {
+            return mount("tmpfs", QFile::encodeName(disk).constData(), "tmpfs", 0, "size=64k") == 0;
+        },
+        [&] {
+            QString found;
+            const QString path = disk + QStringLiteral("/label.clb");
+            writeFileAtomically(path, QByteArray(20 * 1024, 'o'));
+            const QString error =
+                errorOf([&] { writeFileAtomically(path, QByteArray(200 * 1024, 'n')); });
+            if (!error.endsWith(QStringLiteral("No space left on device.")))
+                found += QStringLiteral("error: ") + error + '\n';
+            if (test::readAll(path) != QByteArray(20 * 1024, 'o'))
+                found += QStringLiteral("the old file changed\n");
+            if (entries(disk) != QStringList{QStringLiteral("label.clb")})
+                found += QStringLiteral("left: ") + entries(disk).join(' ') + '\n';
+            // 40 KB more fits only if the failed write gave its space back.
+            const QString more =
+                errorOf([&] { writeFileAtomically(path, QByteArray(40 * 1024, 'm')); });
+            if (!more.isEmpty())
+                found += QStringLiteral("afterwards: ") + more + '\n';
+            return found;
+        },
+        box.path(QStringLiteral("result")));
+    if (outcome == QLatin1String("skip"))
         GTEST_SKIP() << "cannot mount a file system here (not root)";
-    EXPECT_EQ(outcome, QByteArray("ok"));
+    EXPECT_EQ(outcome.toStdString(), "ok");
+}
+
+namespace {
+
+bool runs(const char* command)
+{
+    return std::system((std::string(command) + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+} // namespace
+
+// A folder on a FAT file system (a USB stick's), mounted through FUSE by fusefat in a mount
+// namespace of a child process (needs root, /dev/fuse, mkfs.vfat and fusefat; skipped
+// elsewhere). It holds no Unix permissions or owners: setting them fails with "Function not
+// implemented". New and replaced files are written whole all the same, with the mode every
+// file there has; a write that does not fit leaves the old file whole and nothing else.
+TEST_P(AtomicFileRules, FolderWithoutUnixPermissionsIsWrittenWithTheSamePromise)
+{
+    if (access("/dev/fuse", R_OK | W_OK) != 0 || !runs("command -v mkfs.vfat") ||
+        !runs("command -v fusefat"))
+        GTEST_SKIP() << "no FUSE, mkfs.vfat (dosfstools) or fusefat here";
+    test::Sandbox box;
+    const QString image = box.path(QStringLiteral("stick.img"));
+    const QString stick = box.path(QStringLiteral("stick"));
+    ASSERT_TRUE(QDir().mkpath(stick));
+    // 1 MB: room for the 300 KB file below, not for a second one beside it.
+    ASSERT_TRUE(runs(qPrintable(QStringLiteral("mkfs.vfat -C '%1' 1024").arg(image))));
+    const QString outcome = inMountNamespace(
+        [&] {
+            return runs(qPrintable(QStringLiteral("fusefat -o rw+ '%1' '%2'").arg(image, stick)));
+        },
+        [&] {
+            QString found;
+            const QString path = stick + QStringLiteral("/label.clb");
+            const auto check = [&](const QString& what, const std::function<void()>& step) {
+                const QString error = errorOf(step);
+                if (!error.isEmpty())
+                    found += what + QStringLiteral(": ") + error + '\n';
+            };
+            check(QStringLiteral("new"), [&] { writeFileAtomically(path, "new"); });
+            if (test::readAll(path) != "new")
+                found += QStringLiteral("the new file is not whole\n");
+            const mode_t given = modeOf(path) & 0777;
+            check(QStringLiteral("replaced"),
+                  [&] { writeFileAtomically(path, QByteArray(300 * 1024, 'r')); });
+            if (test::readAll(path) != QByteArray(300 * 1024, 'r'))
+                found += QStringLiteral("the replaced file is not whole\n");
+            if ((modeOf(path) & 0777) != given)
+                found += QStringLiteral("mode %1, not %2\n")
+                             .arg(modeOf(path) & 0777, 0, 8)
+                             .arg(given, 0, 8);
+            // (fusefat says "Operation not permitted" when the disk is full.)
+            const QString full =
+                errorOf([&] { writeFileAtomically(path, QByteArray(900 * 1024, 'f')); });
+            if (full.isEmpty())
+                found += QStringLiteral("a file too large for the disk was written\n");
+            if (test::readAll(path) != QByteArray(300 * 1024, 'r'))
+                found += QStringLiteral("the old file changed\n");
+            if (entries(stick) != QStringList{QStringLiteral("label.clb")})
+                found += QStringLiteral("left: ") + entries(stick).join(' ') + '\n';
+            umount2(QFile::encodeName(stick).constData(), MNT_DETACH);
+            return found;
+        },
+        box.path(QStringLiteral("result")));
+    if (outcome == QLatin1String("skip"))
+        GTEST_SKIP() << "cannot mount a FAT file system here (not root)";
+    EXPECT_EQ(outcome.toStdString(), "ok");
 }

@@ -373,9 +373,18 @@ void ParamsWindowTest::positionsRunTheirConversion()
     p.open(QStringLiteral("q.clb"));
     QVERIFY(!openParametersDialog().isVisible());
     QCOMPARE(p.fields(), (QStringList{"CD", "2837", "2842", "3", "1-2", "8", "10"}));
-    QCOMPARE(p.h.platform.errors, QStringList(3, QStringLiteral("'1-2' is not a valid number")));
+    QCOMPARE(p.h.platform.errors,
+             QStringList(3, QStringLiteral("Picture N°1, Y (cm): '1-2' is not a valid number")));
     QCOMPARE(p.f.x1PixelsField->text(), QStringLiteral("686"));
     QCOMPARE(p.f.x2PixelsField->text(), QStringLiteral("1600"));
+
+    // Zero bytes, which show as nothing, are shown by their codes.
+    p.h.platform.errors.clear();
+    p.box.write(QStringLiteral("z.clb"),
+                QByteArray("CD\r\n2837\r\n2842\r\n3\r\n4\r\n5\r\n\0\0\r\n", 29));
+    p.open(QStringLiteral("z.clb"));
+    QCOMPARE(p.h.platform.errors, QStringList{QStringLiteral(
+                                      "Picture N°2, Y (cm): '\\x00\\x00' is not a valid number")});
 }
 
 void ParamsWindowTest::hugeBinaryFileIsReadWithoutTrouble()

@@ -71,7 +71,7 @@ struct RealPrinterRun
     {
         installFontSubstitutes();
         platform.usePrinter(&printer);
-        windows = std::make_unique<Windows>();
+        windows = std::make_unique<Windows>(platform, printer);
         setCurrentWindows(windows.get());
         if (start == Start::ShownAtOnce)
             windows->mainWindow().show();

@@ -415,7 +415,9 @@ void PrinterKindsTest::printDialogChoiceReachesThePrinter()
     QVERIFY(choose(run, queue));
     MainWindow& f = mainWindow();
     QVERIFY(f.resolutionXField->text().toInt() != dpi);
-    run.platform.realPrintDialog = [&run] { return runPrintDialog(run.printer, &mainWindow()); };
+    run.platform.realPrintDialog = [&run] {
+        return runPrintDialog(run.printer, run.platform, &mainWindow());
+    };
     QStringList steps;
     answerPrintDialog(choice, steps);
     f.choosePrinterButton->click();

@@ -305,6 +305,7 @@ private slots:
     void everyBitmapKindPrintsByColourAndPlace();
     void pngTiffAndWebpPrintOverWhiteByColourAndPlace_data();
     void pngTiffAndWebpPrintOverWhiteByColourAndPlace();
+    void profiledPicturesPrintInTheirColours();
     void calibrationFramesLandOnTheirPixelsThroughTheQueue_data();
     void calibrationFramesLandOnTheirPixelsThroughTheQueue();
     void previewIsThePageTheQueuePrints_data();
@@ -566,6 +567,41 @@ void PrintingCupsTest::pngTiffAndWebpPrintOverWhiteByColourAndPlace()
                                     .arg(want[i].width())
                                     .arg(want[i].height())));
         }
+    }
+}
+
+// Pictures with a wide-gamut profile that ImageMagick embedded (a PNG and a WebP) come off the
+// queue in the colours of ImageMagick's colour-managed conversion to sRGB: each slot's
+// rectangle of the rasterised page, brought back to the picture's 64 x 48 pixels, against
+// the reference (0.003 away). Printed with their raw values they are 0.04 away.
+void PrintingCupsTest::profiledPicturesPrintInTheirColours()
+{
+    REQUIRE_TEST_QUEUE();
+    RealPrinterRun run;
+    QVERIFY(run.choosePrinter(testQueue()));
+    MainWindow& f = mainWindow();
+    f.x2CmField->setText(QStringLiteral("5,5"));
+    const QString files[2] = {QStringLiteral("wide.png"), QStringLiteral("wide.webp")};
+    run.platform.fileAnswers = {dataPath(QStringLiteral("photos/") + files[0]),
+                                dataPath(QStringLiteral("photos/") + files[1])};
+    emit f.slotView(LabelModel::Cd, 1)->clicked();
+    emit f.slotView(LabelModel::Cd, 2)->clicked();
+    QVERIFY(run.platform.shown.isEmpty());
+    Sandbox box;
+    const PrintedPage printed = printNow(run, true, box.path(QStringLiteral("unused.pdf")), {});
+    QVERIFY2(printed.problems.isEmpty(), qPrintable(printed.problems.join(QLatin1Char('\n'))));
+    QVERIFY2(!printed.page.isNull(), "no page came off the queue");
+    for (int slot = 0; slot < 2; ++slot) {
+        const QImage want = QImage(dataPath(QStringLiteral("photos/reference-%1-%2.png")
+                                                .arg(files[slot].section(QLatin1Char('.'), 0, 0),
+                                                     files[slot].section(QLatin1Char('.'), 1))))
+                                .convertToFormat(QImage::Format_RGB32);
+        const QImage printedPicture =
+            printed.page.copy(printed.pictureRects[slot])
+                .scaled(want.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const double distance = rmsDifference(printedPicture, want);
+        QVERIFY2(distance < 0.012,
+                 qPrintable(QStringLiteral("%1: %2").arg(files[slot]).arg(distance)));
     }
 }
 

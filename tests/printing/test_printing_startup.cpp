@@ -473,7 +473,7 @@ void StartupPrintersTest::printDialogNeverWaitsForASilentScheduler()
     const QString setupMessage = messageOf([&] { printer.dialogSetup(); });
     QCOMPARE(setupMessage, QString::fromLatin1(QtPrinter::kDialogNotAnswering));
     // No dialog shows: it would hold this test until the timeout.
-    const QString dialogMessage = messageOf([&] { runPrintDialog(printer, nullptr); });
+    const QString dialogMessage = messageOf([&] { runPrintDialog(printer, platform, nullptr); });
     QCOMPARE(dialogMessage, QString::fromLatin1(QtPrinter::kDialogNotAnswering));
     QVERIFY(clock.elapsed() < 3 * QtPrinter::kRequestTimeoutMs);
 

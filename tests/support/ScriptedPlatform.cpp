@@ -2,20 +2,16 @@
 // A platform double for tests.
 #include "ScriptedPlatform.h"
 
+#include "ui/QtPlatform.h"
+
 #include <QCoreApplication>
 #include <QWidget>
 
 namespace tessaroo {
 
-ScriptedPlatform::ScriptedPlatform()
-{
-    setPlatform(this);
-}
+ScriptedPlatform::ScriptedPlatform() = default;
 
-ScriptedPlatform::~ScriptedPlatform()
-{
-    setPlatform(nullptr);
-}
+ScriptedPlatform::~ScriptedPlatform() = default;
 
 void ScriptedPlatform::showMessage(const QString& text)
 {
@@ -79,6 +75,10 @@ void ScriptedPlatform::showModal(QWidget& window)
 {
     noteShown();
     modalWindows << window.objectName();
+    if (realModalLoop) {
+        runModalLoop(window);
+        return;
+    }
     window.show();
     if (onModal)
         onModal(window);

@@ -46,6 +46,8 @@ public:
     std::deque<std::optional<QColor>> colorAnswers;
     // Acts on a window shown modally (clicks its buttons); the window is hidden afterwards.
     std::function<void(QWidget&)> onModal;
+    // Shows modal windows in the program's own modal loop instead, until they are hidden.
+    bool realModalLoop = false;
     // Runs when a message is shown, e.g. to check the state at that moment.
     std::function<void(const QString&)> onMessage;
 
@@ -58,7 +60,8 @@ public:
     void processMessages() override;
     void beginWaitCursor() override;
     void endWaitCursor() override;
-    Printer& printer() override { return m_printer ? *m_printer : recorder; }
+    // The printer the windows are given: the recorder, or the real one of usePrinter.
+    Printer& printer() { return m_printer ? *m_printer : recorder; }
 
     RecordingPrinter recorder;
     // Prints through a real printer object instead of the recorder.
@@ -69,7 +72,6 @@ public:
             printer->setFileChooser(this);
     }
 
-    // Installs this double as the platform for the life of the object.
 private:
     void noteShown()
     {
@@ -78,7 +80,6 @@ private:
     }
 
     Printer* m_printer = nullptr;
-    Platform* m_previous = nullptr;
 };
 
 } // namespace tessaroo

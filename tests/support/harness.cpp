@@ -23,7 +23,7 @@ Harness::Harness(std::vector<RecordingPrinter::Device> devices, int current, boo
     installFontSubstitutes();
     platform.recorder.devices = std::move(devices);
     platform.recorder.current = platform.recorder.devices.empty() ? -1 : current;
-    windows = std::make_unique<Windows>();
+    windows = std::make_unique<Windows>(platform, platform.printer());
     // As after the main window's first paint: the other windows are made and the printers
     // looked for.
     windows->mainWindow().afterFirstPaint();
@@ -41,7 +41,7 @@ UnpaintedWindows::UnpaintedWindows()
     installFontSubstitutes();
     platform.recorder.devices = {examplePrinter()};
     platform.recorder.current = 0;
-    windows = std::make_unique<Windows>();
+    windows = std::make_unique<Windows>(platform, platform.printer());
     setCurrentWindows(windows.get());
 }
 

@@ -39,7 +39,19 @@ QImage solidImage(int width, int height, QRgb color);
 // sizes differ.
 int maxChannelDifference(const QImage& a, const QImage& b);
 
+// The root mean square of the differences of the red, green and blue channels between two
+// images of the same size, on a scale of 0 to 1 (as ImageMagick's RMSE), or -1 when the sizes
+// differ.
+double rmsDifference(const QImage& a, const QImage& b);
+
 // Path of a file in tests/data.
 QString dataPath(const QString& name);
+
+// The picture of a file in tests/data, as QImage::Format_RGB32.
+QImage dataImage(const QString& name);
+
+// The same for the photos of tests/data/photos, which other programs wrote (its README).
+QString photoPath(const QString& name);
+QImage photoImage(const QString& name);
 
 } // namespace tessaroo::test

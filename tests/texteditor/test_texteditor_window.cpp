@@ -10,7 +10,6 @@
 #include "testutils.h"
 #include "ui/InsertTextWindow.h"
 #include "ui/MainWindow.h"
-#include "ui/QtPlatform.h"
 #include "ui/SimpleComboBox.h"
 #include "ui/TextEditorWindow.h"
 
@@ -1023,8 +1022,7 @@ void TextEditorWindowTest::insertWindowStaysUsableBesideTheModalEditor()
     s.load(s.bitmap(QStringLiteral("cd.bmp"), patterned(50, 50)));
     // The real modal loop, with clicks delivered as the window system delivers them, so that
     // a window blocked by the modal editor would not receive them.
-    QtPlatform real;
-    setPlatform(&real);
+    s.h.platform.realModalLoop = true;
     const auto click = [](QWidget* button) {
         QWidget* window = button->window();
         QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
@@ -1040,7 +1038,7 @@ void TextEditorWindowTest::insertWindowStaysUsableBesideTheModalEditor()
     });
     QTimer::singleShot(10000, &s.e, [&] { s.e.hide(); }); // never hang the test run
     s.f.textEditorButton->click();
-    setPlatform(&s.h.platform);
+    s.h.platform.realModalLoop = false;
     QVERIFY(shown);
     QVERIFY(quit);
     QVERIFY(s.e.isHidden());

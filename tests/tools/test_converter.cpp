@@ -320,3 +320,81 @@ TEST(Converter, devicesAndPipesAreRefusedWithoutWaiting)
         }
     }
 }
+
+namespace {
+
+class ConverterOrientationTest : public testing::TestWithParam<int>
+{
+};
+
+} // namespace
+
+// The BMP holds the picture upright, whichever of the eight orientations exiftool wrote; an
+// upright file (orientation 1) converts to exactly djpeg's pixel bytes.
+TEST_P(ConverterOrientationTest, bmpHoldsTheUprightPicture)
+{
+    const int n = GetParam();
+    Sandbox box;
+    const QString jpeg = photoPath(QStringLiteral("orientation-%1.jpg").arg(n));
+    const QString out = box.path(QStringLiteral("out.bmp"));
+    const QImage ours = converted(jpeg, out);
+    const QImage upright = photoImage(QStringLiteral("reference-upright.png"));
+    ASSERT_EQ(ours.size(), QSize(64, 48));
+    EXPECT_LE(maxChannelDifference(ours, upright), n <= 4 ? 0 : 4);
+    if (n == 1 && !djpeg().isEmpty()) {
+        const QString reference = box.path(QStringLiteral("djpeg.bmp"));
+        ASSERT_FALSE(djpegBmp(jpeg, reference).isNull());
+        // The pixels byte for byte (the headers differ only in fields djpeg leaves at zero).
+        EXPECT_EQ(readAll(out).mid(54), readAll(reference).mid(54));
+    }
+    EXPECT_EQ(QDir(box.path()).entryList(QDir::Files | QDir::Hidden).size(), n == 1 ? 2 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Exif, ConverterOrientationTest, testing::Range(1, 9));
+
+// A JPEG with a wide-gamut RGB, a CMYK or a grey profile converts to a BMP in the colours of
+// ImageMagick's colour-managed conversion; one whose profile is sRGB converts to djpeg's
+// pixel bytes.
+TEST(Converter, bmpOfAProfiledJpegIsInSrgb)
+{
+    Sandbox box;
+    const struct
+    {
+        const char* file;
+        double tolerance;
+    } cases[] = {{"wide", 0.004}, {"cmyk", 0.025}, {"grey", 0.004}};
+    for (const auto& c : cases) {
+        const QString name = QString::fromLatin1(c.file);
+        const QImage ours = converted(photoPath(name + QStringLiteral(".jpg")),
+                                      box.path(name + QStringLiteral(".bmp")));
+        const QImage want(photoPath(QStringLiteral("reference-%1-jpg.png").arg(name)));
+        EXPECT_LT(rmsDifference(ours, want), c.tolerance) << c.file;
+    }
+    if (djpeg().isEmpty())
+        GTEST_SKIP() << "djpeg (libjpeg-turbo-progs) is not installed";
+    const QString srgb = photoPath(QStringLiteral("srgb.jpg"));
+    converted(srgb, box.path(QStringLiteral("srgb.bmp")));
+    ASSERT_FALSE(djpegBmp(srgb, box.path(QStringLiteral("djpeg.bmp"))).isNull());
+    EXPECT_EQ(readAll(box.path(QStringLiteral("srgb.bmp"))).mid(54),
+              readAll(box.path(QStringLiteral("djpeg.bmp"))).mid(54));
+}
+
+// 12-bit and lossless JPEGs are refused when loaded, before the save dialog, in the program's
+// words.
+TEST(Converter, twelveBitAndLosslessJpegsAreRefusedWhenLoaded)
+{
+    for (const char* file : {"12-bit.jpg", "lossless.jpg"}) {
+        const QString path = photoPath(QString::fromLatin1(file));
+        JpegToBmp converter;
+        QString message;
+        try {
+            converter.load(path);
+        } catch (const Error& e) {
+            message = e.message();
+        }
+        EXPECT_TRUE(message.startsWith(QLatin1Char('"') + path + QStringLiteral("\" is a ")))
+            << message.toStdString();
+        EXPECT_TRUE(message.endsWith(QStringLiteral(" JPEG, which this program cannot read.")))
+            << message.toStdString();
+    }
+}
