@@ -351,7 +351,8 @@ bool writePdfPage(QIODevice& out, const PdfPageSetup& setup, const std::vector<P
 
     // Device pixels to points, with the sheet's top-left corner at the top of the page.
     const double scale = 72.0 / setup.resolution;
-    const double pageHeight = setup.sizePoints.height();
+    const double pageHeight =
+        setup.layoutHeightPoints > 0 ? setup.layoutHeightPoints : setup.sizePoints.height();
     std::vector<QByteArray> names(pictures.size());
     QByteArray resources;
     QByteArray content;

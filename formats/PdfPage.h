@@ -21,7 +21,10 @@ namespace tessaroo {
 // which lies `origin` device pixels from the sheet's top-left corner.
 struct PdfPageSetup
 {
-    QSizeF sizePoints;  // the whole sheet, in points (not always whole ones)
+    QSizeF sizePoints; // the whole sheet, in points (not always whole ones)
+    // The height the drawing is laid out from the page's bottom edge, when it is not the
+    // sheet's (a printer that lays pages out on a taller sheet); 0: the sheet's.
+    double layoutHeightPoints = 0;
     QPoint origin;      // printable area's corner on the sheet, in device pixels
     int resolution = 0; // device pixels per inch
     QString title;

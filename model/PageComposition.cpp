@@ -8,6 +8,7 @@
 #include "model/Label.h"
 #include "model/NumberText.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace tessaroo {
@@ -17,16 +18,29 @@ QSize printedSize(const Label& label)
     return label.printedSize();
 }
 
-void checkPageReach(const Label& label, QSize size)
+bool PageComposition::skips(SkippedSlot::Reason reason) const
 {
+    return std::any_of(skipped.begin(), skipped.end(),
+                       [reason](const SkippedSlot& slot) { return slot.reason == reason; });
+}
+
+PagePlaces placePictures(const Label& label, QSize size)
+{
+    PagePlaces places;
     const QPoint offset = label.printableOffset();
+    places.printableOffset = offset;
     for (int picture : {1, 2}) {
-        // composePage tells of a position never converted, once the job has begun.
-        const std::optional<QPoint> place = label.picturePlace(picture);
-        if (!place)
+        PagePlaces::Place& place = places.places[size_t(picture - 1)];
+        place.slotPicture = picture;
+        const std::optional<QPoint> at = label.picturePlace(picture);
+        if (!at) {
+            // A position never converted shows as an empty pixel field, and is refused as
+            // that empty text.
+            place.unreadable = notAWholeNumber(QString());
             continue;
-        const long long x = place->x();
-        const long long y = place->y();
+        }
+        const long long x = at->x();
+        const long long y = at->y();
         for (const long long reach :
              {x + size.width() + offset.x(), y + size.height() + offset.y(), x + offset.x(),
               y + offset.y(), static_cast<long long>(size.width()),
@@ -36,37 +50,41 @@ void checkPageReach(const Label& label, QSize size)
                                            "is over %1 printer pixels.")
                                 .arg(kPageReach));
         }
+        place.rect = QRect(*at, size);
     }
+    return places;
+}
+
+PageComposition composePage(const Label& label, const PagePlaces& places, PageContent content)
+{
+    for (const PagePlaces::Place& place : places.places) {
+        if (place.unreadable)
+            throw *place.unreadable;
+    }
+    PageComposition page;
+    page.printableOffset = places.printableOffset;
+    for (const PagePlaces::Place& place : places.places) {
+        const QRect& rect = place.rect;
+        if (content == PageContent::CalibrationFrames) {
+            page.items.push_back({PageItem::Kind::Frame, rect,
+                                  Picture::fromImage(calibrationFrame()), place.slotPicture});
+            continue;
+        }
+        const PictureSlot& slot = label.slot(label.model(), place.slotPicture);
+        if (isJpegFileName(slot.fileName)) {
+            page.skipped.push_back({SkippedSlot::Reason::Jpeg, rect, place.slotPicture});
+        } else if (slot.fileName.isEmpty()) {
+            page.skipped.push_back({SkippedSlot::Reason::Empty, rect, place.slotPicture});
+        } else {
+            page.items.push_back({PageItem::Kind::Picture, rect, slot.picture, place.slotPicture});
+        }
+    }
+    return page;
 }
 
 PageComposition composePage(const Label& label, QSize size, PageContent content)
 {
-    checkPageReach(label, size);
-    PageComposition page;
-    page.printableOffset = label.printableOffset();
-    for (int picture : {1, 2}) {
-        // A position never converted shows as an empty pixel field, and is refused as that
-        // empty text.
-        const std::optional<QPoint> place = label.picturePlace(picture);
-        if (!place)
-            throw notAWholeNumber(QString());
-        const QRect rect(*place, size);
-        if (content == PageContent::CalibrationFrames) {
-            page.items.push_back(
-                {PageItem::Kind::Frame, rect, Picture::fromImage(calibrationFrame()), picture});
-            continue;
-        }
-        const PictureSlot& slot = label.slot(label.model(), picture);
-        if (isJpegFileName(slot.fileName)) {
-            page.skippedJpeg = true;
-            page.skipped.push_back({SkippedSlot::Reason::Jpeg, rect, picture});
-        } else if (slot.fileName.isEmpty()) {
-            page.skipped.push_back({SkippedSlot::Reason::Empty, rect, picture});
-        } else {
-            page.items.push_back({PageItem::Kind::Picture, rect, slot.picture, picture});
-        }
-    }
-    return page;
+    return composePage(label, placePictures(label, size), content);
 }
 
 } // namespace tessaroo

@@ -3,11 +3,14 @@
 // calibration print are both composed here, and drawn by the print job.
 #pragma once
 
+#include "formats/Error.h"
 #include "formats/Picture.h"
 
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <array>
+#include <optional>
 #include <vector>
 
 namespace tessaroo {
@@ -38,9 +41,10 @@ struct PageComposition
 {
     QPoint printableOffset; // the printable area's corner on the sheet, in device pixels
     std::vector<PageItem> items;
-    // A slot of the model was left out because its file is a JPEG picture.
-    bool skippedJpeg = false;
     std::vector<SkippedSlot> skipped;
+
+    // Whether a slot was left out for this reason.
+    bool skips(SkippedSlot::Reason reason) const;
 };
 
 enum class PageContent {
@@ -57,14 +61,32 @@ QSize printedSize(const Label& label);
 // page's rectangles can hold.
 constexpr long long kPageReach = 100000000;
 
-// Throws Error when a picture's place or size reaches beyond kPageReach: a number typed near
-// the 32-bit limit, which the page's rectangles could not hold. Positions never converted are
-// left to composePage.
-void checkPageReach(const Label& label, QSize printedSize);
+// Where picture 1 and picture 2 go, read once from the label's pixel positions.
+struct PagePlaces
+{
+    struct Place
+    {
+        int slotPicture = 0;
+        QRect rect; // of the printed size at the position, in printer pixels
+        // Why there is no place: the position was never converted (its pixel field shows
+        // empty); rect is then empty.
+        std::optional<Error> unreadable;
+    };
+    QPoint printableOffset;
+    std::array<Place, 2> places;
+};
 
-// The page for the label's current model: picture 1 and picture 2, each of the printed size at
-// its position in printer pixels. Throws Error when a position was never converted or a
-// picture reaches beyond kPageReach.
+// Reads the places of the label's pictures of the printed size. Throws Error when a place or
+// size reaches beyond kPageReach: a number typed near the 32-bit limit, which the page's
+// rectangles could not hold. A position never converted is kept for composePage to tell,
+// once the job has begun.
+PagePlaces placePictures(const Label& label, QSize printedSize);
+
+// The page for the label's current model: picture 1 and picture 2, each at its place. Throws
+// the Error of the first position never converted.
+PageComposition composePage(const Label& label, const PagePlaces& places, PageContent content);
+
+// Both at once, for a page composed where no job waits in between (the preview).
 PageComposition composePage(const Label& label, QSize printedSize, PageContent content);
 
 } // namespace tessaroo

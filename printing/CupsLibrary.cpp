@@ -26,12 +26,15 @@ void CupsLibrary::load()
         return;
     }
     QStringList missing;
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 #define TESSAROO_CUPS_LOOKUP(name)                                                                 \
     name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name));                              \
     if (!name)                                                                                     \
         missing << QStringLiteral(#name);
     TESSAROO_CUPS_FUNCTIONS(TESSAROO_CUPS_LOOKUP)
 #undef TESSAROO_CUPS_LOOKUP
+#pragma GCC diagnostic pop
     if (!missing.isEmpty()) {
         m_problem = QStringLiteral("libcups.so.2 lacks %1").arg(missing.join(QStringLiteral(", ")));
 #define TESSAROO_CUPS_CLEAR(name) name = nullptr;

@@ -2,10 +2,6 @@
 // libcups, loaded the first time a printer is looked at rather than when the program starts.
 #pragma once
 
-// The PPD interface is marked deprecated, but it is how a queue's driver tells its default
-// sheet and resolution on the CUPS versions this program runs on.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 #include <cups/cups.h>
 #include <cups/ppd.h>
 
@@ -37,20 +33,27 @@ namespace tessaroo {
     X(httpClose)                                                                                   \
     X(httpConnect2)                                                                                \
     X(httpSetTimeout)                                                                              \
+    X(ippAddInteger)                                                                               \
     X(ippAddString)                                                                                \
     X(ippAddStrings)                                                                               \
     X(ippDelete)                                                                                   \
     X(ippFindAttribute)                                                                            \
     X(ippGetBoolean)                                                                               \
+    X(ippGetCount)                                                                                 \
     X(ippGetInteger)                                                                               \
     X(ippGetStatusCode)                                                                            \
+    X(ippGetString)                                                                                \
     X(ippNewRequest)                                                                               \
     X(ippPort)                                                                                     \
     X(ppdClose)                                                                                    \
+    X(ppdFindAttr)                                                                                 \
     X(ppdFindMarkedChoice)                                                                         \
     X(ppdMarkDefaults)                                                                             \
     X(ppdOpenFile)                                                                                 \
-    X(ppdPageSize)
+    X(ppdPageSize)                                                                                 \
+    X(pwgMediaForPPD)                                                                              \
+    X(pwgMediaForPWG)                                                                              \
+    X(pwgMediaForSize)
 
 // The loaded library: one pointer per function, named as in libcups. When the library or any
 // of its functions is missing, available() is false and every pointer is null; callers then
@@ -65,9 +68,15 @@ public:
     // Why the library could not be used, for messages; empty when available().
     const QString& problem() const { return m_problem; }
 
+// The PPD interface is marked deprecated, but it is how a queue's driver tells its sheets and
+// resolutions on the CUPS versions this program runs on. Only naming the functions here warns:
+// calls through these pointers do not.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 #define TESSAROO_CUPS_MEMBER(name) decltype(&::name) name = nullptr;
     TESSAROO_CUPS_FUNCTIONS(TESSAROO_CUPS_MEMBER)
 #undef TESSAROO_CUPS_MEMBER
+#pragma GCC diagnostic pop
 
 private:
     CupsLibrary() = default;

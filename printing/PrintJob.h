@@ -21,11 +21,12 @@ void drawPicture(PageCanvas& canvas, const QRect& dest, const Picture& picture);
 // Draws every item of the page: pictures as drawPicture does, frames stretched as they are.
 void drawPage(PageCanvas& canvas, const PageComposition& page);
 
-// Begins a job on the printer, composes the page (the positions are read once the job has
-// begun), draws it and ends the job. An error on the way (a position that is no whole number,
-// a picture that cannot be drawn, a printer that refuses the job) drops the open job, so that
-// nothing half-drawn reaches the printer and the printer is free for the next job, and is
-// thrown on to the caller.
+// Begins a job on the printer, composes the page (once the job has begun: a position that is no
+// whole number is told after the printer's own first step, the PDF printer's file name), draws
+// it and ends the job. An error on the way (a position that is no whole number, a picture that
+// cannot be drawn, a printer that refuses the job) drops the open job, so that nothing
+// half-drawn reaches the printer and the printer is free for the next job, and is thrown on to
+// the caller.
 void printPage(Printer& printer, const std::function<PageComposition()>& compose);
 
 } // namespace tessaroo

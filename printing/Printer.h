@@ -3,6 +3,7 @@
 // print jobs of one page drawn through a page canvas.
 #pragma once
 
+#include <QObject>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -52,10 +53,11 @@ public:
 // holds no picture.
 void drawBitmap(PageCanvas& canvas, const QRect& dest, const QRect& source, const QImage& bits);
 
-class Printer
+class Printer : public QObject
 {
+    Q_OBJECT
 public:
-    virtual ~Printer() = default;
+    ~Printer() override = default;
 
     virtual QStringList printers() const = 0;
     // Index of the current printer in printers(), -1 when there is none.
@@ -79,7 +81,8 @@ public:
     // take it, Abort when the user cancelled a step of its own (the PDF printer's file name).
     virtual void beginDoc() = 0;
     virtual PageCanvas& canvas() = 0;
-    // Ends the page and sends the job. Throws Error when it cannot be sent.
+    // Ends the page and sends the job. Throws Error when it cannot be sent; what becomes of it
+    // afterwards is told by jobProblem.
     virtual void endDoc() = 0;
     // Drops the open job: nothing is sent and the printer is free again.
     virtual void abortDoc() = 0;
@@ -89,6 +92,12 @@ public:
     // Where the printer needs a file name from the user (a printer that writes a file), it
     // asks through this chooser; without one it cannot print to a file.
     virtual void setFileChooser(FileChooser* chooser) { (void)chooser; }
+
+signals:
+    // A job that was sent came to nothing or waits: the printer or the print system refused
+    // it, or the printer cannot be reached. Emitted on the printer's thread a few seconds
+    // after endDoc() at most, with the message for the user.
+    void jobProblem(const QString& message);
 };
 
 } // namespace tessaroo

@@ -1,44 +1,58 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The real printer object: the CUPS destinations followed by the built-in "Print to PDF"
-// printer, which writes the job to a PDF file the user names.
+// The program's printer: the CUPS destinations followed by the built-in "Print to PDF"
+// printer, each job's page written as a PDF file with Qt's help and handed to the CUPS queue
+// or saved as the file the user names.
 #pragma once
 
+#include "printing/CupsQueue.h"
+#include "printing/PdfFilePrinter.h"
 #include "printing/Printer.h"
-#include "printing/PrinterDiscovery.h"
+#include "printing/PrinterCatalog.h"
 
-#include <QPageLayout>
-#include <QPrinter>
-#include <map>
+#include <QSizeF>
 #include <memory>
 
 namespace tessaroo {
 
-// The device capabilities of a sheet.
-DeviceCaps deviceCapsOf(const PageSetup& setup);
+class JobFollower;
+
+// What the system print dialog opens on.
+struct PrintDialogSetup
+{
+    bool pdfFile = false; // "Print to PDF" is the current printer
+    QString queue;        // else the CUPS queue it prints to
+    QSizeF paperPoints;
+    int resolution = 0;
+};
+
+// What the user confirmed in the system print dialog.
+struct PrintDialogChoice
+{
+    bool pdfFile = false; // the dialog's own PDF file output
+    QString queue;        // else the queue chosen
+    QSizeF paperPoints;   // the paper chosen, in points
+    PrintOptions options; // the driver options the dialog hands back ("cupsPrintQuality", ...)
+};
 
 class QtPrinter : public Printer
 {
+    Q_OBJECT
 public:
-    static constexpr const char* kPdfPrinterName = "Print to PDF";
-    static constexpr int kPdfResolution = 600;
-    // How long the windows wait for the scheduler's printer list before going on without
-    // its printers; a later answer still fills the list in.
-    static constexpr int kPatienceMs = 3000;
-    // The most one request made while the user waits (a job, a queue's state) may stay
-    // unanswered.
-    static constexpr int kRequestTimeoutMs = 5000;
-    // The most a background read of the printers may take.
-    static constexpr int kDiscoveryTimeoutMs = 30000;
+    static constexpr const char* kPdfPrinterName = PdfFilePrinter::kName;
+    static constexpr int kPdfResolution = PdfFilePrinter::kResolution;
+    static constexpr int kPatienceMs = PrinterCatalog::kPatienceMs;
+    static constexpr int kRequestTimeoutMs = CupsQueue::kRequestTimeoutMs;
+    static constexpr int kDiscoveryTimeoutMs = PrinterCatalog::kDiscoveryTimeoutMs;
 
     QtPrinter();
     ~QtPrinter() override;
 
-    QStringList printers() const override;
-    int printerIndex() const override;
-    void setPrinterIndex(int index) override;
+    QStringList printers() const override { return m_catalog.printers(); }
+    int printerIndex() const override { return m_catalog.printerIndex(); }
+    void setPrinterIndex(int index) override { m_catalog.setPrinterIndex(index); }
     DeviceCaps deviceCaps() const override;
     void findPrinters(std::function<void()> ready) override;
-    bool lookingForPrinters() const override { return !m_listKnown; }
+    bool lookingForPrinters() const override { return !m_catalog.known(); }
 
     void setTitle(const QString& title) override { m_title = title; }
     QString title() const override { return m_title; }
@@ -49,50 +63,38 @@ public:
     bool printing() const override { return m_job != nullptr; }
     void setFileChooser(FileChooser* chooser) override { m_fileChooser = chooser; }
 
+    // The sheet of the current printer, exact.
+    PageSetup pageSetup() const { return m_catalog.pageSetup(); }
+    // The options that go with a job on the current printer: the sheet's media, what the print
+    // dialog chose, an instance's saved options under them.
+    PrintOptions jobOptions() const;
     // The CUPS job number of the last job sent to a CUPS printer, 0 when none was.
     int lastJobId() const { return m_lastJobId; }
+    // Jobs still followed after they were sent.
+    int jobsFollowed() const { return int(m_followers.size()); }
 
     static constexpr const char* kDialogNotAnswering =
         "The print system does not answer, so its printers cannot be shown now. Try again "
         "later.";
 
-    // A QPrinter set up for the current printer, for the system print dialog. Throws Error
-    // when the print system does not answer.
-    std::unique_ptr<QPrinter> makeDialogPrinter() const;
+    // What the system print dialog opens on. Throws Error when the print system does not
+    // answer: Qt's printer support, which the dialog uses, would wait for it without end.
+    PrintDialogSetup dialogSetup() const;
     // Takes what was confirmed in the print dialog as the current printer and its settings.
-    void acceptDialogPrinter(const QPrinter& printer);
+    void takeDialogChoice(const PrintDialogChoice& choice);
 
     struct Job;
 
 private:
-    bool currentIsPdf() const;
-    void ensureList() const;
-    void takeList(const PrinterList& list);
-    void listAnswered(const PrinterList& list);
-    PageSetup pageSetup() const;
-    void configure(QPrinter& printer) const;
-    int resolutionOf(const QString& name) const;
-    void sendToCups(Job& job);
+    void follow(const QString& printerName, const QByteArray& queue, int jobId);
 
-    QStringList m_names; // CUPS destinations, as last listed
-    QString m_current;   // name of the current printer, empty: not chosen yet
-    // The current printer was taken by the default rule, not chosen: a new list may change it.
-    bool m_currentByDefault = true;
-    bool m_listKnown = false;              // a list was read, or the scheduler was given up on
-    std::map<QString, PageSetup> m_sheets; // default sheets of the destinations listed
-    decltype(PrinterList::instanceOptions) m_instanceOptions;
-    std::unique_ptr<PrinterDiscovery> m_discovery;
-    std::function<void()> m_listReady;
+    PrinterCatalog m_catalog;
     QString m_title;
-    std::map<QString, int> m_resolutionChosen;  // resolutions confirmed in the print dialog
-    std::map<QString, QPageSize> m_paperChosen; // paper sizes confirmed in the print dialog
     std::unique_ptr<Job> m_job;
     int m_lastJobId = 0;
     FileChooser* m_fileChooser = nullptr;
+    std::vector<std::unique_ptr<JobFollower>> m_followers;
 };
-
-// Default resolution (dots per inch across) of a CUPS queue's driver, 0 when unknown.
-int cupsDefaultResolution(const QString& printerName);
 
 // Why a CUPS queue cannot take a job now (gone, stopped, refusing jobs), as a message for
 // the user; empty when it can.

@@ -177,6 +177,11 @@ void MainWindow::connectCommands()
             [this](int index) { platform().run([&] { chooseModel(LabelModel(index)); }); });
     connect(printerList, &QComboBox::activated, this, guarded(this, &MainWindow::printerChosen));
     printerList->onPopup = [this] { refreshPrinters(); };
+    // A job that the printer refuses, or that waits for a printer that cannot be reached, is
+    // told when the printer learns it, after "Print now" has returned.
+    connect(&m_printer, &Printer::jobProblem, this, [this](const QString& message) {
+        platform().run([&] { platform().showMessage(message); });
+    });
     for (const SlotRow& row : slotTable()) {
         connect(slotView(row.model, row.picture), &PictureView::clicked, this,
                 [this, model = row.model, picture = row.picture] {

@@ -33,22 +33,22 @@ void MainWindow::print()
     wait.repaint();
     Printer& printer = m_printer;
     try {
-        const QSize size = printedSize(m_label);
-        checkPageReach(m_label, size);
+        // The places are checked before any job begins; a position never converted is told
+        // once the job has begun, as the page is composed.
+        const PagePlaces places = placePictures(m_label, printedSize(m_label));
         printer.setTitle(kJobTitle);
         platform().processMessages();
-        bool skippedJpeg = false;
+        PageComposition page;
         // The wait cursor goes up once the job has begun: not over the PDF printer's save
         // dialog, which comes first.
         std::optional<WaitCursor> busy;
         printPage(printer, [&] {
             busy.emplace(platform());
-            PageComposition page = composePage(m_label, size, PageContent::Pictures);
-            skippedJpeg = page.skippedJpeg;
+            page = composePage(m_label, places, PageContent::Pictures);
             return page;
         });
         busy.reset();
-        if (skippedJpeg)
+        if (page.skips(SkippedSlot::Reason::Jpeg))
             platform().showMessage(
                 QStringLiteral("Print only [BITMAP] files ... Convert pictures"));
     } catch (...) {
@@ -62,8 +62,7 @@ void MainWindow::printCalibration()
 {
     if (!printersKnown())
         return;
-    const QSize size = printedSize(m_label);
-    checkPageReach(m_label, size);
+    const PagePlaces places = placePictures(m_label, printedSize(m_label));
     CalibrateDialog& dialog = m_windows.calibrateDialog();
     dialog.showModal();
     Printer& printer = m_printer;
@@ -74,7 +73,7 @@ void MainWindow::printCalibration()
     std::optional<WaitCursor> busy;
     printPage(printer, [&] {
         busy.emplace(platform());
-        return composePage(m_label, size, PageContent::CalibrationFrames);
+        return composePage(m_label, places, PageContent::CalibrationFrames);
     });
 }
 

@@ -2,6 +2,8 @@
 // The platform of the running program.
 #include "ui/QtPlatform.h"
 
+#include "ui/PrintDialog.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QEventLoop>
@@ -9,7 +11,6 @@
 #include <QIcon>
 #include <QMessageBox>
 #include <QPointer>
-#include <QPrintDialog>
 
 namespace tessaroo {
 
@@ -105,17 +106,7 @@ std::optional<QString> QtPlatform::fileDialog(const FileDialogRequest& request)
 
 bool QtPlatform::printDialog()
 {
-    std::unique_ptr<QPrinter> printer;
-    {
-        // Asking the print system whether it answers may take a few seconds.
-        WaitCursor busy(*this);
-        printer = m_printer.makeDialogPrinter();
-    }
-    QPrintDialog dialog(printer.get(), QApplication::activeWindow());
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    m_printer.acceptDialogPrinter(*printer);
-    return true;
+    return runPrintDialog(m_printer, *this, QApplication::activeWindow());
 }
 
 std::optional<QColor> QtPlatform::colorDialog(const QColor& initial)

@@ -22,6 +22,40 @@ inline QString testQueue()
     return qEnvironmentVariable("TESSAROO_TEST_PRINTER");
 }
 
+// A printer test whose printer is missing (why, in `missing`) fails in the test command, which
+// promised its printers (TESSAROO_REQUIRE_TEST_PRINTER), and skips elsewhere; either way it
+// says why.
+#define REQUIRE_PRINTER(missing)                                                                   \
+    do {                                                                                           \
+        const QString why = (missing);                                                             \
+        if (!why.isEmpty()) {                                                                      \
+            if (qEnvironmentVariable("TESSAROO_REQUIRE_TEST_PRINTER") == QLatin1String("1"))       \
+                QFAIL(qPrintable(why));                                                            \
+            QSKIP(qPrintable(why));                                                                \
+        }                                                                                          \
+    } while (false)
+
+// Reads the printer list as the windows do, without them, and waits for the answer.
+inline bool findPrinters(Printer& printer, int ms = 20000)
+{
+    // The printer may call a later answer in too: the flag outlives this call.
+    auto answered = std::make_shared<bool>(false);
+    printer.findPrinters([answered] { *answered = true; });
+    return QTest::qWaitFor([&] { return *answered; }, ms);
+}
+
+// The printer's list read, and the named printer made current; false when it is not listed.
+inline bool findAndChoose(Printer& printer, const QString& name)
+{
+    if (!findPrinters(printer))
+        return false;
+    const qsizetype index = printer.printers().indexOf(name);
+    if (index < 0)
+        return false;
+    printer.setPrinterIndex(int(index));
+    return true;
+}
+
 struct RealPrinterRun
 {
     enum class Start {

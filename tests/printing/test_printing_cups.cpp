@@ -12,11 +12,13 @@
 #include "pdftools.h"
 #include "picture_makers.h"
 #include "printing/QtPrinter.h"
+#include "received.h"
 #include "testutils.h"
 #include "ui/CalibrateDialog.h"
 #include "ui/MainWindow.h"
 #include "ui/PagePreviewWindow.h"
 #include "ui/PreviewPage.h"
+#include "ui/PrintDialog.h"
 #include "ui/PrintWaitWindow.h"
 
 #include <QBuffer>
@@ -25,6 +27,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPainter>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRandomGenerator>
@@ -34,10 +37,6 @@
 #include <array>
 #include <cmath>
 #include <cups/cups.h>
-// The driver description is read through the PPD interface, deprecated but still the one
-// CUPS offers for it.
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-#include <cups/ppd.h>
 
 using namespace tessaroo;
 using namespace tessaroo::test;
@@ -59,49 +58,10 @@ QString queueMissing()
     return {};
 }
 
-bool queueRequired()
-{
-    return qEnvironmentVariable("TESSAROO_REQUIRE_TEST_PRINTER") == QLatin1String("1");
-}
-
-// What the queue's driver description says about its default sheet and resolution.
-struct QueueSheet
-{
-    int dpi = 0;
-    QRectF printablePoints; // from the top-left corner of the sheet
-};
-
-QueueSheet readPpd(const QString& queue)
-{
-    QueueSheet sheet;
-    const char* path = cupsGetPPD(queue.toLocal8Bit().constData());
-    if (!path)
-        return sheet;
-    QFile file(QString::fromLocal8Bit(path));
-    file.open(QIODevice::ReadOnly);
-    const QString ppd = QString::fromLatin1(file.readAll());
-    QFile::remove(QString::fromLocal8Bit(path));
-    auto find = [&](const QString& pattern) {
-        return QRegularExpression(pattern, QRegularExpression::MultilineOption).match(ppd);
-    };
-    sheet.dpi = find(QStringLiteral("^\\*DefaultResolution:\\s*(\\d+)")).captured(1).toInt();
-    const QString size = find(QStringLiteral("^\\*DefaultPageSize:\\s*(\\S+)")).captured(1);
-    const auto area = find(QStringLiteral("^\\*ImageableArea %1[/:][^\"]*\"([\\d.]+) ([\\d.]+) "
-                                          "([\\d.]+) ([\\d.]+)\"")
-                               .arg(QRegularExpression::escape(size)));
-    const auto paper = find(QStringLiteral("^\\*PaperDimension %1[/:][^\"]*\"([\\d.]+) ([\\d.]+)\"")
-                                .arg(QRegularExpression::escape(size)));
-    const double height = paper.captured(2).toDouble();
-    sheet.printablePoints =
-        QRectF(QPointF(area.captured(1).toDouble(), height - area.captured(4).toDouble()),
-               QPointF(area.captured(3).toDouble(), height - area.captured(2).toDouble()));
-    return sheet;
-}
-
 // Where the queue's printable area starts on the sheet, in device pixels.
 QPoint printableOffset(const QString& queue, int dpi)
 {
-    const QRectF area = readPpd(queue).printablePoints;
+    const QRectF area = readQueueSheet(queue).printablePoints;
     return QPoint(qRound(area.left() * dpi / 72), qRound(area.top() * dpi / 72));
 }
 
@@ -359,16 +319,7 @@ QByteArray largeBitmap(QRgb tag)
 
 } // namespace
 
-// A queue test without its queue fails in the test command, which promised one, and skips
-// elsewhere; either way it says why.
-#define REQUIRE_TEST_QUEUE()                                                                       \
-    do {                                                                                           \
-        if (!m_queueMissing.isEmpty()) {                                                           \
-            if (queueRequired())                                                                   \
-                QFAIL(qPrintable(m_queueMissing));                                                 \
-            QSKIP(qPrintable(m_queueMissing));                                                     \
-        }                                                                                          \
-    } while (false)
+#define REQUIRE_TEST_QUEUE() REQUIRE_PRINTER(m_queueMissing)
 
 class PrintingCupsTest : public QObject
 {
@@ -418,7 +369,7 @@ void PrintingCupsTest::mainWindowFiguresFollowTheQueue()
     RealPrinterRun run;
     QVERIFY(run.choosePrinter(testQueue()));
     QVERIFY(run.platform.shown.isEmpty());
-    const QueueSheet sheet = readPpd(testQueue());
+    const QueueSheet sheet = readQueueSheet(testQueue());
     QVERIFY(sheet.dpi > 0);
     MainWindow& f = mainWindow();
     QCOMPARE(f.resolutionXField->text().toInt(), sheet.dpi);
@@ -818,13 +769,13 @@ void PrintingCupsTest::paperChosenInThePrintDialogIsKept()
 {
     REQUIRE_TEST_QUEUE();
     QtPrinter printer;
-    QVERIFY(printer.printers().contains(testQueue()));
-    printer.setPrinterIndex(int(printer.printers().indexOf(testQueue())));
+    QVERIFY(findAndChoose(printer, testQueue()));
     const int dpi = printer.deviceCaps().logPixelsX;
     // What the print dialog hands back when the user picks Letter paper on the queue.
-    auto chosen = printer.makeDialogPrinter();
-    chosen->setPageSize(QPageSize(QPageSize::Letter));
-    printer.acceptDialogPrinter(*chosen);
+    QPrinter chosen(QPrinter::HighResolution);
+    chosen.setPrinterName(testQueue());
+    chosen.setPageSize(QPageSize(QPageSize::Letter));
+    printer.takeDialogChoice(dialogChoiceOf(chosen));
     const DeviceCaps caps = printer.deviceCaps();
     QCOMPARE(caps.logPixelsX, dpi);
     QCOMPARE(caps.horzSize, 216); // 8.5 x 11 inches, less the queue's margins (none)
@@ -973,9 +924,7 @@ void PrintingCupsTest::printToPdfPageIsTrueA4()
     // 210 x 297 mm at 600 dpi is 4960.6 x 7015.7 device pixels; whole points (595 x 842)
     // would give 4958 x 7017 and a CD 2833 pixels wide, 0.1 mm short of 12 cm.
     QtPrinter printer;
-    printer.printers();
-    printer.setPrinterIndex(
-        printer.printers().indexOf(QString::fromLatin1(QtPrinter::kPdfPrinterName)));
+    QVERIFY(findAndChoose(printer, QString::fromLatin1(QtPrinter::kPdfPrinterName)));
     const DeviceCaps caps = printer.deviceCaps();
     QCOMPARE(QSize(caps.horzRes, caps.vertRes), QSize(4961, 7016));
     QCOMPARE(caps.printableOffset, QPoint(0, 0));
@@ -996,6 +945,19 @@ void PrintingCupsTest::printToPdfPageIsTrueA4()
     const QImage page = rasterisePdf(pdf, 600);
     QCOMPARE(page.size(), QSize(4961, 7016));
     QCOMPARE(boundsOf(page, qRgb(200, 0, 0), 6).width(), 2835);
+
+    // The preview shows the one true sheet, the page written, as the sheet and as its
+    // printable area.
+    f.previewButton->click();
+    const PagePreview& preview = windows().pagePreviewWindow().preview();
+    QCOMPARE(preview.sheet.paper, page.size());
+    QCOMPARE(preview.sheet.printable, QRect(QPoint(), page.size()));
+    QVERIFY(!preview.sheet.paperGuessed);
+    const QStringList& figures = preview.figures;
+    QVERIFY2(figures.filter(QStringLiteral("Sheet: 4961 × 7016 px")).size() == 1,
+             qPrintable(figures.join(QLatin1Char('\n'))));
+    QVERIFY2(figures.filter(QStringLiteral("Printable area: 4961 × 7016 px")).size() == 1,
+             qPrintable(figures.join(QLatin1Char('\n'))));
 }
 
 // The PDF file goes through the same writer as every file the program replaces.
@@ -1037,7 +999,10 @@ void PrintingCupsTest::queueJobLeavesNoSpoolFileBehind()
     const QByteArray savedTmp = qgetenv("TMPDIR");
     qputenv("TMPDIR", QFile::encodeName(tmp.path()));
     QtPrinter printer;
-    printer.setPrinterIndex(int(printer.printers().indexOf(testQueue())));
+    if (!findAndChoose(printer, testQueue())) {
+        qputenv("TMPDIR", savedTmp);
+        QFAIL("the test queue is not listed");
+    }
     printer.setTitle(QStringLiteral("spool"));
     const QDateTime sent = QDateTime::currentDateTime();
     QStringList during;

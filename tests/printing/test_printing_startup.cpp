@@ -8,9 +8,13 @@
 #include "model/Fonts.h"
 #include "model/LabelGeometry.h"
 #include "printing/QtPrinter.h"
+#include "received.h"
 #include "testutils.h"
+#include "ui/PrintDialog.h"
 
 #include <QFile>
+#include <QPageLayout>
+#include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -161,7 +165,7 @@ private slots:
     void queuesAddedAndRemovedShowWhenTheListOpens();
     void instancePrintsWithItsOptions();
     void sheetReadWithTheListIsQtsSheet();
-    void qtPrintSupportIsAskedOnlyWhileTheSchedulerAnswers();
+    void printDialogNeverWaitsForASilentScheduler();
 
 private:
     QTemporaryDir m_home;
@@ -245,7 +249,7 @@ void StartupPrintersTest::lateAnswerFillsTheListIn()
     QCOMPARE(mainWindow().printerList->currentText(), testQueue());
     QVERIFY(!qtPrintSupportLoaded()); // the queue's figures came without it
     QtPrinter fresh;
-    fresh.setPrinterIndex(int(fresh.printers().indexOf(testQueue())));
+    QVERIFY(findAndChoose(fresh, testQueue()));
     QCOMPARE(mainWindow().resolutionXField->text().toInt(), fresh.deviceCaps().logPixelsX);
     QVERIFY(run.platform.shown.isEmpty());
 }
@@ -276,7 +280,7 @@ void StartupPrintersTest::parameterFileGivenAtStartWaitsForTheLateAnswer()
     QCOMPARE(f.printedWidthField->text(), QStringLiteral("1000"));
     QCOMPARE(f.printedHeightField->text(), QStringLiteral("900"));
     QtPrinter fresh;
-    fresh.setPrinterIndex(int(fresh.printers().indexOf(testQueue())));
+    QVERIFY(findAndChoose(fresh, testQueue()));
     const DeviceCaps caps = fresh.deviceCaps();
     QCOMPARE(f.x1PixelsField->text().toInt(), positionPixels(pixelsPerCmX(caps.horzRes), 2.5));
     QCOMPARE(f.y2PixelsField->text().toInt(), positionPixels(pixelsPerCmY(caps.vertRes), 15));
@@ -307,7 +311,7 @@ void StartupPrintersTest::jobCutOffMidWayLeavesNoJob()
 {
     REQUIRE_TEST_QUEUE();
     QtPrinter printer;
-    printer.setPrinterIndex(int(printer.printers().indexOf(testQueue())));
+    QVERIFY(findAndChoose(printer, testQueue()));
     const int before = jobCount(testQueue());
     printer.beginDoc();
     // Noise does not compress: the job is far larger than what the socket holds, so the
@@ -377,6 +381,7 @@ void StartupPrintersTest::instancePrintsWithItsOptions()
     REQUIRE_TEST_QUEUE();
     const QString instance = testQueue() + QStringLiteral("/letter");
     QtPrinter printer;
+    QVERIFY(findPrinters(printer));
     const QStringList names = printer.printers();
     QVERIFY2(names.contains(instance), qPrintable(names.join(QLatin1Char(','))));
     printer.setPrinterIndex(int(names.indexOf(instance)));
@@ -404,46 +409,53 @@ void StartupPrintersTest::instancePrintsWithItsOptions()
     QCOMPARE(priority, 77); // an option saved for the instance alone reached the job
 }
 
+// The test queue's driver gives its sheet in whole points: there Qt's printer support, which
+// rounds to whole points, gives the same figures as the sheet read with the list.
 void StartupPrintersTest::sheetReadWithTheListIsQtsSheet()
 {
     REQUIRE_TEST_QUEUE();
     QtPrinter printer;
-    printer.setPrinterIndex(int(printer.printers().indexOf(testQueue())));
+    QVERIFY(findAndChoose(printer, testQueue()));
     const DeviceCaps caps = printer.deviceCaps();
-    // The figures Qt's printer support gives for the same queue.
+    // The figures Qt's printer support gives for the same queue, at the driver's default
+    // resolution.
     QPrinter qt(QPrinter::HighResolution);
     qt.setPrinterName(testQueue());
     QCOMPARE(qt.printerName(), testQueue());
-    qt.setResolution(cupsDefaultResolution(testQueue()));
+    const int dpi = readQueueSheet(testQueue()).dpi;
+    QVERIFY(dpi > 0);
     QPageLayout layout = qt.pageLayout();
     layout.setMargins(layout.minimumMargins());
-    const DeviceCaps expected = deviceCapsOf({layout, qt.resolution()});
-    QCOMPARE(caps.logPixelsX, expected.logPixelsX);
-    QCOMPARE(caps.logPixelsY, expected.logPixelsY);
-    QCOMPARE(caps.horzRes, expected.horzRes);
-    QCOMPARE(caps.vertRes, expected.vertRes);
-    QCOMPARE(caps.horzSize, expected.horzSize);
-    QCOMPARE(caps.vertSize, expected.vertSize);
-    QCOMPARE(caps.printableOffset, expected.printableOffset);
+    const QRect printable = layout.paintRectPixels(dpi);
+    const QRectF printableMm = layout.paintRect(QPageLayout::Millimeter);
+    QCOMPARE(caps.logPixelsX, dpi);
+    QCOMPARE(caps.logPixelsY, dpi);
+    QCOMPARE(caps.horzRes, printable.width());
+    QCOMPARE(caps.vertRes, printable.height());
+    QCOMPARE(caps.horzSize, qRound(printableMm.width()));
+    QCOMPARE(caps.vertSize, qRound(printableMm.height()));
+    QCOMPARE(caps.printableOffset, printable.topLeft());
+    QCOMPARE(caps.paperSize, layout.fullRectPixels(dpi).size());
 }
 
-void StartupPrintersTest::qtPrintSupportIsAskedOnlyWhileTheSchedulerAnswers()
+// The settings chosen in the print dialog are known without asking the print system again,
+// and the dialog is not opened on a scheduler that does not answer: Qt's printer support, which
+// it uses, would wait for it without end.
+void StartupPrintersTest::printDialogNeverWaitsForASilentScheduler()
 {
     REQUIRE_TEST_QUEUE();
+    ScriptedPlatform platform; // the wait cursor over the question to the print system
     QtPrinter printer;
-    printer.setPrinterIndex(int(printer.printers().indexOf(testQueue())));
-    // A resolution confirmed in the print dialog: the sheet now comes from Qt's printer support.
-    {
-        QPrinter chosen(QPrinter::HighResolution);
-        chosen.setPrinterName(testQueue());
-        chosen.setResolution(300);
-        printer.acceptDialogPrinter(chosen);
-    }
-    QCOMPARE(printer.deviceCaps().logPixelsX, 300);
-    QVERIFY(printer.makeDialogPrinter());
+    QVERIFY(findAndChoose(printer, testQueue()));
+    // A resolution confirmed under the dialog's printer properties.
+    QPrinter chosen(QPrinter::HighResolution);
+    chosen.setPrinterName(testQueue());
+    PrintDialogChoice choice = dialogChoiceOf(chosen);
+    choice.options.emplace_back("Resolution", "150dpi");
+    printer.takeDialogChoice(choice);
+    QCOMPARE(printer.deviceCaps().logPixelsX, 150);
+    QCOMPARE(printer.dialogSetup().resolution, 150);
 
-    // Qt would wait for a stopped scheduler without end; each of these ends within the
-    // request time limit with a message instead.
     StoppedScheduler stopped;
     QVERIFY(stopped.stopped());
     const auto messageOf = [](const std::function<void()>& call) {
@@ -456,14 +468,17 @@ void StartupPrintersTest::qtPrintSupportIsAskedOnlyWhileTheSchedulerAnswers()
     };
     QElapsedTimer clock;
     clock.start();
-    const QString capsMessage = messageOf([&] { printer.deviceCaps(); });
-    QVERIFY2(capsMessage.contains(QStringLiteral("does not answer")), qPrintable(capsMessage));
-    const QString dialogMessage = messageOf([&] { printer.makeDialogPrinter(); });
+    QCOMPARE(printer.deviceCaps().logPixelsX, 150);
+    QVERIFY(clock.elapsed() < 1000);
+    const QString setupMessage = messageOf([&] { printer.dialogSetup(); });
+    QCOMPARE(setupMessage, QString::fromLatin1(QtPrinter::kDialogNotAnswering));
+    // No dialog shows: it would hold this test until the timeout.
+    const QString dialogMessage = messageOf([&] { runPrintDialog(printer, platform, nullptr); });
     QCOMPARE(dialogMessage, QString::fromLatin1(QtPrinter::kDialogNotAnswering));
     QVERIFY(clock.elapsed() < 3 * QtPrinter::kRequestTimeoutMs);
 
     stopped.resume();
-    QCOMPARE(printer.deviceCaps().logPixelsX, 300);
+    QCOMPARE(printer.deviceCaps().logPixelsX, 150);
 }
 
 QTEST_MAIN(StartupPrintersTest)

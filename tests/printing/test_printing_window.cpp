@@ -95,6 +95,7 @@ private slots:
     void errorsAfterTheJobBeganDropIt_data();
     void errorsAfterTheJobBeganDropIt();
     void refusedJobIsReportedAndChangesNothing();
+    void jobProblemLearntLaterIsShownAsAMessage();
     void iconsAndMetafilesPrintAsPictures();
     void drawPictureStretchesThePictureIntoItsRectangle();
     void waitWindowStaysWhileAJobIsOpen();
@@ -336,6 +337,27 @@ void PrintingWindowTest::refusedJobIsReportedAndChangesNothing()
         (QStringList{f.x1PixelsField->text(), f.y1PixelsField->text(), f.printedWidthField->text(),
                      f.label().slot(LabelModel::Cd, 1).fileName, f.printerList->currentText()}),
         before);
+}
+
+// What the printer learns of a job after "Print now" returned (refused, waiting for a printer
+// that cannot be reached) reaches the user as a message, not under the wait cursor, and changes
+// nothing in the label.
+void PrintingWindowTest::jobProblemLearntLaterIsShownAsAMessage()
+{
+    Harness h;
+    MainWindow& f = mainWindow();
+    fillAllSlots(f);
+    f.printButton->click();
+    QCOMPARE(h.platform.recorder.jobs.size(), size_t(1));
+    QVERIFY(h.platform.shown.isEmpty());
+    const QString before = f.x1PixelsField->text();
+    const QString problem = QStringLiteral("The job for the printer \"Example 600\" was not "
+                                           "printed: Printer cannot print with supplied options.");
+    emit h.platform.recorder.jobProblem(problem);
+    QCOMPARE(h.platform.messages, QStringList{problem});
+    QCOMPARE(h.platform.shownUnderWaitCursor, 0);
+    QCOMPARE(f.x1PixelsField->text(), before);
+    QVERIFY(!h.platform.recorder.printing());
 }
 
 void PrintingWindowTest::iconsAndMetafilesPrintAsPictures()

@@ -59,6 +59,25 @@ server_b=$(. "$b/env" && echo "$CUPS_SERVER")
 [ "$pid_a" != "$pid_b" ] || fail "one scheduler for two instances"
 [ "$server_a" != "$server_b" ] || fail "one socket for two instances"
 
+step "each has simulated printers of its own"
+sims_a=$(cat "$a/printers/raster.pid" "$a/printers/pdf.pid" "$a/dbus.pid")
+sims_b=$(cat "$b/printers/raster.pid" "$b/printers/pdf.pid" "$b/dbus.pid")
+for pid in $sims_a $sims_b; do
+    alive "$pid" || fail "simulator $pid does not run"
+done
+[ "$(printf '%s\n' $sims_a $sims_b | sort -u | wc -l)" -eq 6 ] || fail "shared simulators"
+for inst in "$a" "$b"; do
+    (
+        . "$inst/env"
+        for q in "$TESSAROO_TEST_RASTER_QUEUE" "$TESSAROO_TEST_IPP_PDF_QUEUE"; do
+            uri=$(lpstat -v "$q" | sed 's/.*: //')
+            port=${uri#ipp://127.0.0.1:}
+            port=${port%%/*}
+            (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null || fail "$inst: $q's printer is not there"
+        done
+    )
+done
+
 step "the system's printing while they run"
 bash "$state" compare "$work/before" || fail "the system's printing changed while the instances ran"
 
@@ -95,9 +114,18 @@ fi
 step "stop ends its own scheduler only"
 bash "$script" stop "$a"
 alive "$pid_a" && fail "a's scheduler still runs"
+for pid in $sims_a; do
+    alive "$pid" && fail "a's simulator $pid still runs"
+done
+for pid in $sims_b; do
+    alive "$pid" || fail "stopping a stopped b's simulator $pid"
+done
 lpstat -h "$server_b" -r | grep -q "scheduler is running" || fail "stopping a stopped b"
 bash "$script" stop "$b"
 alive "$pid_b" && fail "b's scheduler still runs"
+for pid in $sims_b; do
+    alive "$pid" && fail "b's simulator $pid still runs"
+done
 
 step "stop leaves alone a process that reuses the recorded pid"
 mkdir -p "$a"

@@ -49,6 +49,8 @@ bool ScriptedPlatform::printDialog()
 {
     noteShown();
     ++printDialogs;
+    if (realPrintDialog)
+        return realPrintDialog();
     if (printDialogAnswers.empty())
         return false;
     const bool answer = printDialogAnswers.front();

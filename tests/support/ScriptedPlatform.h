@@ -40,6 +40,9 @@ public:
     std::deque<std::optional<QString>> fileAnswers;
     std::deque<bool> printDialogAnswers;
     std::function<void()> onPrintDialogAccepted; // e.g. change the printer as a user would
+    // Set to show the real system print dialog instead, answered by the test through its
+    // widgets.
+    std::function<bool()> realPrintDialog;
     std::deque<std::optional<QColor>> colorAnswers;
     // Acts on a window shown modally (clicks its buttons); the window is hidden afterwards.
     std::function<void(QWidget&)> onModal;
