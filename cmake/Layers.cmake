@@ -15,6 +15,7 @@ function(tessaroo_layer target)
         file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${folder} ${root}/${folder} SYMBOLIC)
     endforeach()
     target_include_directories(${target} PUBLIC ${root})
+    add_dependencies(${target} include_check)
     if(LAYER_NO_WIDGETS)
         tessaroo_no_widgets(${target})
     endif()
@@ -23,4 +24,20 @@ endfunction()
 # Puts the widget stand-in ahead of Qt's include folders for one target.
 function(tessaroo_no_widgets target)
     target_include_directories(${target} BEFORE PRIVATE ${CMAKE_SOURCE_DIR}/cmake/no-widgets)
+endfunction()
+
+# tessaroo_include_check(<name> <file>...)
+# A target that fails the build when one of the files includes through "../" (see
+# check-includes.cmake); the files are checked again whenever one changes.
+function(tessaroo_include_check name)
+    set(list ${CMAKE_BINARY_DIR}/include-checks/${name}.txt)
+    set(stamp ${CMAKE_BINARY_DIR}/include-checks/${name}.stamp)
+    list(JOIN ARGN "\n" text)
+    file(CONFIGURE OUTPUT ${list} CONTENT "${text}\n")
+    add_custom_command(OUTPUT ${stamp}
+                       COMMAND ${CMAKE_COMMAND} -DLIST=${list} -DSTAMP=${stamp}
+                               -P ${CMAKE_SOURCE_DIR}/cmake/check-includes.cmake
+                       DEPENDS ${ARGN} ${list} ${CMAKE_SOURCE_DIR}/cmake/check-includes.cmake
+                       COMMENT "Checking the includes of ${name}" VERBATIM)
+    add_custom_target(${name} DEPENDS ${stamp})
 endfunction()
