@@ -312,11 +312,14 @@ EOF
     pdf=$(start_simulator "$dir" "$bus" pdf "$printers_src/pdf-printer.conf")
     # Nothing listens there: the printer that was on it is gone.
     gone=$(free_port)
-    lpadmin -p TessarooTestRaster -E -v "ipp://127.0.0.1:$raster/ipp/print" -m everywhere
-    lpadmin -p TessarooTestIppPdf -E -v "ipp://127.0.0.1:$pdf/ipp/print" -m everywhere
-    # The scheduler makes a driverless queue's driver description after lpadmin returns.
-    local made
-    for made in TessarooTestRaster TessarooTestIppPdf; do
+    # The scheduler makes a driverless queue's driver description on a thread of its own after
+    # lpadmin returns. One at a time: two made at once have crashed the scheduler (a segfault
+    # in that thread, seen once on cupsd 2.4.2).
+    local made port
+    for made in TessarooTestRaster:$raster TessarooTestIppPdf:$pdf; do
+        port=${made#*:}
+        made=${made%%:*}
+        lpadmin -p "$made" -E -v "ipp://127.0.0.1:$port/ipp/print" -m everywhere
         for _ in $(seq 1 100); do
             [ -s "$dir/etc/ppd/$made.ppd" ] && lpstat -p "$made" >/dev/null 2>&1 && break
             sleep 0.1
