@@ -291,6 +291,43 @@ QByteArray halvesBitmap(const BitmapKind& kind, QRgb left, QRgb right)
     return bmpFile(fields, bmpRows(kind.bits, {row, row, row, row}));
 }
 
+// The share of the reference's ink (pixels far from white) that the drawing misses by more
+// than a tenth in a channel from the range of the reference around it, as shareOff counts.
+constexpr double kInkShareOff = 0.25;
+double inkShareOff(const QImage& drawn, const QImage& reference)
+{
+    qint64 ink = 0, missed = 0;
+    for (int y = 0; y < reference.height(); ++y) {
+        for (int x = 0; x < reference.width(); ++x) {
+            if (qGray(reference.pixel(x, y)) > 160)
+                continue;
+            ++ink;
+            int low[3] = {255, 255, 255}, high[3] = {0, 0, 0};
+            for (const QPoint& p : {QPoint(-1, -1), QPoint(0, -1), QPoint(1, -1), QPoint(-1, 0),
+                                    QPoint(0, 0), QPoint(1, 0), QPoint(-1, 1), QPoint(0, 1),
+                                    QPoint(1, 1)}) {
+                if (!reference.rect().contains(x + p.x(), y + p.y()))
+                    continue;
+                const QRgb r = reference.pixel(x + p.x(), y + p.y());
+                const int channels[3] = {qRed(r), qGreen(r), qBlue(r)};
+                for (int c = 0; c < 3; ++c) {
+                    low[c] = std::min(low[c], channels[c]);
+                    high[c] = std::max(high[c], channels[c]);
+                }
+            }
+            const QRgb d = drawn.pixel(x, y);
+            const int mine[3] = {qRed(d), qGreen(d), qBlue(d)};
+            for (int c = 0; c < 3; ++c) {
+                if (mine[c] < low[c] - 25 || mine[c] > high[c] + 25) {
+                    ++missed;
+                    break;
+                }
+            }
+        }
+    }
+    return ink ? double(missed) / double(ink) : 0;
+}
+
 // The test queue, or the built-in "Print to PDF" printer.
 QString queueOrPdf(bool queue)
 {
@@ -904,6 +941,9 @@ void PrintingCupsTest::metafilesPrintAsTheirReferences()
     const QImage atReference =
         part.scaled(reference.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     const double off = shareOff(atReference, reference);
+    // A drawing of little ink (text) printed empty or misplaced would pass the bound over the
+    // whole square: most of its ink must be there too.
+    const double inkOff = inkShareOff(atReference, reference);
     const QImage shown = preview.copy(square);
     const double offShown = shareOff(shown, part);
     if (off > kMetafileShareOff || offShown > kMetafileShareOff) {
@@ -915,6 +955,8 @@ void PrintingCupsTest::metafilesPrintAsTheirReferences()
         shown.save(stem + QStringLiteral("-preview.png"));
     }
     QVERIFY2(off <= kMetafileShareOff, qPrintable(QStringLiteral("%1 of the print off").arg(off)));
+    QVERIFY2(inkOff <= kInkShareOff,
+             qPrintable(QStringLiteral("%1 of the drawing's ink off").arg(inkOff)));
     QVERIFY2(offShown <= kMetafileShareOff,
              qPrintable(QStringLiteral("%1 of the preview off the print").arg(offShown)));
 }
