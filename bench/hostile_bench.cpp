@@ -54,6 +54,8 @@ int writeAll(const QDir& folder, const QString& data)
                         pngWithTextChunks(pngBytes, 1000, 7'900'000)) &&
               writeFile(folder.filePath(QStringLiteral("canvas-119mp.webp")),
                         animatedWebpClaiming(webpBytes, 10000, 11900));
+    for (const CraftedMetafile& metafile : craftedMetafiles())
+        ok = ok && writeFile(folder.filePath(QLatin1String(metafile.name)), metafile.bytes);
     // A 20 GB parameter file that takes no room.
     QFile huge(folder.filePath(QStringLiteral("huge.clb")));
     ok = ok && huge.open(QIODevice::WriteOnly) && huge.write("CD\r\n") == 4 &&

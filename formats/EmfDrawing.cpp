@@ -5,6 +5,7 @@
 #include "formats/EmfDrawing.h"
 
 #include "formats/MetafileBitmap.h"
+#include "formats/MetafilePicture.h"
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -148,11 +149,12 @@ void EmfDrawing::restore(qint32 which)
     const qint64 pops = which < 0 ? -qint64(which) : depth - which + 1;
     if (pops <= 0 || pops > depth)
         return;
+    const quint64 clip = m_dc.clipSerial;
     for (qint64 i = 0; i < pops; ++i) {
         m_dc = m_saved.back();
         m_saved.pop_back();
     }
-    m_clipDirty = true;
+    m_clipDirty = m_clipDirty || m_dc.clipSerial != clip;
 }
 
 void EmfDrawing::create(const EmfRecord& r)
@@ -311,10 +313,7 @@ void EmfDrawing::applyClip()
 {
     if (!m_clipDirty)
         return;
-    if (m_dc.clipped)
-        m_painter.setClipPath(m_dc.clip);
-    else
-        m_painter.setClipping(false);
+    setMetafileClip(m_painter, m_dc.clipped ? &m_dc.clip : nullptr);
     m_clipDirty = false;
 }
 
@@ -451,6 +450,7 @@ void EmfDrawing::combineClip(const QPainterPath& path, quint32 mode)
         return;
     }
     m_dc.clipped = true;
+    m_dc.clipSerial = ++m_clipSerials;
     m_clipDirty = true;
 }
 
@@ -478,6 +478,7 @@ void EmfDrawing::clipRegion(const EmfRecord& r)
     if (bytes < 32) {
         if (mode == 5) {
             m_dc.clipped = false;
+            m_dc.clipSerial = ++m_clipSerials;
             m_clipDirty = true;
         }
         return;
@@ -531,7 +532,7 @@ void EmfDrawing::bitmap(const EmfRecord& r)
         from.moveTop(image.height() - source.y() - sourceSize.height());
     applyClip();
     m_painter.save();
-    m_painter.setTransform(toPicture());
+    m_painter.setTransform(toPicture(), true);
     m_painter.drawImage(QRectF(dest, destSize).normalized(), image, from.normalized());
     m_painter.restore();
 }

@@ -105,6 +105,7 @@ struct EmfDc
     double miterLimit = 10;
     bool clipped = false;
     QPainterPath clip; // in picture pixels
+    quint64 clipSerial = 0; // which clip: one put back unchanged is not set again
     QPointF position;  // in logical units
 };
 
@@ -163,6 +164,7 @@ private:
     QPainterPath m_path; // in picture pixels
     bool m_inPath = false;
     bool m_clipDirty = true;
+    quint64 m_clipSerials = 0;
 };
 
 } // namespace tessaroo

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // An enhanced metafile checked record by record with libUEMF, then played by our own player
-// into a QPicture: vectors, so that printing stays sharp.
+// onto the painter of each use: vectors, so that printing stays sharp.
 #include "formats/EmfPicture.h"
 
 #include "formats/EmfPlayer.h"
 #include "formats/Error.h"
+#include "formats/MetafileBudget.h"
 #include "formats/PictureLimits.h"
 
-#include <QPainter>
 #include <algorithm>
 
 namespace tessaroo {
@@ -29,14 +29,15 @@ std::shared_ptr<const EmfPicture> EmfPicture::fromData(const QByteArray& data)
 
     std::shared_ptr<EmfPicture> picture(new EmfPicture);
     picture->m_size = size;
-    picture->m_drawing.setBoundingRect(QRect(QPoint(0, 0), size));
-    QPainter painter;
-    if (!painter.begin(&picture->m_drawing))
-        throw Error(QStringLiteral("The file is not a readable EMF picture."));
-    painter.setRenderHint(QPainter::Antialiasing);
-    playEmf(data, checked, painter, QSizeF(size));
-    painter.end();
+    picture->m_data = data;
+    picture->m_checked = checked;
+    picture->m_notice = leftOutMessage(checked.leftOutBitmaps);
     return picture;
+}
+
+void EmfPicture::play(QPainter& painter) const
+{
+    playEmf(m_data, m_checked, painter, QSizeF(m_size));
 }
 
 } // namespace tessaroo

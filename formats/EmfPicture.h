@@ -1,16 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// An enhanced metafile (EMF), its records played once onto a QPainter and kept as vectors,
-// drawn again at whatever size it is shown or printed.
+// An enhanced metafile (EMF), its records checked once and played as vectors at whatever size
+// it is shown or printed.
 #pragma once
 
-#include "formats/RecordedPicture.h"
+#include "formats/EmfPlayer.h"
+#include "formats/MetafilePicture.h"
 
 #include <QByteArray>
 #include <memory>
 
 namespace tessaroo {
 
-class EmfPicture : public RecordedPicture
+class EmfPicture : public MetafilePicture
 {
 public:
     // Throws Error when the data is no EMF, is damaged, holds more than a drawing does or
@@ -19,6 +20,10 @@ public:
 
 private:
     EmfPicture() = default;
+    void play(QPainter& painter) const override;
+
+    QByteArray m_data;
+    CheckedEmf m_checked;
 };
 
 } // namespace tessaroo

@@ -6,6 +6,7 @@
 #include "formats/EmfDrawing.h"
 #include "formats/Error.h"
 #include "formats/MetafileBitmap.h"
+#include "formats/MetafileBudget.h"
 #include "formats/PictureLimits.h"
 
 #include <QPainter>
@@ -96,7 +97,7 @@ Error notEmf()
 // Where a record's bitmap info lies: offsets of its info header and its size, from the record.
 struct BitmapAt
 {
-    qint64 infoOffset = 0, infoSize = 0;
+    qint64 infoOffset = 0, infoSize = 0, bitsSize = 0;
 };
 
 BitmapAt bitmapOf(const EmfRecord& r)
@@ -104,14 +105,107 @@ BitmapAt bitmapOf(const EmfRecord& r)
     switch (r.type()) {
     case kBitBlt:
     case kStretchBlt:
-        return {r.u32(84), r.u32(88)};
+        return {r.u32(84), r.u32(88), r.u32(96)};
     case kSetDiBitsToDevice:
     case kStretchDiBits:
-        return {r.u32(48), r.u32(52)};
+        return {r.u32(48), r.u32(52), r.u32(60)};
     case kCreateDibPatternBrush:
-        return {r.u32(16), r.u32(20)};
+        return {r.u32(16), r.u32(20), r.u32(28)};
     default:
         return {};
+    }
+}
+
+// Counts what a record asks of the player against the file's budget; a path's points are
+// counted as it is built, and again as a clip when it becomes one.
+void countRecord(const EmfRecord& r, MetafileBudget& budget, qint64& pathPoints)
+{
+    const quint32 type = r.type();
+    qint64 points = -1;
+    switch (type) {
+    case kPolyBezier:
+    case kPolygon:
+    case kPolyline:
+    case kPolyBezierTo:
+    case kPolylineTo:
+    case kPolyBezier16:
+    case kPolygon16:
+    case kPolyline16:
+    case kPolyBezierTo16:
+    case kPolylineTo16:
+        points = r.u32(24);
+        break;
+    case kPolyPolyline16:
+    case kPolyPolygon16:
+    case kPolyPolyline:
+    case kPolyPolygon:
+        points = qint64(r.u32(28)) + r.u32(24);
+        break;
+    case kRectangle:
+    case kRoundRect:
+        points = 4;
+        break;
+    case kEllipse:
+    case kArc:
+    case kChord:
+    case kPie:
+        points = 13;
+        break;
+    case kLineTo:
+    case kMoveTo:
+    case kFillPath:
+    case kStrokeAndFillPath:
+    case kStrokePath:
+    case kBitBlt:
+    case kStretchBlt:
+    case kSetDiBitsToDevice:
+    case kStretchDiBits:
+        points = 1;
+        break;
+    case kBeginPath:
+        pathPoints = 0;
+        break;
+    case kTextOutA:
+    case kTextOutW:
+        budget.text(r.u32(44));
+        break;
+    case kCreateFont: {
+        QString face;
+        for (int i = 0; i < 32 && r.u16(40 + 2 * i); ++i)
+            face += QChar(r.u16(40 + 2 * i));
+        budget.font(face);
+        break;
+    }
+    case kExcludeClipRect:
+    case kIntersectClipRect:
+        budget.combineClip(4, false);
+        break;
+    case kExtSelectClipRgn:
+        if (r.u32(8) < 32) {
+            if (r.u32(12) == 5)
+                budget.removeClip();
+        } else {
+            budget.combineClip(4 * qint64(r.u32(24)), r.u32(12) == 5);
+        }
+        break;
+    case kSelectClipPath:
+        budget.combineClip(pathPoints, r.u32(8) == 5);
+        pathPoints = 0;
+        break;
+    case kSaveDc:
+        budget.save();
+        break;
+    case kRestoreDc: {
+        const qint32 which = r.i32(8);
+        budget.restore(which < 0 ? -qint64(which) : qint64(budget.savedStates()) - which + 1);
+        break;
+    }
+    default:
+        break;
+    }
+    if (points >= 0) {
+        budget.shape(points);
+        pathPoints += points;
     }
 }
 
@@ -138,6 +232,8 @@ CheckedEmf checkEmf(const QByteArray& data)
 
     qsizetype at = 0;
     int depth = 0;
+    MetafileBudget budget;
+    qint64 pathPoints = 0;
     while (data.size() - at >= 8) {
         const EmfRecord r(data, at);
         const quint64 size = r.size();
@@ -158,17 +254,21 @@ CheckedEmf checkEmf(const QByteArray& data)
             const qint32 which = r.i32(8);
             depth = which < 0 ? std::max(0, depth + which) : std::min(depth, which - 1);
         }
+        countRecord(r, budget, pathPoints);
         const BitmapAt bitmap = bitmapOf(r);
         qint64 width = 0, height = 0;
         if (bitmap.infoSize > 0 && bitmap.infoOffset + bitmap.infoSize <= qint64(size) &&
             dibSize(r.bytes() + bitmap.infoOffset, bitmap.infoSize, width, height)) {
-            bool fits = true;
+            bool fits =
+                dibPixelsFit(r.bytes() + bitmap.infoOffset, bitmap.infoSize, bitmap.bitsSize);
             try {
                 checkPictureSize(width, height);
             } catch (const Error&) {
-                fits = false; // left out when drawn
+                fits = false;
             }
-            if (fits) {
+            if (!fits) {
+                budget.leaveOutBitmap(); // left out when drawn
+            } else {
                 checked.bitmapPixels += width * height;
                 if (checked.bitmapPixels > maxPicturePixels())
                     throw Error(QStringLiteral("The metafile holds more bitmap pixels than the "
@@ -179,6 +279,7 @@ CheckedEmf checkEmf(const QByteArray& data)
         at += qsizetype(size);
         if (r.type() == kEof) {
             checked.length = at;
+            checked.leftOutBitmaps = budget.leftOutBitmaps();
             return checked;
         }
     }

@@ -25,10 +25,10 @@ struct EmfHeader
 };
 
 // Reads the header record and walks every record once: each is checked by libUEMF, the walk
-// must end at the end-of-file record, and records, saved states and bitmap pixels are counted
-// against the budgets (each embedded bitmap within the program's picture limits, all of them
-// together within its pixel limit). Returns the header and the length up to that end. Throws
-// Error otherwise.
+// must end at the end-of-file record, and records, saved states, bitmap pixels and what the
+// drawing asks of the player (MetafileBudget) are counted against the budgets (each embedded
+// bitmap within the program's picture limits, all of them together within its pixel limit).
+// Returns the header and the length up to that end. Throws Error otherwise.
 struct CheckedEmf
 {
     EmfHeader header;
@@ -36,6 +36,7 @@ struct CheckedEmf
     int records = 0;
     int maxSavedStates = 0;
     qint64 bitmapPixels = 0;
+    int leftOutBitmaps = 0; // damaged or beyond the picture limits: not drawn
 };
 CheckedEmf checkEmf(const QByteArray& data);
 

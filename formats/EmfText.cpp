@@ -42,7 +42,7 @@ void EmfDrawing::text(const EmfRecord& r, bool wide)
     if (hasRect && (options & kClipped)) {
         QPainterPath box;
         box.addPolygon(t.map(QPolygonF(rect.normalized())));
-        m_painter.setClipPath(box, m_dc.clipped ? Qt::IntersectClip : Qt::ReplaceClip);
+        m_painter.setClipPath(box, Qt::IntersectClip);
     }
     if (hasRect && (options & kOpaque)) {
         QPainterPath box;

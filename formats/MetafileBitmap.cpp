@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QtEndian>
+#include <algorithm>
 #include <cstdlib>
 
 namespace tessaroo {
@@ -27,6 +28,20 @@ bool dibSize(const uchar* dib, qint64 length, qint64& width, qint64& height)
     width = qFromLittleEndian<qint32>(dib + 4);
     height = std::abs(qint64(qFromLittleEndian<qint32>(dib + 8)));
     return true;
+}
+
+bool dibPixelsFit(const uchar* info, qint64 infoLength, qint64 bitsLength)
+{
+    qint64 width = 0, height = 0;
+    if (!info || !dibSize(info, infoLength, width, height))
+        return true; // no bitmap to speak of: the decoder refuses it
+    const quint32 headerSize = qFromLittleEndian<quint32>(info);
+    const int bits = qFromLittleEndian<quint16>(info + (headerSize == 12 ? 10 : 14));
+    const quint32 compression = headerSize == 12 ? 0 : qFromLittleEndian<quint32>(info + 16);
+    if (compression != 0 && compression != 3 && compression != 6)
+        return true;
+    const qint64 stride = (std::max<qint64>(width, 0) * bits + 31) / 32 * 4;
+    return stride * height <= std::max<qint64>(bitsLength, 0);
 }
 
 namespace {
@@ -65,6 +80,8 @@ QImage decodeBmpFile(const uchar* info, qint64 infoLength, qint64 pixelsAt, cons
     } catch (const Error&) {
         return {};
     }
+    if (!dibPixelsFit(info, infoLength, bits ? bitsLength : infoLength - pixelsAt))
+        return {};
     QByteArray file(14, '\0');
     file[0] = 'B';
     file[1] = 'M';
@@ -81,6 +98,14 @@ QImage decodeBmpFile(const uchar* info, qint64 infoLength, qint64 pixelsAt, cons
 }
 
 } // namespace
+
+bool dibPixelsFit(const uchar* dib, qint64 length)
+{
+    qint64 width = 0, height = 0;
+    if (!dib || !dibSize(dib, length, width, height))
+        return true;
+    return dibPixelsFit(dib, length, length - pixelsOffset(dib));
+}
 
 QImage decodeDib(const uchar* dib, qint64 length)
 {

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QRectF>
 #include <QSize>
+#include <QString>
 #include <QStringView>
 #include <memory>
 #include <optional>
@@ -22,6 +23,8 @@ public:
     virtual ~VectorPicture() = default;
     virtual QSize size() const = 0;
     virtual void render(QPainter& painter, const QRectF& target) const = 0;
+    // What the picture leaves out of its file's drawing, told to the user; empty for nothing.
+    virtual QString notice() const { return {}; }
 };
 
 // A raster picture's rows at full size, read from the top a band at a time, so that a user of
@@ -79,6 +82,9 @@ public:
     // The full-resolution rows of a raster picture, a band at a time; null for a metafile or
     // an empty picture. Throws Error as image() does.
     std::unique_ptr<RasterRows> rows() const;
+    // What the picture leaves out of its file (a metafile's damaged bitmap), told to the user
+    // as it is loaded; empty when it shows the whole file.
+    QString notice() const { return m_vector ? m_vector->notice() : QString(); }
     // True for copies of one picture: the same pixels without comparing them.
     bool isSameAs(const Picture& other) const;
 

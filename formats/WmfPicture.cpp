@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A Windows metafile played by libwmf's record reader onto a QPainter. libwmf's own SVG and gd
 // back ends lose colours and fills, so the drawing calls are ours: a small table of callbacks
-// recording into a QPicture, in square pixels at 96 dots per inch.
+// drawing onto the painter of each use, in square pixels at 96 dots per inch.
 #include "formats/WmfPicture.h"
 
 #include "formats/Error.h"
 #include "formats/MetafileBitmap.h"
+#include "formats/MetafileBudget.h"
+#include "formats/MetafilePicture.h"
 #include "formats/PictureLimits.h"
 #include "formats/WmfMapping.h"
 #include "formats/WmfRecords.h"
@@ -16,6 +18,7 @@
 #include <QPainterPath>
 #include <QtEndian>
 #include <cmath>
+#include <optional>
 #include <unordered_set>
 #include <vector>
 
@@ -34,7 +37,7 @@ namespace {
 // axis (an axis may run backwards); a length with no axis (a pen width) takes the mean of both.
 struct Player
 {
-    QPainter painter;
+    QPainter& painter;
     wmfD_Rect bbox{};    // what the drawing covers, in device units
     wmfD_Coord origin{}; // the device point drawn at the picture's top left
     double kx = 1, ky = 1;
@@ -44,8 +47,12 @@ struct Player
     double widestPen = 1e6;
     // The bitmaps made by bmpRead and not yet freed: a brush naming any other is not trusted.
     std::unordered_set<const void*> bitmaps;
+    // The file's clip in force: libwmf sets it again after every RestoreDC, and setting a
+    // clip of many rectangles costs the painter far more than comparing it.
+    std::optional<QPainterPath> clip;
+    bool clipSet = false;
 
-    Player() = default;
+    explicit Player(QPainter& onto) : painter(onto) {}
     Player(const Player&) = delete;
     Player& operator=(const Player&) = delete;
     ~Player()
@@ -441,14 +448,17 @@ void regionFrame(wmfAPI* api, wmfPolyRectangle_t* rects)
 void regionClip(wmfAPI* api, wmfPolyRectangle_t* rects)
 {
     Player& p = Player::of(api);
-    if (rects->count == 0) {
-        p.painter.setClipping(false);
-        return;
+    std::optional<QPainterPath> clip;
+    if (rects->count > 0) {
+        clip.emplace();
+        for (const QRectF& r : rectsOf(p, rects))
+            clip->addRect(r);
     }
-    QPainterPath clip;
-    for (const QRectF& r : rectsOf(p, rects))
-        clip.addRect(r);
-    p.painter.setClipPath(clip);
+    if (p.clipSet && clip == p.clip)
+        return;
+    setMetafileClip(p.painter, clip ? &*clip : nullptr);
+    p.clip = std::move(clip);
+    p.clipSet = true;
 }
 
 // Text widths, asked by the player to place aligned text: in points for a font of one point.
@@ -556,7 +566,8 @@ std::shared_ptr<const WmfPicture> WmfPicture::fromData(const QByteArray& bytes)
     if (!headerFits(bytes))
         throw notWmf();
     PreparedWmf prepared = prepareWmf(bytes);
-    Player player; // outlives the reader, which frees bitmaps as it closes
+    QPainter idle; // the walk measures, it draws nothing
+    Player player(idle);
     WmfReader reader;
     wmfAPI* api = reader.api();
     api->device_data = &player;
@@ -565,25 +576,29 @@ std::shared_ptr<const WmfPicture> WmfPicture::fromData(const QByteArray& bytes)
     const wmfD_Rect& drawn = player.bbox;
     const WmfMapping mapping = mapWmf(
         prepared.layout, QRectF(QPointF(drawn.TL.x, drawn.TL.y), QPointF(drawn.BR.x, drawn.BR.y)));
-    player.kx = mapping.kx;
-    player.ky = mapping.ky;
-    player.origin = {float(mapping.origin.x()), float(mapping.origin.y())};
-    const QSize size = mapping.size;
-    checkPictureSize(size);
-    player.widestPen = 2.0 * std::min(size.width(), size.height());
-    const unsigned width = unsigned(size.width()), height = unsigned(size.height());
+    checkPictureSize(mapping.size);
 
     auto picture = std::make_shared<WmfPicture>();
-    picture->m_size = QSize(int(width), int(height));
-    picture->m_drawing.setBoundingRect(QRect(QPoint(0, 0), picture->m_size));
-    if (!player.painter.begin(&picture->m_drawing))
-        throw notWmf();
-    player.painter.setRenderHint(QPainter::Antialiasing);
-    const wmf_error_t played = wmf_play(api, 0, &player.bbox);
-    player.painter.end();
-    if (played != wmf_E_None)
-        throw notWmf();
+    picture->m_size = mapping.size;
+    picture->m_records = prepared.data;
+    picture->m_mapping = mapping;
+    picture->m_notice = leftOutMessage(prepared.leftOutBitmaps);
     return picture;
+}
+
+void WmfPicture::play(QPainter& painter) const
+{
+    Player player(painter); // outlives the reader, which frees bitmaps as it closes
+    player.kx = m_mapping.kx;
+    player.ky = m_mapping.ky;
+    player.origin = {float(m_mapping.origin.x()), float(m_mapping.origin.y())};
+    player.widestPen = 2.0 * std::min(m_size.width(), m_size.height());
+    WmfReader reader;
+    wmfAPI* api = reader.api();
+    api->device_data = &player;
+    QByteArray records = m_records; // libwmf reads from writable memory
+    if (reader.open(records) && wmf_scan(api, 0, &player.bbox) == wmf_E_None)
+        wmf_play(api, 0, &player.bbox);
 }
 
 } // namespace tessaroo

@@ -9,11 +9,13 @@
 
 #include "formats/Error.h"
 #include "formats/MetafileBitmap.h"
+#include "formats/MetafileBudget.h"
 #include "formats/PictureLimits.h"
 
 #include <QtEndian>
 #include <algorithm>
 #include <array>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -160,6 +162,7 @@ private:
     void holdAll(const DcState& dc, int change);
     void remapAndCopy(std::initializer_list<int> indexParams);
     bool countBitmap(int dibParam);
+    void count(quint16 function);
     void polyPolygon();
 
     struct Object
@@ -181,6 +184,8 @@ private:
     QByteArray m_out;
     quint32 m_maxRecord = 3;
     PreparedWmf m_result;
+    MetafileBudget m_budget;
+    std::map<int, qint64> m_regionPoints; // per file slot of a region: its size as a clip
 };
 
 void Walk::put(quint16 function, const std::vector<quint16>& params, const char* tail,
@@ -314,6 +319,12 @@ bool Walk::countBitmap(int dibParam)
     try {
         checkPictureSize(width, height);
     } catch (const Error&) {
+        ++m_result.leftOutBitmaps;
+        return false;
+    }
+    if (!dibPixelsFit(reinterpret_cast<const uchar*>(m_data.constData() + m_record + offset),
+                      bytes - offset)) {
+        ++m_result.leftOutBitmaps;
         return false;
     }
     m_result.bitmapPixels += width * height;
@@ -322,6 +333,91 @@ bool Walk::countBitmap(int dibParam)
                                    "picture may have.")
                         .arg(maxPicturePixels() / 1'000'000));
     return true;
+}
+
+// Counts what a record asks of the player against the file's budget.
+void Walk::count(quint16 function)
+{
+    qint64 points = -1;
+    switch (function) {
+    case 0x0213: // LineTo
+    case 0x041F: // SetPixel
+    case 0x061D: // PatBlt
+    case kFillRegion:
+    case kFrameRegion:
+    case kPaintRegion:
+    case kInvertRegion:
+    case kDibBitBlt:
+    case kDibStretchBlt:
+    case kSetDibToDev:
+    case kStretchDib:
+        points = 1;
+        break;
+    case 0x0324: // Polygon
+    case 0x0325: // Polyline
+        points = m_words >= 1 ? param(0) : 0;
+        break;
+    case kPolyPolygon: {
+        const int count = m_words >= 1 ? param(0) : 0;
+        points = count;
+        for (int i = 0; i < count && 1 + i < m_words; ++i)
+            points += param(1 + i);
+        break;
+    }
+    case 0x041B: // Rectangle
+    case 0x061C: // RoundRect
+        points = 4;
+        break;
+    case 0x0418: // Ellipse
+    case 0x0817: // Arc
+    case 0x081A: // Pie
+    case 0x0830: // Chord
+        points = 13;
+        break;
+    case 0x0521: // TextOut
+        m_budget.text(m_words >= 1 ? param(0) : 0);
+        break;
+    case 0x0A32: // ExtTextOut
+        m_budget.text(m_words >= 3 ? param(2) : 0);
+        break;
+    case kCreateFont: {
+        // The face name follows the font's nine words of figures, up to 32 bytes.
+        const qint64 at = m_record + 6 + 18, end = m_record + 6 + 2 * qint64(m_words);
+        QByteArray face;
+        for (qint64 i = at; i < end && i < at + 32 && m_data[qsizetype(i)]; ++i)
+            face.append(m_data[qsizetype(i)]);
+        m_budget.font(QString::fromLatin1(face));
+        break;
+    }
+    case kCreateRegion:
+        if (!m_fileFree.empty())
+            m_regionPoints[*m_fileFree.begin()] = m_words;
+        break;
+    case 0x0415: // ExcludeClipRect
+    case 0x0416: // IntersectClipRect
+        m_budget.combineClip(4, false);
+        break;
+    case 0x0220: // OffsetClipRgn
+        m_budget.combineClip(0, false);
+        break;
+    case kSelectClipRegion: {
+        const auto region = m_words >= 1 ? m_regionPoints.find(param(0)) : m_regionPoints.end();
+        m_budget.combineClip(region != m_regionPoints.end() ? region->second : 4, true);
+        break;
+    }
+    case kSaveDc:
+        m_budget.save();
+        break;
+    case kRestoreDc: {
+        const int which = m_words >= 1 ? qint16(param(0)) : -1;
+        m_budget.restore(which < 0 ? -qint64(which) : qint64(m_budget.savedStates()) - which + 1);
+        break;
+    }
+    default:
+        break;
+    }
+    if (points >= 0)
+        m_budget.shape(points);
 }
 
 // libwmf leaves out a whole POLYPOLYGON when one of its polygons has fewer than three points;
@@ -389,6 +485,7 @@ PreparedWmf Walk::run(WmfLayout layout)
                             .arg(kMaxWmfRecords));
         const bool first = !drawn;
         drawn = drawn || draws(function);
+        count(function);
         switch (function) {
         case kEof:
             put(kEof, {});

@@ -37,11 +37,12 @@ struct PreparedWmf
     int records = 0;
     int maxSavedStates = 0;
     qint64 bitmapPixels = 0;
+    int leftOutBitmaps = 0; // damaged or beyond the picture limits: not drawn
 };
 
-// Throws Error when the data is no WMF, is damaged, or holds more records, saved states or
-// bitmap pixels than a drawing has (each embedded bitmap within the program's picture limits,
-// all of them together within the pixel limit).
+// Throws Error when the data is no WMF, is damaged, or holds more records, saved states,
+// bitmap pixels or asks more of the player (MetafileBudget) than a drawing does (each embedded
+// bitmap within the program's picture limits, all of them together within the pixel limit).
 PreparedWmf prepareWmf(const QByteArray& data);
 
 } // namespace tessaroo

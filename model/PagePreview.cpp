@@ -125,8 +125,10 @@ PagePreview describePage(const Label& label, PageContent content)
             if (shown.kind == PreviewItem::Kind::Picture) {
                 shown.pictureSize = item.picture.size();
                 shown.screenCopy = label.screenCopy(label.model(), slotPicture);
-                // Picture pixels over the printed inches they are stretched across.
-                if (sheet.dpiX > 0 && sheet.dpiY > 0 && item.rect.width() != 0 &&
+                // Picture pixels over the printed inches they are stretched across; a drawing
+                // has no pixels of its own on paper.
+                shown.drawing = item.picture.kind() == Picture::Kind::Metafile;
+                if (!shown.drawing && sheet.dpiX > 0 && sheet.dpiY > 0 && item.rect.width() != 0 &&
                     item.rect.height() != 0) {
                     shown.dpiOnPaper = QSizeF(
                         shown.pictureSize.width() * sheet.dpiX / std::abs(item.rect.width()),
@@ -165,7 +167,10 @@ PagePreview describePage(const Label& label, PageContent content)
                        .arg(item.pageRect.x())
                        .arg(item.pageRect.y())
                        .arg(cmAcross(sheet, item.rect.x()), cmDown(sheet, item.rect.y()));
-        if (item.kind == PreviewItem::Kind::Picture && !item.dpiOnPaper.isEmpty())
+        if (item.kind == PreviewItem::Kind::Picture && item.drawing)
+            figures << QStringLiteral("Picture %1: a drawing, printed as vectors")
+                           .arg(item.slotPicture);
+        else if (item.kind == PreviewItem::Kind::Picture && !item.dpiOnPaper.isEmpty())
             figures << QStringLiteral("Picture %1: %2 × %3 pixels, %4 × %5 dpi on paper%6")
                            .arg(item.slotPicture)
                            .arg(item.pictureSize.width())

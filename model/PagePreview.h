@@ -51,9 +51,12 @@ struct PreviewItem
     QRect pageRect;             // the same from the printable area's corner, as the printer gets it
     QString reason;             // Skipped: "Empty" or "JPEG: convert it to print"
     Picture picture;            // Picture and Frame: what is printed
-    QImage screenCopy;          // Picture: the slot's small copy, what the preview draws
+    QImage screenCopy;          // Picture: the slot's small copy, what the preview draws of a
+                                // raster picture (a drawing is drawn from picture itself)
     QSize pictureSize;          // Picture: the picture's own size in pixels
+    bool drawing = false;       // Picture: a metafile, printed as vectors at any resolution
     QSizeF dpiOnPaper;          // Picture: picture pixels per printed inch, across and down
+                                // (none for a drawing)
     bool lowResolution = false; // Picture: under kLowResolutionDpi on either axis
 };
 

@@ -73,7 +73,12 @@ void MainWindow::loadPictureFile(LabelModel model, int picture, const QString& p
     // failure throws here, before either is touched.
     WaitCursor wait(platform());
     Picture loaded = tessaroo::loadPicture(path);
+    const QString notice = loaded.notice();
     m_label.setSlot(model, picture, {path, std::move(loaded)});
+    if (!notice.isEmpty()) {
+        wait.end();
+        platform().showMessage(notice);
+    }
 }
 
 } // namespace tessaroo

@@ -28,6 +28,21 @@ void drawMirrored(QPainter& painter, const QRectF& target, const QImage& image)
     painter.restore();
 }
 
+// A drawing as the print job draws it: played in printer pixels at the place it prints,
+// mirrored as the printed size says, the preview's scale on top.
+void drawDrawing(QPainter& painter, const PreviewItem& item, double scale)
+{
+    const QRect& dest = item.rect;
+    if (dest.width() == 0 || dest.height() == 0)
+        return;
+    painter.save();
+    painter.scale(scale, scale);
+    painter.translate(dest.x(), dest.y());
+    painter.scale(dest.width() < 0 ? -1 : 1, dest.height() < 0 ? -1 : 1);
+    item.picture.draw(painter, QRectF(0, 0, std::abs(dest.width()), std::abs(dest.height())));
+    painter.restore();
+}
+
 // The calibration frame as it prints: white with a black border one four-hundredth of the
 // frame's side thick, and never thinner than a pixel of the drawing.
 void drawFrame(QPainter& painter, const QRectF& target)
@@ -77,7 +92,11 @@ void drawAnnotations(QPainter& painter, const PreviewItem& item, double scale)
                          QStringLiteral("Picture %1\n%2").arg(item.slotPicture).arg(item.reason));
         return;
     }
-    if (item.kind == PreviewItem::Kind::Picture && !item.dpiOnPaper.isEmpty()) {
+    if (item.kind == PreviewItem::Kind::Picture && item.drawing) {
+        drawNote(painter, box,
+                 QStringLiteral("Picture %1: a drawing, printed as vectors").arg(item.slotPicture),
+                 QColor(40, 40, 40));
+    } else if (item.kind == PreviewItem::Kind::Picture && !item.dpiOnPaper.isEmpty()) {
         drawNote(painter, box,
                  QStringLiteral("Picture %1: %2 × %3 dpi")
                      .arg(item.slotPicture)
@@ -106,7 +125,9 @@ void drawPreviewPage(QPainter& painter, const PagePreview& page, const PreviewDr
     painter.setClipRect(
         QRectF(0, 0, page.sheet.paper.width() * scale, page.sheet.paper.height() * scale));
     for (const PreviewItem& item : page.items) {
-        if (item.kind == PreviewItem::Kind::Picture)
+        if (item.kind == PreviewItem::Kind::Picture && item.drawing)
+            drawDrawing(painter, item, scale);
+        else if (item.kind == PreviewItem::Kind::Picture)
             drawMirrored(painter, scaled(item.rect, scale), item.screenCopy);
         else if (item.kind == PreviewItem::Kind::Frame)
             drawFrame(painter, scaled(item.rect, scale));

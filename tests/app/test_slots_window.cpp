@@ -2,6 +2,7 @@
 // The main window's label models and picture slots: which slot panel shows, the current
 // picture, and loading a picture file into each slot, with its failures.
 #include "harness.h"
+#include "hostile_files.h"
 #include "picture_makers.h"
 #include "testutils.h"
 #include "ui/MainWindow.h"
@@ -78,6 +79,7 @@ private slots:
     void capitalExtensionsLoad();
     void failuresKeepPictureAndFileName_data();
     void failuresKeepPictureAndFileName();
+    void metafileWithABitmapItCannotHoldLoadsAndSaysSo();
     void slotKeepsFullResolutionAndShowsItStretched();
     void slotControlsShowTheHandAndTheCaptionWhileEmpty();
     void waitCursorCoversLoadingAndConverting();
@@ -252,6 +254,24 @@ void SlotsWindowTest::capitalExtensionsLoad()
         QCOMPARE(f.label().slot(LabelModel::BoxBack, 2).fileName, box.path(file.name));
     }
     QVERIFY(h.platform.shown.isEmpty());
+}
+
+// The drawing loads without the bitmap, and the user is told what is missing from it once the
+// wait cursor is down.
+void SlotsWindowTest::metafileWithABitmapItCannotHoldLoadsAndSaysSo()
+{
+    Sandbox box;
+    Harness h;
+    MainWindow& f = mainWindow();
+    const QString path =
+        box.write(QStringLiteral("drawing.wmf"), wmfWithShortBitmapBetween(10000, 10000));
+    h.platform.fileAnswers = {path};
+    emit slotView(LabelModel::Cd, 1)->clicked();
+    QCOMPARE(f.label().slot(LabelModel::Cd, 1).fileName, path);
+    QCOMPARE(slotView(LabelModel::Cd, 1)->picture().kind(), Picture::Kind::Metafile);
+    QCOMPARE(h.platform.shown.size(), qsizetype(1));
+    QVERIFY2(h.platform.shown[0].contains(QStringLiteral("bitmap")),
+             qPrintable(h.platform.shown[0]));
 }
 
 void SlotsWindowTest::failuresKeepPictureAndFileName_data()

@@ -30,40 +30,6 @@ class MetafileCorpus : public testing::TestWithParam<CorpusFile>
 {
 };
 
-// The share of pixels whose colour is off by more than a tenth in a channel from the range
-// the reference spans at that pixel and its neighbours: two renderers place an antialiased
-// edge a fraction of a pixel apart, which is no fault of either.
-double shareOff(const QImage& drawn, const QImage& reference)
-{
-    qint64 off = 0;
-    for (int y = 0; y < reference.height(); ++y) {
-        for (int x = 0; x < reference.width(); ++x) {
-            int low[3] = {255, 255, 255}, high[3] = {0, 0, 0};
-            for (int dy = -1; dy <= 1; ++dy) {
-                for (int dx = -1; dx <= 1; ++dx) {
-                    if (!reference.rect().contains(x + dx, y + dy))
-                        continue;
-                    const QRgb r = reference.pixel(x + dx, y + dy);
-                    const int channels[3] = {qRed(r), qGreen(r), qBlue(r)};
-                    for (int c = 0; c < 3; ++c) {
-                        low[c] = std::min(low[c], channels[c]);
-                        high[c] = std::max(high[c], channels[c]);
-                    }
-                }
-            }
-            const QRgb d = drawn.pixel(x, y);
-            const int mine[3] = {qRed(d), qGreen(d), qBlue(d)};
-            for (int c = 0; c < 3; ++c) {
-                if (mine[c] < low[c] - 25 || mine[c] > high[c] + 25) {
-                    ++off;
-                    break;
-                }
-            }
-        }
-    }
-    return double(off) / (qint64(reference.width()) * reference.height());
-}
-
 std::string NameOf(const testing::TestParamInfo<CorpusFile>& info)
 {
     std::string name = info.param.name;
@@ -92,10 +58,10 @@ TEST_P(MetafileCorpus, loadsAtItsSizeAndDrawsLikeItsReference)
     picture.draw(painter, QRectF(QPointF(0, 0), QSizeF(reference.size())));
     painter.end();
     const double off = shareOff(drawn, reference);
-    if (off > 0.03)
+    if (off > kMetafileShareOff)
         drawn.save(QStringLiteral("/tmp/corpus-") + QLatin1String(GetParam().name) +
                    QStringLiteral(".png"));
-    EXPECT_LE(off, 0.03) << GetParam().name;
+    EXPECT_LE(off, kMetafileShareOff) << GetParam().name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Wmf, MetafileCorpus,

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What every picture fuzz target shares: an offscreen QGuiApplication (fonts for metafile text
 // and SVG), a low picture limit so that each input decodes in milliseconds, and one decode
-// followed by a draw of whatever was read.
+// followed by a draw of whatever was read (a metafile at print size).
 #pragma once
 
 #include "formats/Error.h"
@@ -35,10 +35,13 @@ inline void decodeAndDraw(PictureFormat format, const uint8_t* data, size_t size
     try {
         const Picture picture =
             decodePicture(format, QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
-        QImage canvas(40, 30, QImage::Format_ARGB32_Premultiplied);
+        // A metafile is drawn at the size a CD prints at 300 dpi, where a crafted file's
+        // clipping, paths and text cost what they cost on paper.
+        const int side = picture.kind() == Picture::Kind::Metafile ? 1417 : 40;
+        QImage canvas(side, side * 3 / 4, QImage::Format_ARGB32_Premultiplied);
         canvas.fill(Qt::white);
         QPainter painter(&canvas);
-        picture.draw(painter, QRectF(0, 0, 40, 30));
+        picture.draw(painter, QRectF(canvas.rect()));
     } catch (const Error&) {
         // a refused picture is the expected outcome for most inputs
     }

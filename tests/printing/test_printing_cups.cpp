@@ -291,6 +291,43 @@ QByteArray halvesBitmap(const BitmapKind& kind, QRgb left, QRgb right)
     return bmpFile(fields, bmpRows(kind.bits, {row, row, row, row}));
 }
 
+// The share of the reference's ink (pixels far from white) that the drawing misses by more
+// than a tenth in a channel from the range of the reference around it, as shareOff counts.
+constexpr double kInkShareOff = 0.25;
+double inkShareOff(const QImage& drawn, const QImage& reference)
+{
+    qint64 ink = 0, missed = 0;
+    for (int y = 0; y < reference.height(); ++y) {
+        for (int x = 0; x < reference.width(); ++x) {
+            if (qGray(reference.pixel(x, y)) > 160)
+                continue;
+            ++ink;
+            int low[3] = {255, 255, 255}, high[3] = {0, 0, 0};
+            for (const QPoint& p : {QPoint(-1, -1), QPoint(0, -1), QPoint(1, -1), QPoint(-1, 0),
+                                    QPoint(0, 0), QPoint(1, 0), QPoint(-1, 1), QPoint(0, 1),
+                                    QPoint(1, 1)}) {
+                if (!reference.rect().contains(x + p.x(), y + p.y()))
+                    continue;
+                const QRgb r = reference.pixel(x + p.x(), y + p.y());
+                const int channels[3] = {qRed(r), qGreen(r), qBlue(r)};
+                for (int c = 0; c < 3; ++c) {
+                    low[c] = std::min(low[c], channels[c]);
+                    high[c] = std::max(high[c], channels[c]);
+                }
+            }
+            const QRgb d = drawn.pixel(x, y);
+            const int mine[3] = {qRed(d), qGreen(d), qBlue(d)};
+            for (int c = 0; c < 3; ++c) {
+                if (mine[c] < low[c] - 25 || mine[c] > high[c] + 25) {
+                    ++missed;
+                    break;
+                }
+            }
+        }
+    }
+    return ink ? double(missed) / double(ink) : 0;
+}
+
 // The test queue, or the built-in "Print to PDF" printer.
 QString queueOrPdf(bool queue)
 {
@@ -342,6 +379,8 @@ private slots:
     void paperChosenInThePrintDialogIsKept();
     void printToPdfWritesTheChosenFile();
     void printToPdfKeepsMetafilesAsVectorsAndPicturesLossless();
+    void metafilesPrintAsTheirReferences_data();
+    void metafilesPrintAsTheirReferences();
     void printToPdfSkippedSlotsGiveAWhitePage();
     void printToPdfCancelledIsSilent();
     void printToPdfFolderMissingGivesAMessage();
@@ -847,6 +886,79 @@ void PrintingCupsTest::printToPdfKeepsMetafilesAsVectorsAndPicturesLossless()
     const QImage page = rasterisePdf(pdf, 600);
     QVERIFY(nearRect(boundsOf(page, qRgb(0, 120, 0), 6),
                      expectedRect({}, f.x2PixelsField, f.y2PixelsField)));
+}
+
+void PrintingCupsTest::metafilesPrintAsTheirReferences_data()
+{
+    QTest::addColumn<bool>("queue");
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<QString>("file");
+    const QStringList files =
+        QDir(dataPath(QStringLiteral("metafiles")))
+            .entryList({QStringLiteral("*.wmf"), QStringLiteral("*.emf")}, QDir::Files, QDir::Name);
+    QVERIFY(files.size() >= 24);
+    for (const QString& file : files)
+        QTest::newRow(qPrintable(QStringLiteral("queue, CD: ") + file))
+            << true << QStringLiteral("CD") << file;
+    // Printed taller than wide, the drawing stretched unequally.
+    for (const char* file : {"inkscape-icon.wmf", "libreoffice-clip.emf"})
+        QTest::newRow(qPrintable(QStringLiteral("queue, BOX BACK: ") + QLatin1String(file)))
+            << true << QStringLiteral("CD BOX - BACK") << QString::fromLatin1(file);
+    for (const char* file : {"inkscape-icon.wmf", "inkscape-icon.emf", "libreoffice-clip.wmf"})
+        QTest::newRow(qPrintable(QStringLiteral("Print to PDF, CD: ") + QLatin1String(file)))
+            << false << QStringLiteral("CD") << QString::fromLatin1(file);
+    QTest::newRow("Print to PDF, BOX BACK: inkscape-strokes.emf")
+        << false << QStringLiteral("CD BOX - BACK") << QStringLiteral("inkscape-strokes.emf");
+}
+
+// A metafile of another program printed in picture 1 comes off the printer as its writer's
+// own rendering stretched to the printed size (compared at the reference's size, within the
+// corpus's bound), and the preview shows the same pixels as the print.
+void PrintingCupsTest::metafilesPrintAsTheirReferences()
+{
+    QFETCH(bool, queue);
+    QFETCH(QString, model);
+    QFETCH(QString, file);
+    if (queue)
+        REQUIRE_TEST_QUEUE();
+    RealPrinterRun run;
+    QVERIFY(run.choosePrinter(queueOrPdf(queue), model));
+    const QString path = dataPath(QStringLiteral("metafiles/") + file);
+    loadSlot(model, 1, path);
+    Sandbox box;
+    mainWindow().previewButton->click();
+    const QImage preview = renderPreviewPage(windows().pagePreviewWindow().preview(), {1.0, false});
+    const PrintedPage printed = printNow(run, queue, box.path(QStringLiteral("metafile.pdf")), {});
+    QVERIFY2(printed.problems.isEmpty(), qPrintable(printed.problems.join(QLatin1Char('\n'))));
+    QVERIFY2(!printed.page.isNull(), "no page came out");
+    const QRect square = printed.pictureRects[0];
+    QVERIFY(printed.page.rect().contains(square));
+    const QImage part = printed.page.copy(square);
+
+    const QImage reference =
+        QImage(path + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+    QVERIFY(!reference.isNull());
+    const QImage atReference =
+        part.scaled(reference.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const double off = shareOff(atReference, reference);
+    // A drawing of little ink (text) printed empty or misplaced would pass the bound over the
+    // whole square: most of its ink must be there too.
+    const double inkOff = inkShareOff(atReference, reference);
+    const QImage shown = preview.copy(square);
+    const double offShown = shareOff(shown, part);
+    if (off > kMetafileShareOff || offShown > kMetafileShareOff) {
+        const QString stem =
+            QStringLiteral("/tmp/printed-%1-%2-%3")
+                .arg(queue ? QStringLiteral("queue") : QStringLiteral("pdf"),
+                     QString(model).replace(QLatin1Char(' '), QLatin1Char('_')), file);
+        part.save(stem + QStringLiteral(".png"));
+        shown.save(stem + QStringLiteral("-preview.png"));
+    }
+    QVERIFY2(off <= kMetafileShareOff, qPrintable(QStringLiteral("%1 of the print off").arg(off)));
+    QVERIFY2(inkOff <= kInkShareOff,
+             qPrintable(QStringLiteral("%1 of the drawing's ink off").arg(inkOff)));
+    QVERIFY2(offShown <= kMetafileShareOff,
+             qPrintable(QStringLiteral("%1 of the preview off the print").arg(offShown)));
 }
 
 void PrintingCupsTest::printToPdfSkippedSlotsGiveAWhitePage()

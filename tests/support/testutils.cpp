@@ -45,6 +45,37 @@ QImage solidImage(int width, int height, QRgb color)
     return image;
 }
 
+double shareOff(const QImage& drawn, const QImage& reference)
+{
+    qint64 off = 0;
+    for (int y = 0; y < reference.height(); ++y) {
+        for (int x = 0; x < reference.width(); ++x) {
+            int low[3] = {255, 255, 255}, high[3] = {0, 0, 0};
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    if (!reference.rect().contains(x + dx, y + dy))
+                        continue;
+                    const QRgb r = reference.pixel(x + dx, y + dy);
+                    const int channels[3] = {qRed(r), qGreen(r), qBlue(r)};
+                    for (int c = 0; c < 3; ++c) {
+                        low[c] = std::min(low[c], channels[c]);
+                        high[c] = std::max(high[c], channels[c]);
+                    }
+                }
+            }
+            const QRgb d = drawn.pixel(x, y);
+            const int mine[3] = {qRed(d), qGreen(d), qBlue(d)};
+            for (int c = 0; c < 3; ++c) {
+                if (mine[c] < low[c] - 25 || mine[c] > high[c] + 25) {
+                    ++off;
+                    break;
+                }
+            }
+        }
+    }
+    return double(off) / (qint64(reference.width()) * reference.height());
+}
+
 int maxChannelDifference(const QImage& a, const QImage& b)
 {
     if (a.size() != b.size())

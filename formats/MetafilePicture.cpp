@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A metafile's records played into a target rectangle of the caller's painter.
+#include "formats/MetafilePicture.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace tessaroo {
+
+// The painter's state is saved twice: the outer save keeps the caller's own, the inner one the
+// caller's clip with the picture's mapping, to which every change of the file's clip returns.
+void MetafilePicture::render(QPainter& painter, const QRectF& target) const
+{
+    if (m_size.isEmpty() || target.width() == 0 || target.height() == 0)
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setClipRect(target.normalized(), Qt::IntersectClip);
+    painter.translate(target.topLeft());
+    painter.scale(target.width() / m_size.width(), target.height() / m_size.height());
+    painter.save();
+    play(painter);
+    painter.restore();
+    painter.restore();
+}
+
+void setMetafileClip(QPainter& painter, const QPainterPath* clip)
+{
+    painter.restore();
+    painter.save();
+    if (clip)
+        painter.setClipPath(*clip, Qt::IntersectClip);
+}
+
+} // namespace tessaroo

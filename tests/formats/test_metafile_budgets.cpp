@@ -1,0 +1,148 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Metafiles as an attacker makes them: each is refused with a message naming why, or loads and
+// draws at the size a CD prints at 600 dpi. A bitmap the player cannot hold is left out, the
+// rest of the drawing stays, and the picture says what it left out.
+#include "formats/EmfPicture.h"
+#include "formats/Error.h"
+#include "formats/Picture.h"
+#include "formats/WmfPicture.h"
+#include "hostile_files.h"
+#include "testutils.h"
+
+#include <QPainter>
+#include <gtest/gtest.h>
+
+using namespace tessaroo;
+using namespace tessaroo::test;
+
+namespace {
+
+QImage drawnAt(const Picture& picture, QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    picture.draw(painter, QRectF(image.rect()));
+    return image;
+}
+
+bool near(QRgb pixel, QRgb expected)
+{
+    return std::abs(qRed(pixel) - qRed(expected)) <= 30 &&
+           std::abs(qGreen(pixel) - qGreen(expected)) <= 30 &&
+           std::abs(qBlue(pixel) - qBlue(expected)) <= 30;
+}
+
+Picture decode(const char* name, const QByteArray& bytes)
+{
+    const bool wmf = QByteArray(name).endsWith(".wmf");
+    return decodePicture(wmf ? PictureFormat::Wmf : PictureFormat::Emf, bytes);
+}
+
+} // namespace
+
+// What each crafted file comes to: the words its refusal names, or empty for one that loads.
+TEST(MetafileBudgets, craftedFilesAreRefusedWithTheReasonOrDrawnAtPrintSize)
+{
+    const struct
+    {
+        const char* name;
+        const char* refusal;
+    } outcomes[] = {
+        {"clip-region-through-9000-states.emf", ""},
+        {"exclude-3000.emf", "clipping"},
+        {"exclude-2000-drawn.emf", "clipping"},
+        {"xor-regions-50.emf", "clipping"},
+        {"clip-path-20000.emf", ""},
+        {"clip-rects-100000.emf", ""},
+        {"pattern-fills-200.emf", ""},
+        {"rle-pattern-16mp.wmf", ""},
+        {"path-points-300000.emf", ""},
+        {"large-beziers.emf", ""},
+        {"rectangles-1m.emf", "points"},
+        {"texts-100000.emf", "texts"},
+        {"texts-30000.wmf", "texts"},
+        {"font-names-20000.emf", "font names"},
+        {"font-names-20000.wmf", "font names"},
+        {"bitmap-claiming-100mp.wmf", ""},
+        {"bitmap-claiming-100mp-between.wmf", ""},
+    };
+    const std::vector<CraftedMetafile> files = craftedMetafiles();
+    ASSERT_EQ(files.size(), std::size(outcomes));
+    for (size_t i = 0; i < files.size(); ++i) {
+        const CraftedMetafile& file = files[i];
+        ASSERT_STREQ(file.name, outcomes[i].name);
+        const QString refusal = QString::fromLatin1(outcomes[i].refusal);
+        fprintf(stderr, "TMP %s %lld bytes\n", file.name, (long long)file.bytes.size());
+        try {
+            const Picture picture = decode(file.name, file.bytes);
+            EXPECT_TRUE(refusal.isEmpty()) << file.name << " loaded";
+            // A CD at 600 dpi.
+            const QImage page = drawnAt(picture, QSize(2835, 2835));
+            EXPECT_FALSE(page.isNull()) << file.name;
+            fprintf(stderr, "TMP drawn %s\n", file.name);
+        } catch (const Error& error) {
+            fprintf(stderr, "TMP refused %s: %s\n", file.name, qPrintable(error.message()));
+            EXPECT_FALSE(refusal.isEmpty()) << file.name << ": " << qPrintable(error.message());
+            if (!refusal.isEmpty())
+                EXPECT_TRUE(error.message().contains(refusal))
+                    << file.name << ": " << qPrintable(error.message());
+        }
+    }
+}
+
+// Windows draws no bitmap whose rows its record does not hold; the shapes around it stay, and
+// the picture tells what it left out.
+TEST(MetafileBudgets, bitmapShortOfItsRowsIsLeftOutAndTold)
+{
+    const Picture picture =
+        decodePicture(PictureFormat::Wmf, wmfWithShortBitmapBetween(10000, 10000));
+    EXPECT_TRUE(picture.notice().contains(QStringLiteral("bitmap")))
+        << qPrintable(picture.notice());
+    const QImage image = drawnAt(picture, picture.size());
+    EXPECT_TRUE(near(image.pixel(35, 50), qRgb(255, 0, 0)));
+    EXPECT_TRUE(near(image.pixel(100, 50), qRgb(255, 255, 255)));
+    EXPECT_TRUE(near(image.pixel(160, 50), qRgb(0, 255, 0)));
+}
+
+// An honest bitmap beyond Qt's own image limit (5800 × 5800, 100 MB of rows) is drawn with
+// what follows it, and nothing is said.
+TEST(MetafileBudgets, largeHonestBitmapIsDrawnWithTheRest)
+{
+    const Picture picture = decodePicture(PictureFormat::Emf, emfWithBitmapBetween(5800, 5800));
+    EXPECT_TRUE(picture.notice().isEmpty()) << qPrintable(picture.notice());
+    const QImage image = drawnAt(picture, picture.size());
+    EXPECT_TRUE(near(image.pixel(35, 50), qRgb(255, 0, 0)));
+    EXPECT_TRUE(near(image.pixel(100, 50), qRgb(0, 0, 255)));
+    EXPECT_TRUE(near(image.pixel(160, 50), qRgb(0, 255, 0)));
+}
+
+// A clip put back by RestoreDC is not set again when it is the one in force, and is when it
+// differs: the region of the first file stays in force around each saved rectangle, the
+// second file's small clip ends with its state.
+TEST(MetafileBudgets, restoredClipIsTheSavedOne)
+{
+    EmfRecordWriter kept;
+    kept.clipRegion({QRect(0, 0, 100, 100)}, 5);
+    kept.solidBrush(1, qRgb(255, 0, 0));
+    for (int i = 0; i < 3; ++i) {
+        kept.record(33, {});
+        kept.rectangle(QRect(0, 0, 200, 100));
+        kept.record(34, {-1});
+    }
+    QImage image = drawnAt(decodePicture(PictureFormat::Emf, kept.finish()), QSize(200, 100));
+    EXPECT_TRUE(near(image.pixel(50, 50), qRgb(255, 0, 0)));
+    EXPECT_TRUE(near(image.pixel(150, 50), qRgb(255, 255, 255)));
+
+    EmfRecordWriter ended;
+    ended.solidBrush(1, qRgb(0, 0, 255));
+    ended.record(33, {});
+    ended.record(30, {0, 0, 20, 20}); // IntersectClipRect
+    ended.rectangle(QRect(0, 0, 200, 100));
+    ended.record(34, {-1});
+    ended.rectangle(QRect(100, 0, 100, 100));
+    image = drawnAt(decodePicture(PictureFormat::Emf, ended.finish()), QSize(200, 100));
+    EXPECT_TRUE(near(image.pixel(10, 10), qRgb(0, 0, 255)));
+    EXPECT_TRUE(near(image.pixel(50, 50), qRgb(255, 255, 255)));
+    EXPECT_TRUE(near(image.pixel(150, 50), qRgb(0, 0, 255)));
+}
