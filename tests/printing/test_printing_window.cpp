@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 using namespace tessaroo;
 using namespace tessaroo::test;
@@ -99,7 +100,7 @@ private slots:
     void iconsAndMetafilesPrintAsPictures();
     void drawPictureStretchesThePictureIntoItsRectangle();
     void waitWindowStaysWhileAJobIsOpen();
-    void waitWindowHidesAtTheFirstTickWithoutJob();
+    void waitWindowGoesWhenNoJobBegins();
     void waitWindowLayout();
     void calibrationPrintsTwoFramesForEachModel_data();
     void calibrationPrintsTwoFramesForEachModel();
@@ -402,38 +403,47 @@ void PrintingWindowTest::waitWindowStaysWhileAJobIsOpen()
 {
     Harness h;
     RecordingPrinter& printer = h.platform.recorder;
-    // A message after the job: the window is still up then, and its tick hides it.
+    // Up while the page is drawn, gone as the job ends: before the message that follows it.
     mainWindow().label().setSlotFileName(LabelModel::Cd, 1, QStringLiteral("/p/a.jpg"));
-    bool shownDuringMessage = false;
+    bool shownWhileDrawing = false;
+    h.platform.onWaitCursor = [&] { shownWhileDrawing = printWaitWindow().isVisible(); };
+    bool shownDuringMessage = true;
     h.platform.onMessage = [&](const QString&) {
         shownDuringMessage = printWaitWindow().isVisible();
     };
     mainWindow().printButton->click();
-    QVERIFY(shownDuringMessage);
-    QVERIFY(printWaitWindow().isVisible());
-    printer.beginDoc();
-    printWaitWindow().hideWhenIdle();
-    QVERIFY(printWaitWindow().isVisible());
-    printer.endDoc();
-    printWaitWindow().hideWhenIdle();
+    QVERIFY(shownWhileDrawing);
+    QVERIFY(!shownDuringMessage);
     QVERIFY(printWaitWindow().isHidden());
-    printWaitWindow().hideWhenIdle(); // hiding a hidden window changes nothing
-    QVERIFY(printWaitWindow().isHidden());
+    // It follows the printer's jobs, not a timer: shown, it stays up while a job is open and
+    // hides when it ends, sent or dropped.
+    for (const bool send : {true, false}) {
+        printWaitWindow().show();
+        printer.beginDoc();
+        QTest::qWait(700);
+        QVERIFY(printWaitWindow().isVisible());
+        if (send)
+            printer.endDoc();
+        else
+            printer.abortDoc();
+        QVERIFY(printWaitWindow().isHidden());
+    }
+    QVERIFY(printWaitWindow().findChildren<QTimer*>().isEmpty());
 }
 
-void PrintingWindowTest::waitWindowHidesAtTheFirstTickWithoutJob()
+void PrintingWindowTest::waitWindowGoesWhenNoJobBegins()
 {
+    // The printer refuses the job, or the page cannot be drawn: the window goes before the
+    // error report, and no job is left open.
     Harness h;
-    // A tick that falls into the command's pause before the job hides the window at once.
-    QMetaObject::invokeMethod(&printWaitWindow(), &PrintWaitWindow::hideWhenIdle,
-                              Qt::QueuedConnection);
+    h.platform.recorder.failBeginDoc = QStringLiteral("The printer is gone");
+    bool shownAtReport = true;
+    h.platform.onMessage = [&](const QString&) { shownAtReport = printWaitWindow().isVisible(); };
     mainWindow().printButton->click();
+    QCOMPARE(h.platform.errors, QStringList{QStringLiteral("The printer is gone")});
+    QVERIFY(!shownAtReport);
     QVERIFY(printWaitWindow().isHidden());
-    QCOMPARE(h.platform.recorder.jobs.size(), size_t(1));
-    // Left alone, the timer itself hides the window within one interval.
-    mainWindow().printButton->click();
-    QVERIFY(printWaitWindow().isVisible());
-    QTRY_VERIFY_WITH_TIMEOUT(printWaitWindow().isHidden(), 2000);
+    QVERIFY(!h.platform.recorder.printing());
 }
 
 void PrintingWindowTest::waitWindowLayout()
@@ -444,8 +454,6 @@ void PrintingWindowTest::waitWindowLayout()
     QCOMPARE(printWaitWindow().waitLabel->text(), QStringLiteral("Please Wait ... "));
     QCOMPARE(printWaitWindow().waitLabel->geometry(), QRect(72, 13, 89, 17));
     QCOMPARE(printWaitWindow().printerIconPanel->geometry(), QRect(8, 5, 34, 31));
-    QCOMPARE(printWaitWindow().hideTimer.interval(), 500);
-    QVERIFY(printWaitWindow().hideTimer.isActive());
     QVERIFY(printWaitWindow().isHidden());
 }
 

@@ -52,7 +52,6 @@ void WindowManagerTest::titlesAreTheWindowsOwnCaptions()
 {
     Harness h;
     mainWindow().splashPending = false;
-    printWaitWindow().hideTimer.stop(); // it would hide the window, as nothing is printing
     const struct
     {
         QWidget* window;
@@ -77,7 +76,6 @@ void WindowManagerTest::waitWindowIsItsSizeWithTheFrame()
 {
     Harness h;
     PrintWaitWindow& window = printWaitWindow();
-    window.hideTimer.stop(); // it would hide the window, as nothing is printing
     showAndWait(window);
     // The window manager frames the window: its title bar and borders come out of 203 x 71.
     QTRY_VERIFY(window.windowHandle()->frameMargins().top() > 0);
