@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <atomic>
+#include <cstring>
 #include <chrono>
 #include <thread>
 #include <xcb/xcb.h>
@@ -29,6 +30,7 @@ private slots:
     void titlesAreTheWindowsOwnCaptions();
     void waitWindowIsItsSizeWithTheFrame();
     void iconAndPrintersComeAfterTheFirstPaint();
+    void insertTextWindowOffersCloseAndMinimiseOnly();
     void waitWindowIsDrawnWhileALongJobRuns_data();
     void waitWindowIsDrawnWhileALongJobRuns();
 };
@@ -121,6 +123,32 @@ public:
     void uncover(xcb_window_t window)
     {
         xcb_destroy_window(m_connection, window);
+        sync();
+    }
+
+    // Asks the window manager to maximise the window, as a task bar or the window's menu does.
+    void askToMaximize(xcb_window_t window)
+    {
+        const auto atom = [this](const char* name) {
+            xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+                m_connection, xcb_intern_atom(m_connection, 0, uint16_t(strlen(name)), name),
+                nullptr);
+            const xcb_atom_t a = reply ? reply->atom : XCB_ATOM_NONE;
+            free(reply);
+            return a;
+        };
+        xcb_client_message_event_t message = {};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = window;
+        message.type = atom("_NET_WM_STATE");
+        message.data.data32[0] = 1; // add
+        message.data.data32[1] = atom("_NET_WM_STATE_MAXIMIZED_VERT");
+        message.data.data32[2] = atom("_NET_WM_STATE_MAXIMIZED_HORZ");
+        message.data.data32[3] = 2; // from a pager
+        xcb_send_event(m_connection, 0, m_root,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&message));
         sync();
     }
 
@@ -222,6 +250,40 @@ void WindowManagerTest::iconAndPrintersComeAfterTheFirstPaint()
     QTRY_VERIFY(windowProperty(f, "_NET_WM_ICON").contains(QLatin1String("Icon (16 x 16)")));
     QTRY_COMPARE(run.platform.recorder.searches, 1);
     QTRY_COMPARE(f.printerList->currentText(), QStringLiteral("Example 600"));
+}
+
+void WindowManagerTest::insertTextWindowOffersCloseAndMinimiseOnly()
+{
+    Harness h;
+    InsertTextWindow& window = insertTextWindow();
+    showAndWait(window);
+    // The window tells the window manager: resize, move, minimise and close, no maximise
+    // (_MOTIF_WM_HINTS: flags, functions, decorations).
+    const QString hints = windowProperty(window, "_MOTIF_WM_HINTS");
+    const QStringList values = hints.section(QLatin1Char('='), 1).split(QLatin1Char(','));
+    QCOMPARE(values.size(), 5);
+    bool ok = false;
+    const uint functions = values[1].trimmed().toUInt(&ok, 16);
+    QVERIFY2(ok, qPrintable(hints));
+    const uint decorations = values[2].trimmed().toUInt(&ok, 16);
+    QVERIFY2(ok, qPrintable(hints));
+    constexpr uint kResize = 0x2, kMove = 0x4, kMinimize = 0x8, kClose = 0x20; // no 0x10
+    QCOMPARE(functions, kResize | kMove | kMinimize | kClose);
+    constexpr uint kMinimizeButton = 0x20, kMaximizeButton = 0x40;
+    QVERIFY2(decorations & kMinimizeButton, qPrintable(hints));
+    QVERIFY2(!(decorations & kMaximizeButton), qPrintable(hints));
+    // openbox offers to maximise any window that can be resized all the same; asked to, it
+    // finds the window back at its own size.
+    QTRY_VERIFY(windowProperty(window, "_NET_WM_ALLOWED_ACTIONS")
+                    .contains(QLatin1String("_NET_WM_ACTION_CLOSE")));
+    const QSize size = window.size();
+    XScreen screen;
+    screen.askToMaximize(xcb_window_t(window.winId()));
+    QTest::qWait(500);
+    QTRY_VERIFY(!windowProperty(window, "_NET_WM_STATE").contains(QLatin1String("MAXIMIZED")));
+    QTRY_COMPARE(window.size(), size);
+    QVERIFY(!(window.windowState() & Qt::WindowMaximized));
+    window.hide();
 }
 
 void WindowManagerTest::waitWindowIsDrawnWhileALongJobRuns_data()
