@@ -2,6 +2,7 @@
 // The print and calibration commands on the recording printer: what is drawn where, the JPEG
 // rule and its message, jobs dropped on errors, the wait window and the "Calibrate" dialog.
 #include "formats/Error.h"
+#include "RealPrinterRun.h"
 #include "harness.h"
 #include "model/CalibrationFrame.h"
 #include "model/PageComposition.h"
@@ -9,14 +10,22 @@
 #include "testutils.h"
 #include "ui/CalibrateDialog.h"
 #include "ui/MainWindow.h"
+#include "ui/InputHold.h"
 #include "ui/PrintWaitWindow.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QTest>
 #include <QTimer>
+#include <atomic>
+#include <thread>
 
 using namespace tessaroo;
 using namespace tessaroo::test;
@@ -101,6 +110,9 @@ private slots:
     void drawPictureStretchesThePictureIntoItsRectangle();
     void waitWindowStaysWhileAJobIsOpen();
     void waitWindowGoesWhenNoJobBegins();
+    void longWorkLeavesTheWindowsDrawnAndDropsTheirInput();
+    void longWorkThatFailsThrowsItsError();
+    void printNowTakesNoSecondClickWhileItsJobIsWritten();
     void waitWindowLayout();
     void calibrationPrintsTwoFramesForEachModel_data();
     void calibrationPrintsTwoFramesForEachModel();
@@ -444,6 +456,123 @@ void PrintingWindowTest::waitWindowGoesWhenNoJobBegins()
     QVERIFY(!shownAtReport);
     QVERIFY(printWaitWindow().isHidden());
     QVERIFY(!h.platform.recorder.printing());
+}
+
+namespace {
+struct PaintCounter : QWidget
+{
+    int paints = 0;
+    void paintEvent(QPaintEvent*) override { ++paints; }
+};
+} // namespace
+
+void PrintingWindowTest::longWorkLeavesTheWindowsDrawnAndDropsTheirInput()
+{
+    PaintCounter window;
+    auto* button = new QPushButton(QStringLiteral("Print"), &window);
+    auto* field = new QLineEdit(&window);
+    field->move(0, 40);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    int clicks = 0;
+    connect(button, &QPushButton::clicked, [&] { ++clicks; });
+
+    // While the work runs: the event loop runs (timers, paints), a click, typing and closing
+    // the window are dropped, and a message opened meanwhile is answered as usual.
+    int ticks = 0;
+    int paintsBefore = 0;
+    std::atomic<bool> messageAnswered = false;
+    QTimer timer;
+    timer.setInterval(20);
+    connect(&timer, &QTimer::timeout, [&] {
+        if (++ticks != 3)
+            return;
+        paintsBefore = window.paints;
+        window.update();
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTest::keyClicks(field, QStringLiteral("abc"));
+        QVERIFY(!window.close());
+        QDialog message(&window);
+        auto* answer = new QLineEdit(&message);
+        QTimer::singleShot(50, &message, [&] {
+            QTest::keyClicks(answer, QStringLiteral("ok"));
+            QTest::keyClick(&message, Qt::Key_Escape);
+        });
+        messageAnswered = message.exec() == QDialog::Rejected && answer->text() == QLatin1String("ok");
+    });
+    timer.start();
+    runWithInputHeld([&] {
+        // Until the message has come and gone on the window's thread.
+        for (int i = 0; i < 500 && !messageAnswered; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    });
+    timer.stop();
+    QVERIFY(messageAnswered);
+    QVERIFY(window.paints > paintsBefore); // painted while the work ran
+    QCOMPARE(clicks, 0);
+    QVERIFY(field->text().isEmpty());
+    QVERIFY(window.isVisible());
+    // Afterwards the window takes input again.
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(clicks, 1);
+}
+
+void PrintingWindowTest::longWorkThatFailsThrowsItsError()
+{
+    const auto failing = [] {
+        runWithInputHeld([] { throw Error(QStringLiteral("Disk full")); });
+    };
+    QVERIFY_THROWS_EXCEPTION(Error, failing());
+    try {
+        failing();
+    } catch (const Error& e) {
+        QCOMPARE(e.message(), QStringLiteral("Disk full"));
+    }
+    QWidget window;
+    auto* button = new QPushButton(&window);
+    window.show();
+    int clicks = 0;
+    connect(button, &QPushButton::clicked, [&] { ++clicks; });
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(clicks, 1); // the input is no longer held
+}
+
+void PrintingWindowTest::printNowTakesNoSecondClickWhileItsJobIsWritten()
+{
+    // "Print now" to "Print to PDF" through the real printer: the page is written while the
+    // event loop runs; the wait window is up, and a second click on the button then starts
+    // nothing.
+    RealPrinterRun run;
+    QVERIFY(run.choosePrinter(QString::fromLatin1(QtPrinter::kPdfPrinterName)));
+    QTemporaryDir dir;
+    Sandbox box;
+    const QString picture = box.path(QStringLiteral("noise.bmp"));
+    QImage noise(1500, 1500, QImage::Format_RGB32);
+    for (int y = 0; y < noise.height(); ++y)
+        QRandomGenerator(y).fillRange(reinterpret_cast<quint32*>(noise.scanLine(y)),
+                                      noise.width());
+    QVERIFY(noise.save(picture, "BMP"));
+    mainWindow().loadPictureFile(LabelModel::Cd, 1, picture);
+    run.platform.fileAnswers.push_back(dir.filePath(QStringLiteral("one.pdf")));
+    run.platform.fileAnswers.push_back(dir.filePath(QStringLiteral("two.pdf")));
+    bool clickedWhileWriting = false;
+    bool waitWindowUp = false;
+    connect(&run.printer, &Printer::jobBegan, [&] {
+        QTimer::singleShot(0, [&] {
+            clickedWhileWriting = run.printer.printing();
+            waitWindowUp = printWaitWindow().isVisible();
+            QTest::mouseClick(mainWindow().printButton, Qt::LeftButton);
+        });
+    });
+    mainWindow().printButton->click();
+    QVERIFY2(run.platform.errors.isEmpty(), qPrintable(run.platform.errors.join(u'\n')));
+    QVERIFY(clickedWhileWriting);
+    QVERIFY(waitWindowUp);
+    QCOMPARE(run.platform.longWorks, 1);
+    QCOMPARE(run.platform.fileRequests.size(), size_t(1));
+    QVERIFY(QFileInfo(dir.filePath(QStringLiteral("one.pdf"))).size() > 1500 * 1500);
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("two.pdf"))));
+    QVERIFY(printWaitWindow().isHidden());
 }
 
 void PrintingWindowTest::waitWindowLayout()
