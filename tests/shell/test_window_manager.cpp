@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QIcon>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -317,16 +318,23 @@ void WindowManagerTest::waitWindowIsDrawnWhileALongJobRuns()
     f.printerChosen();
     QTemporaryDir dir;
     platform.fileAnswers.push_back(dir.filePath(QStringLiteral("job.pdf")));
-    // Two pictures of 4000 x 4000: a job of seconds.
-    f.loadPictureFile(LabelModel::Cd, 1, noiseBitmap(dir, QStringLiteral("one.bmp"), 4000));
-    f.loadPictureFile(LabelModel::Cd, 2, noiseBitmap(dir, QStringLiteral("two.bmp"), 4000));
+    // Two pictures of 6000 x 6000: a job of seconds (two of 4000 x 4000 take one second here).
+    f.loadPictureFile(LabelModel::Cd, 1, noiseBitmap(dir, QStringLiteral("one.bmp"), 6000));
+    f.loadPictureFile(LabelModel::Cd, 2, noiseBitmap(dir, QStringLiteral("two.bmp"), 6000));
     QVERIFY2(platform.errors.isEmpty(), qPrintable(platform.errors.join(QLatin1Char('\n'))));
 
     PrintWaitWindow& wait = windows.printWaitWindow();
     const auto waitId = xcb_window_t(wait.winId());
     std::atomic<bool> jobOpen = false;
-    connect(&printer, &Printer::jobBegan, [&] { jobOpen = true; });
-    connect(&printer, &Printer::jobEnded, [&] { jobOpen = false; });
+    QElapsedTimer jobTime;
+    connect(&printer, &Printer::jobBegan, [&] {
+        jobOpen = true;
+        jobTime.start();
+    });
+    connect(&printer, &Printer::jobEnded, [&] {
+        jobOpen = false;
+        qInfo("the job took %lld ms", jobTime.elapsed());
+    });
 
     // Watched from a thread of its own, as a user looks at the screen: once the window is up
     // while the job is open, what the screen shows of it; then again after another window
@@ -345,15 +353,15 @@ void WindowManagerTest::waitWindowIsDrawnWhileALongJobRuns()
                 return;
             std::this_thread::sleep_for(10ms);
         }
-        std::this_thread::sleep_for(300ms); // the window manager frames it, the program draws
+        std::this_thread::sleep_for(200ms); // the window manager frames it, the program draws
         const QRect place = screen.place(waitId);
         shots.drawn = screen.grab(place);
         shots.openAtDrawn = jobOpen;
         const xcb_window_t cover = screen.cover(place, 0xff00ff);
-        std::this_thread::sleep_for(200ms);
+        std::this_thread::sleep_for(100ms);
         shots.covered = screen.grab(place);
         screen.uncover(cover);
-        std::this_thread::sleep_for(300ms);
+        std::this_thread::sleep_for(250ms);
         shots.uncovered = screen.grab(place);
         shots.openAtUncovered = jobOpen;
     });
