@@ -14,6 +14,7 @@ class QImage;
 namespace tessaroo {
 
 class FileChooser;
+class LongWork;
 class Picture;
 
 // What the printer reports about itself, with the meanings the program relies on.
@@ -92,8 +93,15 @@ public:
     // Where the printer needs a file name from the user (a printer that writes a file), it
     // asks through this chooser; without one it cannot print to a file.
     virtual void setFileChooser(FileChooser* chooser) { (void)chooser; }
+    // Where the printer runs its long work (writing the job's page as it ends and handing it
+    // over); without one it runs the work itself, on the calling thread.
+    virtual void setLongWork(LongWork* longWork) { (void)longWork; }
 
 signals:
+    // A job began (beginDoc() returned) or ended: sent, or dropped by abortDoc() or by an error
+    // of endDoc(). Emitted on the printer's thread; printing() already tells the new state.
+    void jobBegan();
+    void jobEnded();
     // A job that was sent came to nothing or waits: the printer or the print system refused
     // it, or the printer cannot be reached. Emitted on the printer's thread a few seconds
     // after endDoc() at most, with the message for the user.

@@ -9,6 +9,7 @@
 #include "printing/CupsLibrary.h"
 #include "printing/JobFollower.h"
 #include "printing/JobPage.h"
+#include "printing/LongWork.h"
 #include "printing/SchedulerConnection.h"
 
 #include <algorithm>
@@ -84,6 +85,7 @@ void QtPrinter::beginDoc()
     else
         job->file = PdfFilePrinter::open(m_title, m_fileChooser);
     m_job = std::move(job);
+    emit jobBegan();
 }
 
 PageCanvas& QtPrinter::canvas()
@@ -93,19 +95,43 @@ PageCanvas& QtPrinter::canvas()
     return m_job->page;
 }
 
+void QtPrinter::runLong(const std::function<void()>& work)
+{
+    if (m_longWork)
+        m_longWork->runLongWork(work);
+    else
+        work();
+}
+
 void QtPrinter::endDoc()
 {
     if (!printing())
         throw Error(QStringLiteral("Printer is not currently printing"));
-    // The job is closed whatever happens below.
-    const std::unique_ptr<Job> job = std::move(m_job);
-    if (job->file) {
-        PdfFilePrinter::finish(*job->file, job->page, job->setup, m_title);
-        return;
+    // The job stays open while its page is written and handed over (a second job is refused
+    // meanwhile), and is closed whatever happens there. The long part touches only the job and
+    // copies of the printer's state: it may run on another thread.
+    Job& job = *m_job;
+    const QString title = m_title;
+    const PrintOptions options = job.queue ? jobOptions() : PrintOptions();
+    int id = 0;
+    try {
+        runLong([&] {
+            if (job.file)
+                PdfFilePrinter::finish(*job.file, job.page, job.setup, title);
+            else
+                id = job.queue->print(job.spool, job.page, job.setup, title, options);
+        });
+    } catch (...) {
+        m_job.reset();
+        emit jobEnded();
+        throw;
     }
-    const int id = job->queue->print(job->spool, job->page, job->setup, m_title, jobOptions());
-    m_lastJobId = id;
-    follow(job->queue->name(), job->queue->queue(), id);
+    const std::unique_ptr<Job> sent = std::move(m_job);
+    emit jobEnded();
+    if (sent->queue) {
+        m_lastJobId = id;
+        follow(sent->queue->name(), sent->queue->queue(), id);
+    }
 }
 
 void QtPrinter::follow(const QString& printerName, const QByteArray& queue, int jobId)
@@ -128,8 +154,11 @@ void QtPrinter::follow(const QString& printerName, const QByteArray& queue, int 
 
 void QtPrinter::abortDoc()
 {
+    if (!printing())
+        return;
     // Dropping the job removes its unfinished file.
     m_job.reset();
+    emit jobEnded();
 }
 
 PrintDialogSetup QtPrinter::dialogSetup() const

@@ -62,6 +62,7 @@ public:
     void abortDoc() override;
     bool printing() const override { return m_job != nullptr; }
     void setFileChooser(FileChooser* chooser) override { m_fileChooser = chooser; }
+    void setLongWork(LongWork* longWork) override { m_longWork = longWork; }
 
     // The sheet of the current printer, exact.
     PageSetup pageSetup() const { return m_catalog.pageSetup(); }
@@ -87,12 +88,14 @@ public:
 
 private:
     void follow(const QString& printerName, const QByteArray& queue, int jobId);
+    void runLong(const std::function<void()>& work);
 
     PrinterCatalog m_catalog;
     QString m_title;
     std::unique_ptr<Job> m_job;
     int m_lastJobId = 0;
     FileChooser* m_fileChooser = nullptr;
+    LongWork* m_longWork = nullptr;
     std::vector<std::unique_ptr<JobFollower>> m_followers;
 };
 

@@ -9,7 +9,7 @@ packages=(
     libgtest-dev googletest
     cups cups-client printer-driver-cups-pdf ghostscript poppler-utils procps strace
     cups-ipp-utils dbus-daemon fusefat dosfstools
-    xvfb xauth openbox x11-utils fonts-dejavu-core fonts-liberation2
+    xvfb xauth openbox x11-utils libxcb1-dev fonts-dejavu-core fonts-liberation2
     shared-mime-info desktop-file-utils xdg-utils libfile-mimeinfo-perl
 )
 missing=()

@@ -99,6 +99,32 @@ void drawBevel(QPainter& p, QRect r, BevelPanel::Bevel bevel, const QPalette& pa
     p.drawLine(r.bottomLeft(), r.bottomRight());
     p.drawLine(r.topRight(), r.bottomRight());
 }
+// The text on two lines that both fit width, broken at a space: after one of its " - "
+// separators where that fits, else anywhere, the longer line as short as it can be. Empty when
+// no break fits.
+QString twoLines(const QFontMetrics& metrics, const QString& text, int width)
+{
+    for (const bool afterSeparator : {true, false}) {
+        QString best;
+        int bestWidth = width + 1;
+        for (qsizetype i = text.indexOf(QLatin1Char(' ')); i > 0;
+             i = text.indexOf(QLatin1Char(' '), i + 1)) {
+            if (afterSeparator && text.at(i - 1) != QLatin1Char('-'))
+                continue;
+            const QString first = text.left(i);
+            const QString second = text.mid(i + 1);
+            const int longer =
+                std::max(metrics.horizontalAdvance(first), metrics.horizontalAdvance(second));
+            if (longer < bestWidth) {
+                bestWidth = longer;
+                best = first + QLatin1Char('\n') + second;
+            }
+        }
+        if (!best.isEmpty())
+            return best;
+    }
+    return {};
+}
 } // namespace
 
 void BevelPanel::paintEvent(QPaintEvent*)
@@ -111,7 +137,17 @@ void BevelPanel::paintEvent(QPaintEvent*)
     drawBevel(p, r, m_inner, palette());
     if (!m_caption.isEmpty()) {
         p.setPen(palette().color(QPalette::WindowText));
-        p.drawText(rect().adjusted(2, 0, -2, 0), int(m_alignment), m_caption);
+        const QRect area = rect().adjusted(2, 0, -2, 0);
+        // A caption too wide for one line goes on two where the panel has room for them, rather
+        // than being cut at both ends.
+        QString shown = m_caption;
+        if (p.fontMetrics().horizontalAdvance(m_caption) > area.width() &&
+            2 * p.fontMetrics().height() <= area.height()) {
+            if (const QString lines = twoLines(p.fontMetrics(), m_caption, area.width());
+                !lines.isEmpty())
+                shown = lines;
+        }
+        p.drawText(area, int(m_alignment), shown);
     }
 }
 

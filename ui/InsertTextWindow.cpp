@@ -140,4 +140,16 @@ void InsertTextWindow::bodyBoxPressed()
                    QStringLiteral(" Size :") + m_editor.bodySizeLabel->text());
 }
 
+void InsertTextWindow::changeEvent(QEvent* event)
+{
+    AppWindow::changeEvent(event);
+    // The window can be resized, minimised and closed, not maximised: its hints say so. A window
+    // manager that offers to maximise any window that can be resized all the same (openbox
+    // does) gets it back at its own size at once.
+    static constexpr Qt::WindowStates kRefused = Qt::WindowMaximized | Qt::WindowFullScreen;
+    if (event->type() == QEvent::WindowStateChange && (windowState() & kRefused))
+        QMetaObject::invokeMethod(
+            this, [this] { setWindowState(windowState() & ~kRefused); }, Qt::QueuedConnection);
+}
+
 } // namespace tessaroo

@@ -52,7 +52,7 @@ void MainWindow::print()
             platform().showMessage(
                 QStringLiteral("Print only [BITMAP] files ... Convert pictures"));
     } catch (...) {
-        // The wait window goes at once: its timer would hide it only behind the error report.
+        // The wait window goes before the error report: a job that never began never ends.
         wait.hide();
         throw;
     }

@@ -3,6 +3,9 @@
 // the size and position fields, and the picture area with the six slot panels.
 #include "ui/MainWindow.h"
 
+#include "ui/CompactListStyle.h"
+
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPainter>
 
@@ -104,11 +107,28 @@ ReportingLineEdit* makeField(Platform& platform, QWidget* parent, const char* na
     return e;
 }
 
+// The lists are 105 pixels wide: with a slim arrow and their text a pixel smaller than the
+// window's, the longest model name ("CD BOX - FRONT") shows whole.
+void makeCompact(QComboBox* list)
+{
+    // One style for every list, living as long as the application.
+    static CompactListStyle* const style = [] {
+        auto* created = new CompactListStyle;
+        created->setParent(QCoreApplication::instance());
+        return created;
+    }();
+    list->setStyle(style);
+    QFont font = list->font();
+    font.setPixelSize(font.pixelSize() - 1);
+    list->setFont(font);
+}
+
 QComboBox* makeList(QWidget* parent, const char* name, QRect place)
 {
     auto* list = new QComboBox(parent);
     list->setGeometry(place);
     list->setObjectName(QLatin1String(name));
+    makeCompact(list);
     return list;
 }
 
@@ -311,6 +331,7 @@ void MainWindow::buildSettings()
     printerList = new RefreshingComboBox(settingsPanel);
     printerList->setGeometry(400, 106, 105, 21);
     printerList->setObjectName(QStringLiteral("printerList"));
+    makeCompact(printerList);
     setTextColors(printerList, kWhite);
 }
 

@@ -3,6 +3,7 @@
 #include "ui/Platform.h"
 
 #include "formats/Error.h"
+#include "ui/InputHold.h"
 
 #include <new>
 
@@ -21,6 +22,11 @@ void Platform::run(const std::function<void()>& handler)
     } catch (const std::exception& e) {
         reportError(QString::fromLocal8Bit(e.what()));
     }
+}
+
+void Platform::runLongWork(const std::function<void()>& work)
+{
+    runWithInputHeld(work);
 }
 
 } // namespace tessaroo

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "printing/FileChooser.h"
+#include "printing/LongWork.h"
 
 #include <QColor>
 #include <QString>
@@ -16,7 +17,7 @@ class QWidget;
 
 namespace tessaroo {
 
-class Platform : public FileChooser
+class Platform : public FileChooser, public LongWork
 {
 public:
     virtual ~Platform() = default;
@@ -43,6 +44,10 @@ public:
     // Calls nest; use WaitCursor rather than calling these directly.
     virtual void beginWaitCursor() = 0;
     virtual void endWaitCursor() = 0;
+
+    // The printer's long work (writing a job's page), on a worker thread while the windows
+    // stay drawn and take no input (runWithInputHeld).
+    void runLongWork(const std::function<void()>& work) override;
 
     // Runs one handler as the application would: an Error escaping it is shown through the
     // error report, an Abort ends it silently, and the program goes on.

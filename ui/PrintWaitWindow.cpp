@@ -26,10 +26,9 @@ PrintWaitWindow::PrintWaitWindow(Platform& platform, Printer& printer, QWidget* 
     printerIcon->setPicture(Picture::fromImage(printerPicture()));
     waitLabel = place(new QLabel(QStringLiteral("Please Wait ... "), this), 72, 13, 89, 17);
     waitLabel->setObjectName(QStringLiteral("waitLabel"));
-    // The timer runs whether or not the window is shown; the print command only shows it.
-    hideTimer.setInterval(500);
-    connect(&hideTimer, &QTimer::timeout, this, guarded(this, &PrintWaitWindow::hideWhenIdle));
-    hideTimer.start();
+    // The printer tells when a job ends, whoever began it; the print command only shows the
+    // window.
+    connect(&m_printer, &Printer::jobEnded, this, guarded(this, &PrintWaitWindow::hideWhenIdle));
 }
 
 void PrintWaitWindow::hideWhenIdle()

@@ -1,11 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The "Printing ..." wait window, shown by the print command and hidden by its own timer once
-// no job is open.
+// The "Printing ..." wait window, shown by the print command and hidden once the printer tells
+// that its job ended.
 #pragma once
 
 #include "ui/AppWindow.h"
-
-#include <QTimer>
 
 class QLabel;
 
@@ -25,9 +23,7 @@ public:
     BevelPanel* printerIconPanel;
     PictureView* printerIcon;
     QLabel* waitLabel;
-    QTimer hideTimer; // 500 ms, running from creation to the end of the run
-
-    // Hides the window when the printer has no job open.
+    // Hides the window when the printer has no job open; runs as each job ends.
     void hideWhenIdle();
 
     // The small printer picture of the wait window and the "Calibrate" dialog.

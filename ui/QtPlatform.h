@@ -25,7 +25,11 @@ class QtPlatform : public Platform
 {
 public:
     // The print dialog works on the printer, which asks its file names through this platform.
-    explicit QtPlatform(QtPrinter& printer) : m_printer(printer) { m_printer.setFileChooser(this); }
+    explicit QtPlatform(QtPrinter& printer) : m_printer(printer)
+    {
+        m_printer.setFileChooser(this);
+        m_printer.setLongWork(this);
+    }
 
     void showMessage(const QString& text) override;
     void reportError(const QString& text) override;

@@ -6,6 +6,9 @@
 
 #include <QFile>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 
 using namespace tessaroo;
 using namespace tessaroo::test;
@@ -20,6 +23,9 @@ private slots:
     void missingFileShowsTheErrorAndKeepsHelpClosed();
     void failedOpeningKeepsTheEarlierText();
     void helpFileBesideTheProgramIsShown();
+    void helpTellsWhatTheProgramDoesNow_data();
+    void helpTellsWhatTheProgramDoesNow();
+    void helpHasNoSentenceOfEarlierVersions();
 };
 
 void HelpWindowTest::helpOpensClosesAndReadsTheFileAgain()
@@ -98,6 +104,84 @@ void HelpWindowTest::helpFileBesideTheProgramIsShown()
     f.helpButton->click();
     QVERIFY2(h.platform.errors.isEmpty(), qPrintable(h.platform.errors.join(QLatin1Char('\n'))));
     QVERIFY(f.helpText->toPlainText().contains(QStringLiteral("Calibrating your printer")));
+}
+
+namespace {
+
+// The help as the help panel shows it, read by the program's own reader from the file beside
+// the program.
+QTextDocument* shownHelp(Harness& h)
+{
+    MainWindow& f = mainWindow();
+    f.helpButton->click();
+    if (!h.platform.errors.isEmpty() || f.helpHidden)
+        return nullptr;
+    return f.helpText->document();
+}
+
+} // namespace
+
+void HelpWindowTest::helpTellsWhatTheProgramDoesNow_data()
+{
+    // A passage of the help, and the heading it stands under (empty: anywhere).
+    QTest::addColumn<QString>("passage");
+    QTest::addColumn<QString>("heading");
+    QTest::newRow("bitmap kinds") << QStringLiteral("BMP (.bmp), PNG (.png), TIFF (.tif, .tiff) "
+                                                    "and WebP (.webp). They print at their own "
+                                                    "pixels, and the Text Editor writes on them.")
+                                  << QStringLiteral("Label models and the two pictures");
+    QTest::newRow("drawings") << QStringLiteral("metafiles (.emf, .wmf)")
+                              << QStringLiteral("Label models and the two pictures");
+    QTest::newRow("photos") << QStringLiteral("convert them first with the Converter")
+                            << QStringLiteral("Label models and the two pictures");
+    QTest::newRow("preview button") << QStringLiteral("The small magnifier button on the right")
+                                    << QStringLiteral("Page preview ...");
+    QTest::newRow("preview in the steps")
+        << QStringLiteral("Click Page preview ... to see the whole page")
+        << QStringLiteral("Making a label in five steps");
+    QTest::newRow("drag and drop") << QStringLiteral("Drag and drop: drop a picture file")
+                                   << QStringLiteral("Opening files from elsewhere");
+    QTest::newRow("command line") << QStringLiteral("The command line: tessaroo FILE ... opens")
+                                  << QStringLiteral("Opening files from elsewhere");
+    QTest::newRow("editor kinds") << QStringLiteral(
+                                         "Load a bitmap picture (BMP, PNG, TIFF or WebP)")
+                                  << QStringLiteral("The text editor");
+}
+
+void HelpWindowTest::helpTellsWhatTheProgramDoesNow()
+{
+    QFETCH(QString, passage);
+    QFETCH(QString, heading);
+    Harness h;
+    QTextDocument* help = shownHelp(h);
+    QVERIFY2(help, qPrintable(h.platform.errors.join(QLatin1Char('\n'))));
+    // Lines of the file are joined by spaces, as the reader reads them.
+    const QTextCursor found = help->find(passage);
+    QVERIFY2(!found.isNull(), qPrintable(passage));
+    // The passage stands under its heading: the nearest heading above it (a bold block in the
+    // heading colours) is that one.
+    QString above;
+    for (QTextBlock b = found.block(); b.isValid(); b = b.previous()) {
+        const QTextCharFormat format = b.begin().fragment().charFormat();
+        if (b != found.block() && format.fontWeight() >= QFont::Bold &&
+            format.fontPointSize() >= 11 && b.text() != passage) {
+            above = b.text();
+            break;
+        }
+    }
+    QCOMPARE(above, heading);
+}
+
+void HelpWindowTest::helpHasNoSentenceOfEarlierVersions()
+{
+    Harness h;
+    QTextDocument* help = shownHelp(h);
+    QVERIFY(help);
+    const QString text = help->toPlainText();
+    for (const char* gone :
+         {"Only bitmap (.bmp) pictures can be printed", "prints and edits only bitmaps",
+          "Tessaroo can show bitmap (.bmp), JPEG (.jpg), icon (.ico)"})
+        QVERIFY2(!text.contains(QLatin1String(gone)), gone);
 }
 
 QTEST_MAIN(HelpWindowTest)

@@ -9,6 +9,9 @@
 
 #include <QFile>
 #include <QSignalSpy>
+#include <QComboBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 
 using namespace tessaroo;
@@ -83,6 +86,8 @@ private slots:
     void slotKeepsFullResolutionAndShowsItStretched();
     void slotControlsShowTheHandAndTheCaptionWhileEmpty();
     void waitCursorCoversLoadingAndConverting();
+    void modelListShowsEachModelWhole();
+    void captionsAreWholeInsideTheirPanels();
 };
 
 void SlotsWindowTest::switchesShowExactlyTheCurrentSlot_data()
@@ -412,4 +417,78 @@ void SlotsWindowTest::waitCursorCoversLoadingAndConverting()
 }
 
 QTEST_MAIN(SlotsWindowTest)
+void SlotsWindowTest::modelListShowsEachModelWhole()
+{
+    // Each model, chosen, fits the list's text field at the window's own font, and its line in
+    // the opened list.
+    Harness h;
+    QComboBox& list = *mainWindow().modelList;
+    for (int i = 0; i < list.count(); ++i) {
+        list.setCurrentIndex(i);
+        QStyleOptionComboBox option;
+        option.initFrom(&list);
+        option.currentText = list.currentText();
+        option.editable = false;
+        option.frame = true;
+        option.subControls = QStyle::SC_All;
+        const QRect field =
+            list.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField,
+                                         &list);
+        // The style draws the text one pixel inside the field on each side.
+        const int width = QFontMetrics(list.font()).horizontalAdvance(list.currentText());
+        QVERIFY2(width <= field.width() - 2,
+                 qPrintable(QStringLiteral("%1: %2 px in %3 px")
+                                .arg(list.currentText())
+                                .arg(width)
+                                .arg(field.width() - 2)));
+    }
+}
+
+void SlotsWindowTest::captionsAreWholeInsideTheirPanels()
+{
+    // The caption of each empty slot, as the panel draws it: no ink at the panel's edges, where
+    // a caption too long for it would be cut, and every line of it within the panel.
+    Harness h;
+    for (const Slot& s : slotsOf(mainWindow())) {
+        BevelPanel& panel = *s.panel;
+        const QString caption = panel.caption();
+        QImage drawn(panel.size(), QImage::Format_RGB32);
+        drawn.fill(Qt::white);
+        panel.render(&drawn, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+        // The ink of the caption: dark pixels, away from the bevels.
+        int left = drawn.width(), right = -1, top = drawn.height(), bottom = -1;
+        for (int y = 3; y < drawn.height() - 3; ++y) {
+            for (int x = 0; x < drawn.width(); ++x) {
+                if (qGray(drawn.pixel(x, y)) < 128) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+            }
+        }
+        const QRect inside = panel.contentsRect().adjusted(3, 3, -3, -3);
+        QVERIFY2(right >= 0, qPrintable(caption));
+        QVERIFY2(inside.contains(QRect(QPoint(left, top), QPoint(right, bottom))),
+                 qPrintable(QStringLiteral("%1: ink %2..%3 in %4..%5")
+                                .arg(caption)
+                                .arg(left)
+                                .arg(right)
+                                .arg(inside.left())
+                                .arg(inside.right())));
+        // Measured: a caption wider than the panel is on two lines, the longer at least half
+        // of it (nothing left out); one that fits stays whole on one line.
+        const QFontMetrics metrics(panel.font());
+        const int oneLine = metrics.horizontalAdvance(caption);
+        const int inkWidth = right - left + 1;
+        if (oneLine > panel.contentsRect().width() - 4) {
+            QVERIFY2(bottom - top + 1 > metrics.height(), qPrintable(caption));
+            QVERIFY2(inkWidth >= oneLine / 2, qPrintable(caption));
+        } else {
+            QVERIFY2(bottom - top + 1 <= metrics.height(), qPrintable(caption));
+            QVERIFY2(std::abs(inkWidth - oneLine) <= 3, qPrintable(caption));
+        }
+    }
+}
+
 #include "test_slots_window.moc"

@@ -2,6 +2,7 @@
 // The print and calibration commands on the recording printer: what is drawn where, the JPEG
 // rule and its message, jobs dropped on errors, the wait window and the "Calibrate" dialog.
 #include "formats/Error.h"
+#include "RealPrinterRun.h"
 #include "harness.h"
 #include "model/CalibrationFrame.h"
 #include "model/PageComposition.h"
@@ -9,13 +10,22 @@
 #include "testutils.h"
 #include "ui/CalibrateDialog.h"
 #include "ui/MainWindow.h"
+#include "ui/InputHold.h"
 #include "ui/PrintWaitWindow.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QTest>
+#include <QTimer>
+#include <atomic>
+#include <thread>
 
 using namespace tessaroo;
 using namespace tessaroo::test;
@@ -99,7 +109,10 @@ private slots:
     void iconsAndMetafilesPrintAsPictures();
     void drawPictureStretchesThePictureIntoItsRectangle();
     void waitWindowStaysWhileAJobIsOpen();
-    void waitWindowHidesAtTheFirstTickWithoutJob();
+    void waitWindowGoesWhenNoJobBegins();
+    void longWorkLeavesTheWindowsDrawnAndDropsTheirInput();
+    void longWorkThatFailsThrowsItsError();
+    void printNowTakesNoSecondClickWhileItsJobIsWritten();
     void waitWindowLayout();
     void calibrationPrintsTwoFramesForEachModel_data();
     void calibrationPrintsTwoFramesForEachModel();
@@ -402,38 +415,164 @@ void PrintingWindowTest::waitWindowStaysWhileAJobIsOpen()
 {
     Harness h;
     RecordingPrinter& printer = h.platform.recorder;
-    // A message after the job: the window is still up then, and its tick hides it.
+    // Up while the page is drawn, gone as the job ends: before the message that follows it.
     mainWindow().label().setSlotFileName(LabelModel::Cd, 1, QStringLiteral("/p/a.jpg"));
-    bool shownDuringMessage = false;
+    bool shownWhileDrawing = false;
+    h.platform.onWaitCursor = [&] { shownWhileDrawing = printWaitWindow().isVisible(); };
+    bool shownDuringMessage = true;
     h.platform.onMessage = [&](const QString&) {
         shownDuringMessage = printWaitWindow().isVisible();
     };
     mainWindow().printButton->click();
-    QVERIFY(shownDuringMessage);
-    QVERIFY(printWaitWindow().isVisible());
-    printer.beginDoc();
-    printWaitWindow().hideWhenIdle();
-    QVERIFY(printWaitWindow().isVisible());
-    printer.endDoc();
-    printWaitWindow().hideWhenIdle();
+    QVERIFY(shownWhileDrawing);
+    QVERIFY(!shownDuringMessage);
     QVERIFY(printWaitWindow().isHidden());
-    printWaitWindow().hideWhenIdle(); // hiding a hidden window changes nothing
-    QVERIFY(printWaitWindow().isHidden());
+    // It follows the printer's jobs, not a timer: shown, it stays up while a job is open and
+    // hides when it ends, sent or dropped.
+    for (const bool send : {true, false}) {
+        printWaitWindow().show();
+        printer.beginDoc();
+        QTest::qWait(700);
+        QVERIFY(printWaitWindow().isVisible());
+        if (send)
+            printer.endDoc();
+        else
+            printer.abortDoc();
+        QVERIFY(printWaitWindow().isHidden());
+    }
+    QVERIFY(printWaitWindow().findChildren<QTimer*>().isEmpty());
 }
 
-void PrintingWindowTest::waitWindowHidesAtTheFirstTickWithoutJob()
+void PrintingWindowTest::waitWindowGoesWhenNoJobBegins()
 {
+    // The printer refuses the job, or the page cannot be drawn: the window goes before the
+    // error report, and no job is left open.
     Harness h;
-    // A tick that falls into the command's pause before the job hides the window at once.
-    QMetaObject::invokeMethod(&printWaitWindow(), &PrintWaitWindow::hideWhenIdle,
-                              Qt::QueuedConnection);
+    h.platform.recorder.failBeginDoc = QStringLiteral("The printer is gone");
+    bool shownAtReport = true;
+    h.platform.onMessage = [&](const QString&) { shownAtReport = printWaitWindow().isVisible(); };
     mainWindow().printButton->click();
+    QCOMPARE(h.platform.errors, QStringList{QStringLiteral("The printer is gone")});
+    QVERIFY(!shownAtReport);
     QVERIFY(printWaitWindow().isHidden());
-    QCOMPARE(h.platform.recorder.jobs.size(), size_t(1));
-    // Left alone, the timer itself hides the window within one interval.
+    QVERIFY(!h.platform.recorder.printing());
+}
+
+namespace {
+struct PaintCounter : QWidget
+{
+    int paints = 0;
+    void paintEvent(QPaintEvent*) override { ++paints; }
+};
+} // namespace
+
+void PrintingWindowTest::longWorkLeavesTheWindowsDrawnAndDropsTheirInput()
+{
+    PaintCounter window;
+    auto* button = new QPushButton(QStringLiteral("Print"), &window);
+    auto* field = new QLineEdit(&window);
+    field->move(0, 40);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    int clicks = 0;
+    connect(button, &QPushButton::clicked, [&] { ++clicks; });
+
+    // While the work runs: the event loop runs (timers, paints), a click, typing and closing
+    // the window are dropped, and a message opened meanwhile is answered as usual.
+    int ticks = 0;
+    int paintsBefore = 0;
+    std::atomic<bool> messageAnswered = false;
+    QTimer timer;
+    timer.setInterval(20);
+    connect(&timer, &QTimer::timeout, [&] {
+        if (++ticks != 3)
+            return;
+        paintsBefore = window.paints;
+        window.update();
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTest::keyClicks(field, QStringLiteral("abc"));
+        QVERIFY(!window.close());
+        QDialog message(&window);
+        auto* answer = new QLineEdit(&message);
+        QTimer::singleShot(50, &message, [&] {
+            QTest::keyClicks(answer, QStringLiteral("ok"));
+            QTest::keyClick(&message, Qt::Key_Escape);
+        });
+        messageAnswered = message.exec() == QDialog::Rejected && answer->text() == QLatin1String("ok");
+    });
+    timer.start();
+    runWithInputHeld([&] {
+        // Until the message has come and gone on the window's thread.
+        for (int i = 0; i < 500 && !messageAnswered; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    });
+    timer.stop();
+    QVERIFY(messageAnswered);
+    QVERIFY(window.paints > paintsBefore); // painted while the work ran
+    QCOMPARE(clicks, 0);
+    QVERIFY(field->text().isEmpty());
+    QVERIFY(window.isVisible());
+    // Afterwards the window takes input again.
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(clicks, 1);
+}
+
+void PrintingWindowTest::longWorkThatFailsThrowsItsError()
+{
+    const auto failing = [] {
+        runWithInputHeld([] { throw Error(QStringLiteral("Disk full")); });
+    };
+    QVERIFY_THROWS_EXCEPTION(Error, failing());
+    try {
+        failing();
+    } catch (const Error& e) {
+        QCOMPARE(e.message(), QStringLiteral("Disk full"));
+    }
+    QWidget window;
+    auto* button = new QPushButton(&window);
+    window.show();
+    int clicks = 0;
+    connect(button, &QPushButton::clicked, [&] { ++clicks; });
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(clicks, 1); // the input is no longer held
+}
+
+void PrintingWindowTest::printNowTakesNoSecondClickWhileItsJobIsWritten()
+{
+    // "Print now" to "Print to PDF" through the real printer: the page is written while the
+    // event loop runs; the wait window is up, and a second click on the button then starts
+    // nothing.
+    RealPrinterRun run;
+    QVERIFY(run.choosePrinter(QString::fromLatin1(QtPrinter::kPdfPrinterName)));
+    QTemporaryDir dir;
+    Sandbox box;
+    const QString picture = box.path(QStringLiteral("noise.bmp"));
+    QImage noise(1500, 1500, QImage::Format_RGB32);
+    for (int y = 0; y < noise.height(); ++y)
+        QRandomGenerator(y).fillRange(reinterpret_cast<quint32*>(noise.scanLine(y)),
+                                      noise.width());
+    QVERIFY(noise.save(picture, "BMP"));
+    mainWindow().loadPictureFile(LabelModel::Cd, 1, picture);
+    run.platform.fileAnswers.push_back(dir.filePath(QStringLiteral("one.pdf")));
+    run.platform.fileAnswers.push_back(dir.filePath(QStringLiteral("two.pdf")));
+    bool clickedWhileWriting = false;
+    bool waitWindowUp = false;
+    connect(&run.printer, &Printer::jobBegan, [&] {
+        QTimer::singleShot(0, [&] {
+            clickedWhileWriting = run.printer.printing();
+            waitWindowUp = printWaitWindow().isVisible();
+            QTest::mouseClick(mainWindow().printButton, Qt::LeftButton);
+        });
+    });
     mainWindow().printButton->click();
-    QVERIFY(printWaitWindow().isVisible());
-    QTRY_VERIFY_WITH_TIMEOUT(printWaitWindow().isHidden(), 2000);
+    QVERIFY2(run.platform.errors.isEmpty(), qPrintable(run.platform.errors.join(u'\n')));
+    QVERIFY(clickedWhileWriting);
+    QVERIFY(waitWindowUp);
+    QCOMPARE(run.platform.longWorks, 1);
+    QCOMPARE(run.platform.fileRequests.size(), size_t(1));
+    QVERIFY(QFileInfo(dir.filePath(QStringLiteral("one.pdf"))).size() > 1500 * 1500);
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("two.pdf"))));
+    QVERIFY(printWaitWindow().isHidden());
 }
 
 void PrintingWindowTest::waitWindowLayout()
@@ -444,8 +583,6 @@ void PrintingWindowTest::waitWindowLayout()
     QCOMPARE(printWaitWindow().waitLabel->text(), QStringLiteral("Please Wait ... "));
     QCOMPARE(printWaitWindow().waitLabel->geometry(), QRect(72, 13, 89, 17));
     QCOMPARE(printWaitWindow().printerIconPanel->geometry(), QRect(8, 5, 34, 31));
-    QCOMPARE(printWaitWindow().hideTimer.interval(), 500);
-    QVERIFY(printWaitWindow().hideTimer.isActive());
     QVERIFY(printWaitWindow().isHidden());
 }
 

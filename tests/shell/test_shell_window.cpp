@@ -264,7 +264,6 @@ void ShellWindowTest::waitWindowIsItsSizeWithTheFrame()
 {
     Harness h;
     PrintWaitWindow& window = printWaitWindow();
-    window.hideTimer.stop(); // it would hide the window, as nothing is printing
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QTRY_COMPARE(window.frameGeometry().size(), QSize(203, 71));

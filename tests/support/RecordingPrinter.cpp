@@ -69,6 +69,7 @@ void RecordingPrinter::beginDoc()
     job.title = m_title;
     jobs.push_back(job);
     m_printing = true;
+    emit jobBegan();
 }
 
 PageCanvas& RecordingPrinter::canvas()
@@ -85,9 +86,11 @@ void RecordingPrinter::endDoc()
     m_printing = false;
     if (!failEndDoc.isEmpty()) {
         jobs.back().aborted = true;
+        emit jobEnded();
         throw Error(failEndDoc);
     }
     jobs.back().ended = true;
+    emit jobEnded();
 }
 
 void RecordingPrinter::abortDoc()
@@ -96,6 +99,7 @@ void RecordingPrinter::abortDoc()
         return;
     m_printing = false;
     jobs.back().aborted = true;
+    emit jobEnded();
 }
 
 void RecordingPrinter::drawImage(const QRect& dest, const QImage& bits)

@@ -90,6 +90,12 @@ void ScriptedPlatform::processMessages()
     QCoreApplication::processEvents();
 }
 
+void ScriptedPlatform::runLongWork(const std::function<void()>& work)
+{
+    ++longWorks;
+    Platform::runLongWork(work);
+}
+
 void ScriptedPlatform::beginWaitCursor()
 {
     ++waitCursors;

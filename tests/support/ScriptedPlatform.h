@@ -58,6 +58,9 @@ public:
     std::optional<QColor> colorDialog(const QColor& initial) override;
     void showModal(QWidget& window) override;
     void processMessages() override;
+    // The program's own way: on a worker thread, the windows drawn, their input held back.
+    void runLongWork(const std::function<void()>& work) override;
+    int longWorks = 0; // how often the printer handed its long work over
     void beginWaitCursor() override;
     void endWaitCursor() override;
     // The printer the windows are given: the recorder, or the real one of usePrinter.
@@ -68,8 +71,10 @@ public:
     void usePrinter(Printer* printer)
     {
         m_printer = printer;
-        if (printer)
+        if (printer) {
             printer->setFileChooser(this);
+            printer->setLongWork(this);
+        }
     }
 
 private:
