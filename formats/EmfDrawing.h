@@ -5,6 +5,7 @@
 #pragma once
 
 #include "formats/EmfPlayer.h"
+#include "formats/MetafileRasterOps.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -80,6 +81,7 @@ struct EmfBrush
     QColor color = Qt::white;
     int hatch = -1;
     QImage pattern;
+    QImage mono; // a monochrome pattern: its 0 bits take the text colour, its 1 bits the background
 };
 
 struct EmfFont
@@ -103,6 +105,7 @@ struct EmfDc
     quint32 textAlign = 0;
     QColor textColor = Qt::black, bkColor = Qt::white;
     double miterLimit = 10;
+    int rop2 = kRopCopyPen;
     bool clipped = false;
     QPainterPath clip; // in picture pixels
     QPointF position;  // in logical units
@@ -153,6 +156,7 @@ private:
 
     using Object = std::variant<EmfPen, EmfBrush, EmfFont>;
     QPainter& m_painter;
+    MetafileRasterOps m_ops{m_painter};
     QTransform m_deviceToPicture;
     double m_devicePixel = 1; // one reference-device pixel in picture pixels
     QSizeF m_size;

@@ -37,6 +37,7 @@ enum Record : quint32 {
     kSetMapMode = 17,
     kSetBkMode = 18,
     kSetPolyFillMode = 19,
+    kSetRop2 = 20,
     kSetTextAlign = 22,
     kSetTextColor = 24,
     kSetBkColor = 25,
@@ -82,6 +83,7 @@ enum Record : quint32 {
     kPolylineTo16 = 89,
     kPolyPolyline16 = 90,
     kPolyPolygon16 = 91,
+    kCreateMonoBrush = 93,
     kCreateDibPatternBrush = 94,
     kExtCreatePen = 95,
 };
@@ -108,6 +110,7 @@ BitmapAt bitmapOf(const EmfRecord& r)
     case kSetDiBitsToDevice:
     case kStretchDiBits:
         return {r.u32(48), r.u32(52)};
+    case kCreateMonoBrush:
     case kCreateDibPatternBrush:
         return {r.u32(16), r.u32(20)};
     default:
@@ -299,6 +302,9 @@ void playEmf(const QByteArray& data, const CheckedEmf& checked, QPainter& painte
         case kSetPolyFillMode:
             d.dc().winding = r.u32(8) == 2;
             break;
+        case kSetRop2:
+            d.dc().rop2 = int(r.u32(8));
+            break;
         case kSetTextAlign:
             d.dc().textAlign = r.u32(8);
             break;
@@ -338,6 +344,7 @@ void playEmf(const QByteArray& data, const CheckedEmf& checked, QPainter& painte
         case kCreatePen:
         case kExtCreatePen:
         case kCreateBrush:
+        case kCreateMonoBrush:
         case kCreateDibPatternBrush:
         case kCreateFont:
             d.create(r);
