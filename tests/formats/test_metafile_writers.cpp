@@ -81,7 +81,7 @@ std::vector<int> seamsDown(const QImage& image, int x, int top, int bottom)
     for (int y = top + 1; y < bottom; ++y) {
         const int above = qGray(image.pixel(x, y - 1)), here = qGray(image.pixel(x, y)),
                   below = qGray(image.pixel(x, y + 1));
-        if (here > above + 6 && here > below + 6)
+        if (here > above + 3 && here > below + 3)
             seams.push_back(y);
     }
     return seams;
@@ -192,6 +192,27 @@ TEST_P(LibreOfficeGradients, printsAsLibreOfficeDrawsThePage)
     keepForLooking(printed, QStringLiteral("printed-") + QLatin1String(GetParam().name));
     const QImage square = printed.copy(QRect(QPoint(0, 0), ref.size()));
     EXPECT_LE(shareOff(square, ref, box()), 0.03);
+}
+
+// 128 bands of a slanted gradient, nearly alike in colour, meet inside pixels: each pixel is
+// one band's or the next's colour, never lighter than both as where two antialiased edges
+// each let a part of the page through.
+TEST_P(LibreOfficeGradients, bandsOfAGradientMeetWithoutSeams)
+{
+    const QString name = QString::fromLatin1(GetParam().name)
+                             .replace(QStringLiteral("gradients"), QStringLiteral("stripes"));
+    const Picture page = loaded(name);
+    const QImage ref = dataImage(QStringLiteral("metafiles/libreoffice-stripes.png"));
+    ASSERT_EQ(page.size(), ref.size());
+    for (const QSize size : {page.size(), page.size() * 3}) {
+        const QImage drawn = drawnAt(page, size);
+        keepForLooking(drawn, QStringLiteral("%1-%2").arg(name).arg(size.width()));
+        const int top = size.height() * 10 / 100, bottom = size.height() * 90 / 100;
+        for (int x = size.width() / 10; x < size.width() * 9 / 10; x += size.width() / 10)
+            EXPECT_EQ(seamsDown(drawn, x, top, bottom), std::vector<int>()) << x << " " << size.width();
+        if (size == page.size())
+            EXPECT_LE(shareOff(drawn, ref), 0.03);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, LibreOfficeGradients,
