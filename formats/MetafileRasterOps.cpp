@@ -54,7 +54,12 @@ MetafileRasterOps::Op MetafileRasterOps::opOf(int rop2, const QPainterPath& path
                                               const QPen& pen) const
 {
     const bool clipped = m_painter.hasClipping();
-    return Op{rop2, path, background, fill, pen, clipped,
+    return Op{rop2,
+              path,
+              background,
+              fill,
+              pen,
+              clipped,
               clipped ? m_painter.clipPath() : QPainterPath()};
 }
 

@@ -36,7 +36,8 @@ namespace {
 struct Player
 {
     QPainter painter;
-    MetafileRasterOps ops{painter}; // every fill and stroke, with the file's raster operation
+    // Every fill and stroke goes through it, with the file's raster operation.
+    MetafileRasterOps ops{painter};
     wmfD_Rect bbox{};    // what the drawing covers, in device units
     wmfD_Coord origin{}; // the device point drawn at the picture's top left
     double kx = 1, ky = 1;

@@ -86,6 +86,7 @@ private:
 
 enum : quint32 {
     kSetPolyFillMode = 19,
+    kSetRop2 = 20,
     kSaveDc = 33,
     kSetWorldTransform = 35,
     kSelectObject = 37,
@@ -192,6 +193,49 @@ TEST(EmfPlayer, clippingPathAndWorldTransformApply)
     EXPECT_TRUE(closeTo(image.pixel(25, 25), Qt::red));
     EXPECT_TRUE(closeTo(image.pixel(75, 25), Qt::white)); // drawn there, but clipped away
     EXPECT_TRUE(closeTo(image.pixel(25, 70), Qt::white));
+}
+
+// Each binary raster operation with the brush's colour (P) over the page's (D), bit by bit as
+// Windows combines them.
+TEST(EmfPlayer, rasterOperationsCombineThePenWithThePage)
+{
+    const QRgb page = qRgb(0xF0, 0x3C, 0x96), pen = qRgb(0x5A, 0xCC, 0x33);
+    const std::function<int(int, int)> operations[] = {
+        [](int, int) { return 0; },            // R2_BLACK
+        [](int p, int d) { return ~(p | d); }, // R2_NOTMERGEPEN
+        [](int p, int d) { return ~p & d; },   // R2_MASKNOTPEN
+        [](int p, int) { return ~p; },         // R2_NOTCOPYPEN
+        [](int p, int d) { return p & ~d; },   // R2_MASKPENNOT
+        [](int, int d) { return ~d; },         // R2_NOT
+        [](int p, int d) { return p ^ d; },    // R2_XORPEN
+        [](int p, int d) { return ~(p & d); }, // R2_NOTMASKPEN
+        [](int p, int d) { return p & d; },    // R2_MASKPEN
+        [](int p, int d) { return ~(p ^ d); }, // R2_NOTXORPEN
+        [](int, int d) { return d; },          // R2_NOP
+        [](int p, int d) { return ~p | d; },   // R2_MERGENOTPEN
+        [](int p, int) { return p; },          // R2_COPYPEN
+        [](int p, int d) { return p | ~d; },   // R2_MERGEPENNOT
+        [](int p, int d) { return p | d; },    // R2_MERGEPEN
+        [](int, int) { return 255; },          // R2_WHITE
+    };
+    for (int mode = 1; mode <= 16; ++mode) {
+        EmfWriter emf;
+        emf.record(kSelectObject, {kNullPen});
+        emf.record(kCreateBrush, {1, 0, colorRef(page), 0});
+        emf.record(kSelectObject, {1});
+        emf.record(kRectangle, {0, 0, 40, 40});
+        emf.record(kSetRop2, {mode});
+        emf.record(kCreateBrush, {2, 0, colorRef(pen), 0});
+        emf.record(kSelectObject, {2});
+        emf.record(kRectangle, {10, 10, 30, 30});
+        const QImage image = rendered(emf.finish(40, 40));
+        const auto& op = operations[mode - 1];
+        const QColor expected(op(qRed(pen), qRed(page)) & 255, op(qGreen(pen), qGreen(page)) & 255,
+                              op(qBlue(pen), qBlue(page)) & 255);
+        EXPECT_TRUE(closeTo(image.pixel(20, 20), expected, 2))
+            << "R2 mode " << mode << ": " << std::hex << image.pixel(20, 20);
+        EXPECT_TRUE(closeTo(image.pixel(5, 5), QColor(page), 2)) << "R2 mode " << mode;
+    }
 }
 
 // A brush deleted while selected: the state keeps its own copy, as Windows keeps the brush.

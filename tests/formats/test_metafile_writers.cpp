@@ -209,18 +209,17 @@ TEST_P(LibreOfficeGradients, bandsOfAGradientMeetWithoutSeams)
         keepForLooking(drawn, QStringLiteral("%1-%2").arg(name).arg(size.width()));
         const int top = size.height() * 10 / 100, bottom = size.height() * 90 / 100;
         for (int x = size.width() / 10; x < size.width() * 9 / 10; x += size.width() / 10)
-            EXPECT_EQ(seamsDown(drawn, x, top, bottom), std::vector<int>()) << x << " " << size.width();
+            EXPECT_EQ(seamsDown(drawn, x, top, bottom), std::vector<int>())
+                << x << " " << size.width();
         if (size == page.size())
             EXPECT_LE(shareOff(drawn, ref), 0.03);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Both, LibreOfficeGradients,
-                         testing::Values(DrawPage{"libreoffice-gradients.emf"},
-                                         DrawPage{"libreoffice-gradients.wmf"}),
-                         [](const testing::TestParamInfo<DrawPage>& info) {
-                             return std::string(QByteArray(info.param.name)
-                                                    .replace('-', '_')
-                                                    .replace('.', '_')
-                                                    .constData());
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Both, LibreOfficeGradients,
+    testing::Values(DrawPage{"libreoffice-gradients.emf"}, DrawPage{"libreoffice-gradients.wmf"}),
+    [](const testing::TestParamInfo<DrawPage>& info) {
+        return std::string(
+            QByteArray(info.param.name).replace('-', '_').replace('.', '_').constData());
+    });
