@@ -369,6 +369,8 @@ void EmfDrawing::applyClip()
 
 void EmfDrawing::paint(QPainterPath path, bool fill, bool stroke)
 {
+    if (m_plusDrew)
+        return;
     applyClip();
     path.setFillRule(m_dc.winding ? Qt::WindingFill : Qt::OddEvenFill);
     QBrush background(Qt::NoBrush), brush(Qt::NoBrush);
@@ -544,6 +546,8 @@ void EmfDrawing::clipRegion(const EmfRecord& r)
 
 void EmfDrawing::bitmap(const EmfRecord& r)
 {
+    if (m_plusDrew)
+        return;
     const quint32 type = r.type();
     const QPointF dest(r.i32(24), r.i32(28));
     QSizeF destSize, sourceSize;

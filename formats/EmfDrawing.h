@@ -145,6 +145,7 @@ public:
 
     void bitmap(const EmfRecord& r);
     void text(const EmfRecord& r, bool wide);
+    void comment(const EmfRecord& r);
 
 private:
     QTransform toPicture() const;
@@ -167,6 +168,10 @@ private:
     QPainterPath m_path; // in picture pixels
     bool m_inPath = false;
     bool m_clipDirty = true;
+    // EMF+ records in comments: while they keep the default transform and clip, their solid
+    // fills are drawn and the plain records after each, drawing the same, are left out.
+    bool m_plusPlayable = true;
+    bool m_plusDrew = false;
 };
 
 } // namespace tessaroo

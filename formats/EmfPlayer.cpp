@@ -60,6 +60,7 @@ enum Record : quint32 {
     kPie = 47,
     kLineTo = 54,
     kSetMiterLimit = 58,
+    kGdiComment = 70,
     kBeginPath = 59,
     kEndPath = 60,
     kCloseFigure = 61,
@@ -405,6 +406,9 @@ void playEmf(const QByteArray& data, const CheckedEmf& checked, QPainter& painte
         case kTextOutA:
         case kTextOutW:
             d.text(r, type == kTextOutW);
+            break;
+        case kGdiComment:
+            d.comment(r);
             break;
         default:
             break; // records of no visible effect here, or not yet played

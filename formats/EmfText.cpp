@@ -19,7 +19,7 @@ constexpr quint32 kUpdateCp = 1, kRight = 2, kCentre = 6, kBottom = 8, kBaseline
 void EmfDrawing::text(const EmfRecord& r, bool wide)
 {
     m_ops.flush();
-    if (!QGuiApplication::instance())
+    if (m_plusDrew || !QGuiApplication::instance())
         return;
     const quint32 count = r.u32(44), stringAt = r.u32(48), options = r.u32(52);
     const bool hasRect = !(options & kNoRect);

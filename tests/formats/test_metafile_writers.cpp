@@ -135,6 +135,9 @@ TEST(GnuplotChart, patternFilledBarsShowTheirPatternInTheirSeriesColour)
 struct DrawPage
 {
     const char* name;
+    // The EMF holds the half-transparent box's colour in EMF+ records, where LibreOffice reads
+    // it; the WMF only in the EMF it embeds, its own records holding the box opaque.
+    bool boxTransparent;
 };
 
 std::ostream& operator<<(std::ostream& os, const DrawPage& page)
@@ -145,9 +148,11 @@ std::ostream& operator<<(std::ostream& os, const DrawPage& page)
 class LibreOfficeGradients : public testing::TestWithParam<DrawPage>
 {
 protected:
-    // The half-transparent box, which the plain records of both files hold opaque (LibreOffice
-    // reads its transparency from the EMF+ records): left out of the comparison.
-    static QRect box() { return QRect(QPoint(43, 51), QPoint(183, 108)); }
+    // The half-transparent box, left out of the comparison where the file holds it opaque.
+    static QRect box()
+    {
+        return GetParam().boxTransparent ? QRect() : QRect(QPoint(43, 51), QPoint(183, 108));
+    }
     static QImage reference()
     {
         return dataImage(QStringLiteral("metafiles/libreoffice-gradients.png"));
@@ -167,6 +172,11 @@ TEST_P(LibreOfficeGradients, drawsAsLibreOfficeDrawsThePage)
     // Outside the circle, inside its square: the page, not the radial gradient's bands.
     for (const QPoint corner : {QPoint(205, 21), QPoint(205, 130), QPoint(196, 132)})
         EXPECT_TRUE(sameColor(drawn.pixel(corner), qRgb(255, 255, 255), 8)) << corner.x();
+    // Half of the box's green over white, over the blue gradient, over the circle.
+    if (GetParam().boxTransparent) {
+        for (const QPoint inside : {QPoint(60, 60), QPoint(60, 100), QPoint(170, 80)})
+            EXPECT_TRUE(sameColor(drawn.pixel(inside), ref.pixel(inside), 12)) << inside.x();
+    }
     // Across the linear gradient's bands, and the radial one's rings below the box.
     EXPECT_EQ(seamsDown(drawn, 20, 9, 142), std::vector<int>());
     EXPECT_EQ(seamsDown(drawn, 151, 110, 134), std::vector<int>());
@@ -211,14 +221,16 @@ TEST_P(LibreOfficeGradients, bandsOfAGradientMeetWithoutSeams)
         for (int x = size.width() / 10; x < size.width() * 9 / 10; x += size.width() / 10)
             EXPECT_EQ(seamsDown(drawn, x, top, bottom), std::vector<int>())
                 << x << " " << size.width();
-        if (size == page.size())
+        if (size == page.size()) {
             EXPECT_LE(shareOff(drawn, ref), 0.03);
+        }
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Both, LibreOfficeGradients,
-    testing::Values(DrawPage{"libreoffice-gradients.emf"}, DrawPage{"libreoffice-gradients.wmf"}),
+    testing::Values(DrawPage{"libreoffice-gradients.emf", true},
+                    DrawPage{"libreoffice-gradients.wmf", false}),
     [](const testing::TestParamInfo<DrawPage>& info) {
         return std::string(
             QByteArray(info.param.name).replace('-', '_').replace('.', '_').constData());
