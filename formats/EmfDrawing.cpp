@@ -345,11 +345,17 @@ QBrush EmfDrawing::qbrush() const
     if (!b.pattern.isNull())
         return QBrush(b.pattern);
     if (!b.mono.isNull()) {
-        QImage tile = b.mono;
-        tile.setColor(0, m_dc.textColor.rgb());
-        tile.setColor(1, m_dc.bkColor.rgb());
+        const QRgb colours[2] = {m_dc.textColor.rgb(), m_dc.bkColor.rgb()};
+        if (b.tile.isNull() || colours[0] != b.tileColours[0] || colours[1] != b.tileColours[1]) {
+            QImage bits = b.mono;
+            bits.setColor(0, colours[0]);
+            bits.setColor(1, colours[1]);
+            b.tile = bits.convertToFormat(QImage::Format_RGB32);
+            b.tileColours[0] = colours[0];
+            b.tileColours[1] = colours[1];
+        }
         // One bit a reference-device pixel, the pattern starting at the device's origin.
-        QBrush brush(tile.convertToFormat(QImage::Format_RGB32));
+        QBrush brush(b.tile);
         brush.setTransform(m_deviceToPicture);
         return brush;
     }

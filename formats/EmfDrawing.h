@@ -82,6 +82,9 @@ struct EmfBrush
     int hatch = -1;
     QImage pattern;
     QImage mono; // a monochrome pattern: its 0 bits take the text colour, its 1 bits the background
+    // The pattern in the colours it was last drawn with, made again only when they change.
+    mutable QImage tile;
+    mutable QRgb tileColours[2] = {0, 0};
 };
 
 struct EmfFont

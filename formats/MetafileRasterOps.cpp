@@ -51,22 +51,22 @@ bool isBlackFill(const QBrush& brush)
 
 MetafileRasterOps::Op MetafileRasterOps::opOf(int rop2, const QPainterPath& path,
                                               const QBrush& background, const QBrush& fill,
-                                              const QPen& pen) const
+                                              const QPen& pen)
 {
     const bool clipped = m_painter.hasClipping();
-    return Op{rop2,
-              path,
-              background,
-              fill,
-              pen,
-              clipped,
-              clipped ? m_painter.clipPath() : QPainterPath()};
+    if (clipped) {
+        if (const QPainterPath clip = m_painter.clipPath(); clip != m_lastClip)
+            m_lastClip = clip;
+    }
+    return Op{rop2, path, background, fill, pen, clipped, clipped ? m_lastClip : QPainterPath()};
 }
 
 void MetafileRasterOps::draw(int rop2, const QPainterPath& path, const QBrush& background,
                              const QBrush& fill, const QPen& pen)
 {
     if (rop2 == kRopXorPen) {
+        if (m_first.size() + m_second.size() >= kMaxHeld)
+            flush();
         Op op = opOf(rop2, path, background, fill, pen);
         switch (m_stage) {
         case Stage::None:
@@ -84,8 +84,7 @@ void MetafileRasterOps::draw(int rop2, const QPainterPath& path, const QBrush& b
                 return;
             }
             if (m_second.size() == m_first.size()) {
-                for (const Op& drawn : m_first)
-                    paintUnder(drawn, &m_mask.path);
+                paintMasked();
                 reset();
             }
             return;
@@ -107,11 +106,11 @@ void MetafileRasterOps::flush()
     if (m_stage == Stage::None)
         return;
     for (const Op& op : m_first)
-        paintUnder(op, nullptr);
+        paintUnder(op);
     if (m_stage != Stage::First)
-        paintUnder(m_mask, nullptr);
+        paintUnder(m_mask);
     for (const Op& op : m_second)
-        paintUnder(op, nullptr);
+        paintUnder(op);
     reset();
 }
 
@@ -121,26 +120,41 @@ void MetafileRasterOps::reset()
     m_first.clear();
     m_second.clear();
     m_mask = Op{};
+    m_lastClip = QPainterPath();
 }
 
-// A held op, drawn with the clip it came with (and, for the mask trick, within the mask as
-// far as the mask itself was drawn).
-void MetafileRasterOps::paintUnder(const Op& op, const QPainterPath* mask)
+// A held op, drawn with the raster operation and the clip it came with.
+void MetafileRasterOps::paintUnder(const Op& op)
 {
     m_painter.save();
     if (op.clipped)
         m_painter.setClipPath(op.clip);
     else
         m_painter.setClipping(false);
-    if (mask) {
-        m_painter.setClipPath(*mask, Qt::IntersectClip);
-        if (m_mask.clipped)
-            m_painter.setClipPath(m_mask.clip, Qt::IntersectClip);
+    paint(op);
+    m_painter.restore();
+}
+
+// The first steps of the mask trick drawn plainly, each with its clip and within the mask (as
+// far as the mask itself was drawn within its own clip).
+void MetafileRasterOps::paintMasked()
+{
+    m_painter.save();
+    const Op* clipOf = nullptr;
+    for (const Op& op : m_first) {
+        if (!clipOf || op.clipped != clipOf->clipped || op.clip != clipOf->clip) {
+            if (op.clipped)
+                m_painter.setClipPath(op.clip);
+            else
+                m_painter.setClipping(false);
+            m_painter.setClipPath(m_mask.path, Qt::IntersectClip);
+            if (m_mask.clipped)
+                m_painter.setClipPath(m_mask.clip, Qt::IntersectClip);
+            clipOf = &op;
+        }
         Op plain = op;
         plain.rop2 = kRopCopyPen;
         paint(plain);
-    } else {
-        paint(op);
     }
     m_painter.restore();
 }

@@ -62,17 +62,22 @@ private:
         }
     };
     enum class Stage { None, First, Mask, Second };
+    // A gradient has a few hundred bands; beyond this many, steps are no mask trick and are
+    // drawn as they come.
+    static constexpr size_t kMaxHeld = 20000;
 
     Op opOf(int rop2, const QPainterPath& path, const QBrush& background, const QBrush& fill,
-            const QPen& pen) const;
+            const QPen& pen);
     void paint(const Op& op);
-    void paintUnder(const Op& op, const QPainterPath* mask);
+    void paintUnder(const Op& op);
+    void paintMasked();
     void reset();
 
     QPainter& m_painter;
     Stage m_stage = Stage::None;
     std::vector<Op> m_first, m_second;
     Op m_mask{};
+    QPainterPath m_lastClip; // shared by the held ops that came under the same clip
 };
 
 } // namespace tessaroo
