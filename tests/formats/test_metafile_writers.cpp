@@ -97,14 +97,8 @@ struct Bar
     double inked;
 };
 
-} // namespace
-
-TEST(GnuplotChart, patternFilledBarsShowTheirPatternInTheirSeriesColour)
+void expectPatternedBars(const QImage& drawn)
 {
-    const Picture chart = loaded(QStringLiteral("gnuplot-histogram.emf"));
-    ASSERT_EQ(chart.size(), QSize(399, 299)); // its frame, 105.48 x 79.11 mm
-    const QImage drawn = drawnAt(chart, chart.size());
-    keepForLooking(drawn, QStringLiteral("gnuplot-histogram"));
     const QRgb violet = qRgb(148, 0, 211), green = qRgb(0, 158, 115), blue = qRgb(86, 180, 233);
     const Bar bars[] = {
         {QRect(QPoint(93, 144), QPoint(107, 262)), violet, 14 / 64.0},
@@ -130,6 +124,43 @@ TEST(GnuplotChart, patternFilledBarsShowTheirPatternInTheirSeriesColour)
         EXPECT_NEAR(inked / all, bar.inked, 0.05) << bar.inside.x() << "," << bar.inside.y();
         EXPECT_GT((inked + white) / all, 0.97) << bar.inside.x() << "," << bar.inside.y();
     }
+}
+
+// The picture drawn on a PDF page of its own size at 96 dpi, as Ghostscript prints it.
+QImage printedAt96(const Picture& picture)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
+    const QSize size = picture.size();
+    {
+        QPdfWriter writer(pdf);
+        writer.setResolution(96);
+        writer.setPageSize(QPageSize(QSizeF(size) / 96.0, QPageSize::Inch));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        QPainter painter(&writer);
+        picture.draw(painter, QRectF(QPointF(0, 0), QSizeF(size)));
+    }
+    const QImage printed = rasterisePdf(pdf, 96);
+    return printed.isNull() ? printed : printed.copy(QRect(QPoint(0, 0), size));
+}
+
+} // namespace
+
+TEST(GnuplotChart, patternFilledBarsShowTheirPatternInTheirSeriesColour)
+{
+    const Picture chart = loaded(QStringLiteral("gnuplot-histogram.emf"));
+    ASSERT_EQ(chart.size(), QSize(399, 299)); // its frame, 105.48 x 79.11 mm
+    const QImage drawn = drawnAt(chart, chart.size());
+    keepForLooking(drawn, QStringLiteral("gnuplot-histogram"));
+    expectPatternedBars(drawn);
+}
+
+TEST(GnuplotChart, patternsReachPaper)
+{
+    const QImage printed = printedAt96(loaded(QStringLiteral("gnuplot-histogram.emf")));
+    ASSERT_FALSE(printed.isNull());
+    keepForLooking(printed, QStringLiteral("printed-gnuplot-histogram"));
+    expectPatternedBars(printed);
 }
 
 struct DrawPage
@@ -185,23 +216,10 @@ TEST_P(LibreOfficeGradients, drawsAsLibreOfficeDrawsThePage)
 // On paper there is no XOR: the PDF page must hold the gradients already clipped.
 TEST_P(LibreOfficeGradients, printsAsLibreOfficeDrawsThePage)
 {
-    const Picture page = loaded(QLatin1String(GetParam().name));
-    const QImage ref = reference();
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
-    {
-        QPdfWriter writer(pdf);
-        writer.setResolution(96);
-        writer.setPageSize(QPageSize(QSizeF(ref.width(), ref.height()) / 96.0, QPageSize::Inch));
-        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        QPainter painter(&writer);
-        page.draw(painter, QRectF(QPointF(0, 0), QSizeF(ref.size())));
-    }
-    const QImage printed = rasterisePdf(pdf, 96);
+    const QImage printed = printedAt96(loaded(QLatin1String(GetParam().name)));
     ASSERT_FALSE(printed.isNull());
     keepForLooking(printed, QStringLiteral("printed-") + QLatin1String(GetParam().name));
-    const QImage square = printed.copy(QRect(QPoint(0, 0), ref.size()));
-    EXPECT_LE(shareOff(square, ref, box()), 0.03);
+    EXPECT_LE(shareOff(printed, reference(), box()), 0.03);
 }
 
 // 128 bands of a slanted gradient, nearly alike in colour, meet inside pixels: each pixel is
