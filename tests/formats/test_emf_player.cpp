@@ -87,6 +87,8 @@ private:
 enum : quint32 {
     kSetPolyFillMode = 19,
     kSetRop2 = 20,
+    kSetTextColor = 24,
+    kSetBkColor = 25,
     kSaveDc = 33,
     kSetWorldTransform = 35,
     kSelectObject = 37,
@@ -103,6 +105,7 @@ enum : quint32 {
     kSelectClipPath = 67,
     kStretchDiBits = 81,
     kPolyPolygon16 = 91,
+    kCreateMonoBrush = 93,
     kExtCreatePen = 95,
 };
 
@@ -193,6 +196,44 @@ TEST(EmfPlayer, clippingPathAndWorldTransformApply)
     EXPECT_TRUE(closeTo(image.pixel(25, 25), Qt::red));
     EXPECT_TRUE(closeTo(image.pixel(75, 25), Qt::white)); // drawn there, but clipped away
     EXPECT_TRUE(closeTo(image.pixel(25, 70), Qt::white));
+}
+
+// A monochrome pattern brush: its 0 bits in the text colour and its 1 bits in the background
+// colour in force where it is drawn, one bit a device pixel. One claiming more rows than it holds
+// is not made, and the brush selected before stays.
+TEST(EmfPlayer, monochromePatternTakesTheColoursInForce)
+{
+    // 8 pixels wide, 1 bit, bottom-up, 8 rows of bits for a height of `height`.
+    auto monoBrush = [](qint32 handle, qint32 height) {
+        std::vector<qint32> words{handle, 2, 32, 40, 72, 32};
+        for (qint32 w : {40, 8, height, 0x00010001, 0, 32, 0, 0, 0, 0})
+            words.push_back(w);
+        for (int row = 0; row < 8; ++row)
+            words.push_back(0x0F); // left half 0 bits, right half 1 bits
+        return words;
+    };
+    EmfWriter emf;
+    emf.record(kSelectObject, {kNullPen});
+    emf.record(kSetTextColor, {colorRef(qRgb(255, 0, 0))});
+    emf.record(kSetBkColor, {colorRef(qRgb(0, 0, 255))});
+    emf.record(kCreateMonoBrush, monoBrush(1, 8));
+    emf.record(kSelectObject, {1});
+    emf.record(kRectangle, {0, 0, 40, 40});
+    emf.record(kSetTextColor, {colorRef(qRgb(0, 160, 0))});
+    emf.record(kRectangle, {40, 0, 80, 40});
+    emf.record(kCreateMonoBrush, monoBrush(2, 16));
+    emf.record(kSelectObject, {2});
+    emf.record(kRectangle, {80, 0, 120, 40});
+    const QImage image = rendered(emf.finish(120, 40));
+    for (int y : {1, 20, 38}) {
+        EXPECT_TRUE(closeTo(image.pixel(1, y), Qt::red, 2)) << y;
+        EXPECT_TRUE(closeTo(image.pixel(6, y), Qt::blue, 2)) << y;
+        EXPECT_TRUE(closeTo(image.pixel(9, y), Qt::red, 2)) << y;
+        EXPECT_TRUE(closeTo(image.pixel(41, y), QColor(0, 160, 0), 2)) << y;
+        EXPECT_TRUE(closeTo(image.pixel(46, y), Qt::blue, 2)) << y;
+        EXPECT_TRUE(closeTo(image.pixel(81, y), QColor(0, 160, 0), 2)) << y;
+        EXPECT_TRUE(closeTo(image.pixel(86, y), Qt::blue, 2)) << y;
+    }
 }
 
 // Each binary raster operation with the brush's colour (P) over the page's (D), bit by bit as

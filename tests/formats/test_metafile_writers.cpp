@@ -31,10 +31,17 @@ Picture loaded(const QString& name)
     return loadPicture(dataPath(QStringLiteral("metafiles/") + name));
 }
 
-void keepForLooking(const QImage& image, const QString& name)
+// A drawing saved in /tmp for a look when the test has failed by the end of its scope.
+struct KeptOnFailure
 {
-    image.save(QStringLiteral("/tmp/writers-") + name + QStringLiteral(".png"));
-}
+    QImage image;
+    QString name;
+    ~KeptOnFailure()
+    {
+        if (testing::Test::HasFailure())
+            image.save(QStringLiteral("/tmp/writers-") + name + QStringLiteral(".png"));
+    }
+};
 
 // The share of pixels (outside `left`) whose colour is off by more than a tenth in a channel
 // from the range the reference spans at that pixel and its neighbours, as the metafile corpus
@@ -151,7 +158,7 @@ TEST(GnuplotChart, patternFilledBarsShowTheirPatternInTheirSeriesColour)
     const Picture chart = loaded(QStringLiteral("gnuplot-histogram.emf"));
     ASSERT_EQ(chart.size(), QSize(399, 299)); // its frame, 105.48 x 79.11 mm
     const QImage drawn = drawnAt(chart, chart.size());
-    keepForLooking(drawn, QStringLiteral("gnuplot-histogram"));
+    const KeptOnFailure kept{drawn, QStringLiteral("gnuplot-histogram")};
     expectPatternedBars(drawn);
 }
 
@@ -159,7 +166,7 @@ TEST(GnuplotChart, patternsReachPaper)
 {
     const QImage printed = printedAt96(loaded(QStringLiteral("gnuplot-histogram.emf")));
     ASSERT_FALSE(printed.isNull());
-    keepForLooking(printed, QStringLiteral("printed-gnuplot-histogram"));
+    const KeptOnFailure kept{printed, QStringLiteral("printed-gnuplot-histogram")};
     expectPatternedBars(printed);
 }
 
@@ -198,7 +205,7 @@ TEST_P(LibreOfficeGradients, drawsAsLibreOfficeDrawsThePage)
     const QImage ref = reference();
     ASSERT_EQ(page.size(), ref.size());
     const QImage drawn = drawnAt(page, page.size());
-    keepForLooking(drawn, QLatin1String(GetParam().name));
+    const KeptOnFailure kept{drawn, QLatin1String(GetParam().name)};
     EXPECT_LE(shareOff(drawn, ref, box()), 0.03);
     // Outside the circle, inside its square: the page, not the radial gradient's bands.
     for (const QPoint corner : {QPoint(205, 21), QPoint(205, 130), QPoint(196, 132)})
@@ -218,7 +225,7 @@ TEST_P(LibreOfficeGradients, printsAsLibreOfficeDrawsThePage)
 {
     const QImage printed = printedAt96(loaded(QLatin1String(GetParam().name)));
     ASSERT_FALSE(printed.isNull());
-    keepForLooking(printed, QStringLiteral("printed-") + QLatin1String(GetParam().name));
+    const KeptOnFailure kept{printed, QStringLiteral("printed-") + QLatin1String(GetParam().name)};
     EXPECT_LE(shareOff(printed, reference(), box()), 0.03);
 }
 
@@ -234,7 +241,7 @@ TEST_P(LibreOfficeGradients, bandsOfAGradientMeetWithoutSeams)
     ASSERT_EQ(page.size(), ref.size());
     for (const QSize size : {page.size(), page.size() * 3}) {
         const QImage drawn = drawnAt(page, size);
-        keepForLooking(drawn, QStringLiteral("%1-%2").arg(name).arg(size.width()));
+        const KeptOnFailure kept{drawn, QStringLiteral("%1-%2").arg(name).arg(size.width())};
         const int top = size.height() * 10 / 100, bottom = size.height() * 90 / 100;
         for (int x = size.width() / 10; x < size.width() * 9 / 10; x += size.width() / 10)
             EXPECT_EQ(seamsDown(drawn, x, top, bottom), std::vector<int>())
