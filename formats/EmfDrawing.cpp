@@ -4,8 +4,10 @@
 // picture) and drawn there, so clipping and pens need no transform of their own.
 #include "formats/EmfDrawing.h"
 
+#include "formats/Error.h"
 #include "formats/MetafileBitmap.h"
 #include "formats/MetafilePicture.h"
+#include "formats/PictureLimits.h"
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -58,6 +60,37 @@ QImage bitmapIn(const EmfRecord& r, quint32 infoAt, quint32 infoSize, quint32 bi
     if (!infoSize || !r.has(infoAt, infoSize) || !r.has(bitsAt, bitsSize))
         return {};
     return decodeDib(r.bytes() + infoAt, infoSize, r.bytes() + bitsAt, bitsSize);
+}
+
+// A monochrome pattern brush's bitmap: one bit a pixel, rows bottom-up unless its height is
+// negative, each row padded to four bytes. Windows colours it where it is drawn, so only the
+// bits are kept.
+QImage monoPattern(const EmfRecord& r, quint32 infoAt, quint32 infoSize, quint32 bitsAt,
+                   quint32 bitsSize)
+{
+    if (infoSize < 40 || !r.has(infoAt, 40) || !r.has(bitsAt, bitsSize))
+        return {};
+    const qint64 width = r.i32(infoAt + 4), height = r.i32(infoAt + 8);
+    if (r.u16(infoAt + 14) != 1 || r.u32(infoAt + 16) != 0 || width <= 0 || height == 0)
+        return {};
+    const qint64 rows = std::abs(height), stride = (width + 31) / 32 * 4;
+    try {
+        checkPictureSize(width, rows);
+    } catch (const Error&) {
+        return {};
+    }
+    if (stride * rows > bitsSize)
+        return {};
+    QImage image(int(width), int(rows), QImage::Format_Mono);
+    if (image.isNull())
+        return {};
+    image.setColorCount(2);
+    for (qint64 y = 0; y < rows; ++y) {
+        const qint64 from = height > 0 ? rows - 1 - y : y;
+        std::memcpy(image.scanLine(int(y)), r.bytes() + bitsAt + from * stride,
+                    size_t((width + 7) / 8));
+    }
+    return image;
 }
 
 // Dashes far thinner than the pen would break a stroke into thousands of slivers that take the
@@ -204,6 +237,13 @@ void EmfDrawing::create(const EmfRecord& r)
         m_objects[handle] = brush;
         break;
     }
+    case 93: { // CreateMonoBrush; one Windows cannot make leaves the handle unset
+        EmfBrush brush;
+        brush.mono = monoPattern(r, r.u32(16), r.u32(20), r.u32(24), r.u32(28));
+        if (!brush.mono.isNull())
+            m_objects[handle] = brush;
+        break;
+    }
     case 82: { // ExtCreateFontIndirectW
         EmfFont font;
         font.height = r.i32(12);
@@ -306,6 +346,21 @@ QBrush EmfDrawing::qbrush() const
         return Qt::NoBrush;
     if (!b.pattern.isNull())
         return QBrush(b.pattern);
+    if (!b.mono.isNull()) {
+        const QRgb colours[2] = {m_dc.textColor.rgb(), m_dc.bkColor.rgb()};
+        if (b.tile.isNull() || colours[0] != b.tileColours[0] || colours[1] != b.tileColours[1]) {
+            QImage bits = b.mono;
+            bits.setColor(0, colours[0]);
+            bits.setColor(1, colours[1]);
+            b.tile = bits.convertToFormat(QImage::Format_RGB32);
+            b.tileColours[0] = colours[0];
+            b.tileColours[1] = colours[1];
+        }
+        // One bit a reference-device pixel, the pattern starting at the device's origin.
+        QBrush brush(b.tile);
+        brush.setTransform(m_deviceToPicture);
+        return brush;
+    }
     return QBrush(b.color, b.hatch >= 0 ? hatchStyle(b.hatch) : Qt::SolidPattern);
 }
 
@@ -319,15 +374,18 @@ void EmfDrawing::applyClip()
 
 void EmfDrawing::paint(QPainterPath path, bool fill, bool stroke)
 {
+    if (m_plusDrew)
+        return;
     applyClip();
     path.setFillRule(m_dc.winding ? Qt::WindingFill : Qt::OddEvenFill);
+    QBrush background(Qt::NoBrush), brush(Qt::NoBrush);
     if (fill && !m_dc.brush.none) {
         if (m_dc.brush.hatch >= 0 && m_dc.bkOpaque)
-            m_painter.fillPath(path, m_dc.bkColor);
-        m_painter.fillPath(path, qbrush());
+            background = QBrush(m_dc.bkColor);
+        brush = qbrush();
     }
-    if (stroke && !m_dc.pen.none)
-        m_painter.strokePath(path, qpen());
+    m_ops.draw(m_dc.rop2, path, background, brush,
+               stroke && !m_dc.pen.none ? qpen() : QPen(Qt::NoPen));
 }
 
 void EmfDrawing::moveTo(QPointF to)
@@ -495,6 +553,8 @@ void EmfDrawing::clipRegion(const EmfRecord& r)
 
 void EmfDrawing::bitmap(const EmfRecord& r)
 {
+    if (m_plusDrew)
+        return;
     const quint32 type = r.type();
     const QPointF dest(r.i32(24), r.i32(28));
     QSizeF destSize, sourceSize;
@@ -512,9 +572,10 @@ void EmfDrawing::bitmap(const EmfRecord& r)
             applyClip();
             const QPainterPath mapped = toPicture().map(box);
             if (rop == 0x00F00021)
-                m_painter.fillPath(mapped, qbrush());
+                m_ops.draw(kRopCopyPen, mapped, Qt::NoBrush, qbrush(), Qt::NoPen);
             else if (rop == 0x00000042 || rop == 0x00FF0062)
-                m_painter.fillPath(mapped, rop == 0x42 ? Qt::black : Qt::white);
+                m_ops.draw(kRopCopyPen, mapped, Qt::NoBrush, rop == 0x42 ? Qt::black : Qt::white,
+                           Qt::NoPen);
             return;
         }
         image = bitmapIn(r, r.u32(84), r.u32(88), r.u32(92), r.u32(96));
@@ -527,6 +588,7 @@ void EmfDrawing::bitmap(const EmfRecord& r)
     }
     if (image.isNull())
         return; // damaged, or beyond the picture limits: left out
+    m_ops.flush();
     QRectF from(source, sourceSize);
     if (fromBottom)
         from.moveTop(image.height() - source.y() - sourceSize.height());

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "formats/EmfPlayer.h"
+#include "formats/MetafileRasterOps.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -80,6 +81,10 @@ struct EmfBrush
     QColor color = Qt::white;
     int hatch = -1;
     QImage pattern;
+    QImage mono; // a monochrome pattern: its 0 bits take the text colour, its 1 bits the background
+    // The pattern in the colours it was last drawn with, made again only when they change.
+    mutable QImage tile;
+    mutable QRgb tileColours[2] = {0, 0};
 };
 
 struct EmfFont
@@ -103,6 +108,7 @@ struct EmfDc
     quint32 textAlign = 0;
     QColor textColor = Qt::black, bkColor = Qt::white;
     double miterLimit = 10;
+    int rop2 = kRopCopyPen;
     bool clipped = false;
     QPainterPath clip; // in picture pixels
     quint64 clipSerial = 0; // which clip: one put back unchanged is not set again
@@ -143,6 +149,7 @@ public:
 
     void bitmap(const EmfRecord& r);
     void text(const EmfRecord& r, bool wide);
+    void comment(const EmfRecord& r);
 
 private:
     QTransform toPicture() const;
@@ -154,6 +161,7 @@ private:
 
     using Object = std::variant<EmfPen, EmfBrush, EmfFont>;
     QPainter& m_painter;
+    MetafileRasterOps m_ops{m_painter};
     QTransform m_deviceToPicture;
     double m_devicePixel = 1; // one reference-device pixel in picture pixels
     QSizeF m_size;
@@ -165,6 +173,10 @@ private:
     bool m_inPath = false;
     bool m_clipDirty = true;
     quint64 m_clipSerials = 0;
+    // EMF+ records in comments: while they keep the default transform and clip, their solid
+    // fills are drawn and the plain records after each, drawing the same, are left out.
+    bool m_plusPlayable = true;
+    bool m_plusDrew = false;
 };
 
 } // namespace tessaroo

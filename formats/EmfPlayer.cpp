@@ -38,6 +38,7 @@ enum Record : quint32 {
     kSetMapMode = 17,
     kSetBkMode = 18,
     kSetPolyFillMode = 19,
+    kSetRop2 = 20,
     kSetTextAlign = 22,
     kSetTextColor = 24,
     kSetBkColor = 25,
@@ -68,6 +69,7 @@ enum Record : quint32 {
     kStrokePath = 64,
     kSelectClipPath = 67,
     kAbortPath = 68,
+    kGdiComment = 70,
     kExtSelectClipRgn = 75,
     kBitBlt = 76,
     kStretchBlt = 77,
@@ -83,6 +85,7 @@ enum Record : quint32 {
     kPolylineTo16 = 89,
     kPolyPolyline16 = 90,
     kPolyPolygon16 = 91,
+    kCreateMonoBrush = 93,
     kCreateDibPatternBrush = 94,
     kExtCreatePen = 95,
 };
@@ -109,6 +112,7 @@ BitmapAt bitmapOf(const EmfRecord& r)
     case kSetDiBitsToDevice:
     case kStretchDiBits:
         return {r.u32(48), r.u32(52), r.u32(60)};
+    case kCreateMonoBrush:
     case kCreateDibPatternBrush:
         return {r.u32(16), r.u32(20), r.u32(28)};
     default:
@@ -400,6 +404,9 @@ void playEmf(const QByteArray& data, const CheckedEmf& checked, QPainter& painte
         case kSetPolyFillMode:
             d.dc().winding = r.u32(8) == 2;
             break;
+        case kSetRop2:
+            d.dc().rop2 = int(r.u32(8));
+            break;
         case kSetTextAlign:
             d.dc().textAlign = r.u32(8);
             break;
@@ -439,6 +446,7 @@ void playEmf(const QByteArray& data, const CheckedEmf& checked, QPainter& painte
         case kCreatePen:
         case kExtCreatePen:
         case kCreateBrush:
+        case kCreateMonoBrush:
         case kCreateDibPatternBrush:
         case kCreateFont:
             d.create(r);
@@ -499,6 +507,9 @@ void playEmf(const QByteArray& data, const CheckedEmf& checked, QPainter& painte
         case kTextOutA:
         case kTextOutW:
             d.text(r, type == kTextOutW);
+            break;
+        case kGdiComment:
+            d.comment(r);
             break;
         default:
             break; // records of no visible effect here, or not yet played

@@ -18,7 +18,8 @@ constexpr quint32 kUpdateCp = 1, kRight = 2, kCentre = 6, kBottom = 8, kBaseline
 
 void EmfDrawing::text(const EmfRecord& r, bool wide)
 {
-    if (!QGuiApplication::instance())
+    m_ops.flush();
+    if (m_plusDrew || !QGuiApplication::instance())
         return;
     const quint32 count = r.u32(44), stringAt = r.u32(48), options = r.u32(52);
     const bool hasRect = !(options & kNoRect);

@@ -15,6 +15,8 @@ void MetafilePicture::render(QPainter& painter, const QRectF& target) const
         return;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
+    // A PDF page would store the drawing's pattern brushes and bitmaps as JPEG.
+    painter.setRenderHint(QPainter::LosslessImageRendering);
     painter.setClipRect(target.normalized(), Qt::IntersectClip);
     painter.translate(target.topLeft());
     painter.scale(target.width() / m_size.width(), target.height() / m_size.height());

@@ -8,6 +8,7 @@
 #include "formats/MetafileBitmap.h"
 #include "formats/MetafileBudget.h"
 #include "formats/MetafilePicture.h"
+#include "formats/MetafileRasterOps.h"
 #include "formats/PictureLimits.h"
 #include "formats/WmfMapping.h"
 #include "formats/WmfRecords.h"
@@ -38,6 +39,8 @@ namespace {
 struct Player
 {
     QPainter& painter;
+    // Every fill and stroke goes through it, with the file's raster operation.
+    MetafileRasterOps ops{painter};
     wmfD_Rect bbox{};    // what the drawing covers, in device units
     wmfD_Coord origin{}; // the device point drawn at the picture's top left
     double kx = 1, ky = 1;
@@ -99,14 +102,12 @@ QList<qreal> windowsDashes(unsigned style)
     }
 }
 
-void applyPen(Player& p, wmfDC* dc)
+QPen penOf(const Player& p, wmfDC* dc)
 {
     const wmfPen* pen = dc->pen;
     const unsigned style = pen->lopnStyle & PS_STYLE_MASK;
-    if (style == PS_NULL) {
-        p.painter.setPen(Qt::NoPen);
-        return;
-    }
+    if (style == PS_NULL)
+        return Qt::NoPen;
     // A width of 0 is one device pixel whatever the scale: Qt's cosmetic pen.
     const double width =
         std::max(0.0, (pen->width * std::abs(p.kx) + pen->height * std::abs(p.ky)) / 2);
@@ -125,8 +126,7 @@ void applyPen(Player& p, wmfDC* dc)
         qpen.setDashPattern(dashes);
         qpen.setCapStyle(Qt::FlatCap);
         qpen.setJoinStyle(Qt::MiterJoin);
-        p.painter.setPen(qpen);
-        return;
+        return qpen;
     }
     switch (pen->lopnStyle & PS_ENDCAP_MASK) {
     case PS_ENDCAP_SQUARE:
@@ -150,7 +150,7 @@ void applyPen(Player& p, wmfDC* dc)
         qpen.setJoinStyle(Qt::RoundJoin);
         break;
     }
-    p.painter.setPen(qpen);
+    return qpen;
 }
 
 QBrush brushOf(const Player& p, const wmfBrush* brush)
@@ -176,26 +176,24 @@ QBrush brushOf(const Player& p, const wmfBrush* brush)
     }
 }
 
-// Fills first with the background colour when an opaque hatch needs one, then sets the brush.
-void applyBrush(Player& p, wmfDC* dc, const QPainterPath* area = nullptr)
-{
-    const QBrush brush = brushOf(p, dc->brush);
-    if (area && dc->brush->lbStyle == BS_HATCHED && dc->bgmode == OPAQUE)
-        p.painter.fillPath(*area, color(dc->bgcolor));
-    p.painter.setBrush(brush);
-}
-
 void fillRule(QPainterPath& path, wmfDC* dc)
 {
     path.setFillRule(dc->polyfillmode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
 }
 
+// An opaque hatch fills the background colour first.
 void drawShape(Player& p, wmfDC* dc, QPainterPath path)
 {
     fillRule(path, dc);
-    applyBrush(p, dc, &path);
-    applyPen(p, dc);
-    p.painter.drawPath(path);
+    const QBrush background = dc->brush->lbStyle == BS_HATCHED && dc->bgmode == OPAQUE
+                                  ? QBrush(color(dc->bgcolor))
+                                  : QBrush(Qt::NoBrush);
+    p.ops.draw(dc->ROPmode, path, background, brushOf(p, dc->brush), penOf(p, dc));
+}
+
+void drawOutline(Player& p, wmfDC* dc, const QPainterPath& path)
+{
+    p.ops.draw(dc->ROPmode, path, Qt::NoBrush, Qt::NoBrush, penOf(p, dc));
 }
 
 enum class ArcKind { Open, Chord, Pie };
@@ -222,9 +220,7 @@ void drawArc(wmfAPI* api, wmfDrawArc_t* arc, ArcKind kind)
         drawShape(p, arc->dc, path);
         return;
     }
-    applyPen(p, arc->dc);
-    p.painter.setBrush(Qt::NoBrush);
-    p.painter.drawPath(path);
+    drawOutline(p, arc->dc, path);
 }
 
 void drawPie(wmfAPI* api, wmfDrawArc_t* arc)
@@ -251,8 +247,9 @@ void drawEllipse(wmfAPI* api, wmfDrawArc_t* arc)
 void drawLine(wmfAPI* api, wmfDrawLine_t* line)
 {
     Player& p = Player::of(api);
-    applyPen(p, line->dc);
-    p.painter.drawLine(p.map(line->from), p.map(line->to));
+    QPainterPath path(p.map(line->from));
+    path.lineTo(p.map(line->to));
+    drawOutline(p, line->dc, path);
 }
 
 QPolygonF polygonOf(const Player& p, const wmfD_Coord* points, int count)
@@ -269,8 +266,9 @@ void polyLine(wmfAPI* api, wmfPolyLine_t* line)
     Player& p = Player::of(api);
     if (line->count < 2)
         return;
-    applyPen(p, line->dc);
-    p.painter.drawPolyline(polygonOf(p, line->pt, line->count));
+    QPainterPath path;
+    path.addPolygon(polygonOf(p, line->pt, line->count));
+    drawOutline(p, line->dc, path);
 }
 
 void drawPolygon(wmfAPI* api, wmfPolyLine_t* line)
@@ -313,6 +311,7 @@ void drawRectangle(wmfAPI* api, wmfDrawRectangle_t* rect)
 void drawPixel(wmfAPI* api, wmfDrawPixel_t* pixel)
 {
     Player& p = Player::of(api);
+    p.ops.flush();
     p.painter.fillRect(
         QRectF(p.map(pixel->pt), QSizeF(pixel->pixel_width * p.kx, pixel->pixel_height * p.ky)),
         color(pixel->color));
@@ -322,16 +321,17 @@ void drawPixel(wmfAPI* api, wmfDrawPixel_t* pixel)
 void ropDraw(wmfAPI* api, wmfROP_Draw_t* rop)
 {
     Player& p = Player::of(api);
-    const QRectF box = p.map(rop->TL, rop->BR);
+    QPainterPath box;
+    box.addRect(p.map(rop->TL, rop->BR));
     switch (rop->ROP) {
     case PATCOPY:
-        p.painter.fillRect(box, brushOf(p, rop->dc->brush));
+        p.ops.draw(kRopCopyPen, box, Qt::NoBrush, brushOf(p, rop->dc->brush), Qt::NoPen);
         break;
     case BLACKNESS:
-        p.painter.fillRect(box, Qt::black);
+        p.ops.draw(kRopCopyPen, box, Qt::NoBrush, Qt::black, Qt::NoPen);
         break;
     case WHITENESS:
-        p.painter.fillRect(box, Qt::white);
+        p.ops.draw(kRopCopyPen, box, Qt::NoBrush, Qt::white, Qt::NoPen);
         break;
     default:
         break;
@@ -369,6 +369,7 @@ void bmpDraw(wmfAPI* api, wmfBMP_Draw_t* draw)
     const QImage* image = bitmapOf(p, draw->bmp);
     if (!image)
         return;
+    p.ops.flush();
     // The source rectangle counts its rows from the bottom, as in a bottom-up DIB.
     const QRect source(draw->crop.x, image->height() - draw->crop.y - draw->crop.h, draw->crop.w,
                        draw->crop.h);
@@ -383,6 +384,7 @@ void drawText(wmfAPI* api, wmfDrawText_t* text)
     Player& p = Player::of(api);
     if (!text->str || !*text->str || !QGuiApplication::instance())
         return;
+    p.ops.flush();
     const wmfFont* font = text->dc->font;
     // Glyphs are laid out at a fixed size, then scaled per axis to the cell libwmf asks for.
     constexpr int kLayoutSize = 100;
@@ -428,8 +430,11 @@ void regionPaint(wmfAPI* api, wmfPolyRectangle_t* rects)
 {
     Player& p = Player::of(api);
     const QBrush brush = brushOf(p, rects->dc->brush);
+    QPainterPath area;
+    area.setFillRule(Qt::WindingFill); // rectangles that overlap still fill
     for (const QRectF& r : rectsOf(p, rects))
-        p.painter.fillRect(r, brush);
+        area.addRect(r);
+    p.ops.draw(kRopCopyPen, area, Qt::NoBrush, brush, Qt::NoPen);
 }
 
 void regionFrame(wmfAPI* api, wmfPolyRectangle_t* rects)
@@ -437,6 +442,7 @@ void regionFrame(wmfAPI* api, wmfPolyRectangle_t* rects)
     Player& p = Player::of(api);
     const QBrush brush = brushOf(p, rects->dc->brush);
     const double w = rects->width * std::abs(p.kx), h = rects->height * std::abs(p.ky);
+    p.ops.flush();
     for (const QRectF& r : rectsOf(p, rects)) {
         p.painter.fillRect(QRectF(r.left(), r.top(), r.width(), h), brush);
         p.painter.fillRect(QRectF(r.left(), r.bottom() - h, r.width(), h), brush);
@@ -599,6 +605,7 @@ void WmfPicture::play(QPainter& painter) const
     QByteArray records = m_records; // libwmf reads from writable memory
     if (reader.open(records) && wmf_scan(api, 0, &player.bbox) == wmf_E_None)
         wmf_play(api, 0, &player.bbox);
+    player.ops.flush();
 }
 
 } // namespace tessaroo

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A Windows metafile's records walked once, as Windows plays them, before libwmf sees them.
-// libwmf points its drawing state into its object table, selects every object it creates and
-// forgets part of the state on RestoreDC; a file that deletes an object still selected in a
-// saved state leaves it pointing at whatever takes the slot next. The walk below keeps the
-// object table and the saved states itself and writes records that leave libwmf nothing to
-// get wrong.
+// libwmf points its drawing state into its object table, selects every object it creates,
+// forgets part of the state on RestoreDC and the raster operation on SaveDC; a file that
+// deletes an object still selected in a saved state leaves it pointing at whatever takes the
+// slot next. The walk below keeps the object table and the saved states itself and writes
+// records that leave libwmf nothing to get wrong.
 #include "formats/WmfRecords.h"
 
 #include "formats/Error.h"
@@ -560,6 +560,9 @@ PreparedWmf Walk::run(WmfLayout layout)
                                            "over: no drawing needs so many.")
                                 .arg(kMaxWmfSavedStates));
             copyRecord();
+            // libwmf's new state starts with R2_COPYPEN.
+            if (m_dc.rop2 != 13)
+                put(kSetRop2, {m_dc.rop2});
             break;
         case kRestoreDc: {
             const int which = m_words >= 1 ? qint16(param(0)) : -1;

@@ -171,6 +171,9 @@ void PictureView::paintEvent(QPaintEvent*)
     if (m_shown.isNull() || m_shown.size() != size())
         m_shown = m_picture.rendered(size());
     QPainter p(this);
+    // A picture's transparent parts show the panel's colour, not what the panel draws while
+    // it is empty (a slot's caption).
+    p.fillRect(rect(), palette().color(backgroundRole()));
     p.drawImage(0, 0, m_shown);
 }
 

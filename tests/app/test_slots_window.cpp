@@ -8,6 +8,7 @@
 #include "ui/MainWindow.h"
 
 #include <QFile>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QComboBox>
 #include <QStyle>
@@ -85,6 +86,7 @@ private slots:
     void metafileWithABitmapItCannotHoldLoadsAndSaysSo();
     void slotKeepsFullResolutionAndShowsItStretched();
     void slotControlsShowTheHandAndTheCaptionWhileEmpty();
+    void loadedDrawingShowsWhiteWhereItIsTransparent();
     void waitCursorCoversLoadingAndConverting();
     void modelListShowsEachModelWhole();
     void captionsAreWholeInsideTheirPanels();
@@ -360,6 +362,41 @@ void SlotsWindowTest::slotControlsShowTheHandAndTheCaptionWhileEmpty()
     QVERIFY(!slotPanel(LabelModel::BoxFront, 2)
                  ->rect()
                  .contains(slotView(LabelModel::BoxFront, 2)->geometry()));
+}
+
+// A gnuplot chart leaves most of its square transparent: there the slot is white, as the chart
+// is on paper, not the caption the empty slot shows.
+void SlotsWindowTest::loadedDrawingShowsWhiteWhereItIsTransparent()
+{
+    Harness h;
+    MainWindow& f = mainWindow();
+    const QString chart = dataPath(QStringLiteral("metafiles/gnuplot-histogram.emf"));
+    h.platform.fileAnswers = {chart};
+    f.loadPicture(LabelModel::Cd, 1);
+    PictureView* view = slotView(LabelModel::Cd, 1);
+    QVERIFY(!view->picture().isEmpty());
+
+    QImage expected(view->size(), QImage::Format_RGB32);
+    expected.fill(Qt::white);
+    QPainter painter(&expected);
+    painter.drawImage(0, 0, loadPicture(chart).rendered(view->size()));
+    painter.end();
+    const QImage shown = slotPanel(LabelModel::Cd, 1)
+                             ->grab()
+                             .toImage()
+                             .copy(view->geometry())
+                             .convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shown.size(), expected.size());
+    // The caption's band across the middle of the panel.
+    const int middle = view->height() / 2;
+    int differing = 0;
+    for (int y = middle - 10; y <= middle + 10; ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            const QRgb a = shown.pixel(x, y), b = expected.pixel(x, y);
+            differing += std::abs(qGray(a) - qGray(b)) > 60;
+        }
+    }
+    QCOMPARE(differing, 0);
 }
 
 // The wait cursor goes up before the work (the slot or the output file is still as it was) and

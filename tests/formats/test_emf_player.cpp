@@ -86,6 +86,9 @@ private:
 
 enum : quint32 {
     kSetPolyFillMode = 19,
+    kSetRop2 = 20,
+    kSetTextColor = 24,
+    kSetBkColor = 25,
     kSaveDc = 33,
     kSetWorldTransform = 35,
     kSelectObject = 37,
@@ -102,6 +105,7 @@ enum : quint32 {
     kSelectClipPath = 67,
     kStretchDiBits = 81,
     kPolyPolygon16 = 91,
+    kCreateMonoBrush = 93,
     kExtCreatePen = 95,
 };
 
@@ -192,6 +196,87 @@ TEST(EmfPlayer, clippingPathAndWorldTransformApply)
     EXPECT_TRUE(closeTo(image.pixel(25, 25), Qt::red));
     EXPECT_TRUE(closeTo(image.pixel(75, 25), Qt::white)); // drawn there, but clipped away
     EXPECT_TRUE(closeTo(image.pixel(25, 70), Qt::white));
+}
+
+// A monochrome pattern brush: its 0 bits in the text colour and its 1 bits in the background
+// colour in force where it is drawn, one bit a device pixel. One claiming more rows than it holds
+// is not made, and the brush selected before stays.
+TEST(EmfPlayer, monochromePatternTakesTheColoursInForce)
+{
+    // 8 pixels wide, 1 bit, bottom-up, 8 rows of bits for a height of `height`.
+    auto monoBrush = [](qint32 handle, qint32 height) {
+        std::vector<qint32> words{handle, 2, 32, 40, 72, 32};
+        for (qint32 w : {40, 8, height, 0x00010001, 0, 32, 0, 0, 0, 0})
+            words.push_back(w);
+        for (int row = 0; row < 8; ++row)
+            words.push_back(0x0F); // left half 0 bits, right half 1 bits
+        return words;
+    };
+    EmfWriter emf;
+    emf.record(kSelectObject, {kNullPen});
+    emf.record(kSetTextColor, {colorRef(qRgb(255, 0, 0))});
+    emf.record(kSetBkColor, {colorRef(qRgb(0, 0, 255))});
+    emf.record(kCreateMonoBrush, monoBrush(1, 8));
+    emf.record(kSelectObject, {1});
+    emf.record(kRectangle, {0, 0, 40, 40});
+    emf.record(kSetTextColor, {colorRef(qRgb(0, 160, 0))});
+    emf.record(kRectangle, {40, 0, 80, 40});
+    emf.record(kCreateMonoBrush, monoBrush(2, 16));
+    emf.record(kSelectObject, {2});
+    emf.record(kRectangle, {80, 0, 120, 40});
+    const QImage image = rendered(emf.finish(120, 40));
+    for (int y : {1, 20, 38}) {
+        EXPECT_TRUE(closeTo(image.pixel(1, y), Qt::red, 2)) << y;
+        EXPECT_TRUE(closeTo(image.pixel(6, y), Qt::blue, 2)) << y;
+        EXPECT_TRUE(closeTo(image.pixel(9, y), Qt::red, 2)) << y;
+        EXPECT_TRUE(closeTo(image.pixel(41, y), QColor(0, 160, 0), 2)) << y;
+        EXPECT_TRUE(closeTo(image.pixel(46, y), Qt::blue, 2)) << y;
+        EXPECT_TRUE(closeTo(image.pixel(81, y), QColor(0, 160, 0), 2)) << y;
+        EXPECT_TRUE(closeTo(image.pixel(86, y), Qt::blue, 2)) << y;
+    }
+}
+
+// Each binary raster operation with the brush's colour (P) over the page's (D), bit by bit as
+// Windows combines them.
+TEST(EmfPlayer, rasterOperationsCombineThePenWithThePage)
+{
+    const QRgb page = qRgb(0xF0, 0x3C, 0x96), pen = qRgb(0x5A, 0xCC, 0x33);
+    const std::function<int(int, int)> operations[] = {
+        [](int, int) { return 0; },            // R2_BLACK
+        [](int p, int d) { return ~(p | d); }, // R2_NOTMERGEPEN
+        [](int p, int d) { return ~p & d; },   // R2_MASKNOTPEN
+        [](int p, int) { return ~p; },         // R2_NOTCOPYPEN
+        [](int p, int d) { return p & ~d; },   // R2_MASKPENNOT
+        [](int, int d) { return ~d; },         // R2_NOT
+        [](int p, int d) { return p ^ d; },    // R2_XORPEN
+        [](int p, int d) { return ~(p & d); }, // R2_NOTMASKPEN
+        [](int p, int d) { return p & d; },    // R2_MASKPEN
+        [](int p, int d) { return ~(p ^ d); }, // R2_NOTXORPEN
+        [](int, int d) { return d; },          // R2_NOP
+        [](int p, int d) { return ~p | d; },   // R2_MERGENOTPEN
+        [](int p, int) { return p; },          // R2_COPYPEN
+        [](int p, int d) { return p | ~d; },   // R2_MERGEPENNOT
+        [](int p, int d) { return p | d; },    // R2_MERGEPEN
+        [](int, int) { return 255; },          // R2_WHITE
+    };
+    for (int mode = 1; mode <= 16; ++mode) {
+        EmfWriter emf;
+        emf.record(kSelectObject, {kNullPen});
+        emf.record(kCreateBrush, {1, 0, colorRef(page), 0});
+        emf.record(kSelectObject, {1});
+        emf.record(kRectangle, {0, 0, 40, 40});
+        emf.record(kSetRop2, {mode});
+        emf.record(kCreateBrush, {2, 0, colorRef(pen), 0});
+        emf.record(kSelectObject, {2});
+        emf.record(kRectangle, {10, 10, 30, 30});
+        const QImage image = rendered(emf.finish(40, 40));
+        const auto& op = operations[mode - 1];
+        const QColor expected(op(qRed(pen), qRed(page)) & 255, op(qGreen(pen), qGreen(page)) & 255,
+                              op(qBlue(pen), qBlue(page)) & 255);
+        EXPECT_TRUE(closeTo(image.pixel(20, 20), expected, 2))
+            << "R2 mode " << mode << ": " << std::hex << image.pixel(20, 20);
+        EXPECT_TRUE(closeTo(image.pixel(5, 5), QColor(page), 2)) << "R2 mode " << mode;
+    }
 }
 
 // A brush deleted while selected: the state keeps its own copy, as Windows keeps the brush.
