@@ -60,6 +60,17 @@ void ReportingLineEdit::keyPressEvent(QKeyEvent* event)
     event->accept();
 }
 
+void ReportingLineEdit::paintEvent(QPaintEvent* event)
+{
+    QLineEdit::paintEvent(event);
+    if (hasFrame() || !hasFocus())
+        return;
+    QPainter p(this);
+    p.setPen(palette().color(QPalette::Text));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
 BevelPanel::BevelPanel(QWidget* parent) : QFrame(parent) {}
 
 void BevelPanel::setCaption(const QString& caption)
@@ -190,7 +201,18 @@ void StatusBar::paintEvent(QPaintEvent*)
 FlatButton::FlatButton(QWidget* parent) : QToolButton(parent)
 {
     setAutoRaise(true);
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void FlatButton::paintEvent(QPaintEvent* event)
+{
+    QToolButton::paintEvent(event);
+    if (!hasFocus())
+        return;
+    QPainter p(this);
+    p.setPen(QPen(palette().color(QPalette::Highlight), 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
 }
 
 void FlatButton::setGlyph(const QString& resource)

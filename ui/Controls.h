@@ -40,6 +40,9 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // A field without a frame shows the focus as a line round its edge in its text colour:
+    // a read-only field shows no text cursor.
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     Platform& m_platform;
@@ -136,7 +139,9 @@ private:
     std::vector<QString> m_texts;
 };
 
-// A speed button: flat, a glyph and an optional caption, the hint as tooltip.
+// A speed button: flat, a glyph and an optional caption, the hint as tooltip (which assistive
+// technology reads as its description). Tab reaches it and Space presses it; a click leaves
+// the keyboard focus where it was. The focus shows as a frame.
 class FlatButton : public QToolButton
 {
     Q_OBJECT
@@ -145,6 +150,9 @@ public:
     void setGlyph(const QString& resource);
     void setHint(const QString& hint) { setToolTip(hint); }
     QString hint() const { return toolTip(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };
 
 // Places a child at left, top with the given size.

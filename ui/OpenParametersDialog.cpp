@@ -40,6 +40,7 @@ OpenParametersDialog::OpenParametersDialog(Label& label, Platform& platform, QWi
 
     fileList = place(new FileListBox(this), 8, 56, 259, 94);
     fileList->setObjectName(QStringLiteral("fileList"));
+    fileList->setAccessibleName(QStringLiteral("Parameter files"));
     fileList->setMask(QStringLiteral("*") + kParameterFileExtension);
 
     cancelButton = place(new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton),
@@ -102,11 +103,15 @@ void OpenParametersDialog::cancel()
     requestClose();
 }
 
-// Cancel is the dialog's cancel button: Escape answers with it, wherever the focus is.
+// Cancel is the dialog's cancel button: Escape answers with it, wherever the focus is. Enter
+// in the list opens the selected file, as a double-click does.
 void OpenParametersDialog::keyPressEvent(QKeyEvent* event)
 {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (event->key() == Qt::Key_Escape)
         cancelButton->click();
+    else if (enter && fileList->hasFocus())
+        platform().run([this] { openSelectedFile(); });
     else
         AppWindow::keyPressEvent(event);
 }
