@@ -104,16 +104,19 @@ void OpenParametersDialog::cancel()
 }
 
 // Cancel is the dialog's cancel button: Escape answers with it, wherever the focus is. Enter
-// in the list opens the selected file, as a double-click does.
+// in the list opens the file under the focus, as a double-click opens the one selected.
 void OpenParametersDialog::keyPressEvent(QKeyEvent* event)
 {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (event->key() == Qt::Key_Escape)
+    if (event->key() == Qt::Key_Escape) {
         cancelButton->click();
-    else if (enter && fileList->hasFocus())
+    } else if (enter && fileList->hasFocus()) {
+        if (QListWidgetItem* current = fileList->currentItem())
+            current->setSelected(true);
         platform().run([this] { openSelectedFile(); });
-    else
+    } else {
         AppWindow::keyPressEvent(event);
+    }
 }
 
 } // namespace tessaroo

@@ -39,6 +39,30 @@ void activate(QWidget& window)
     QVERIFY(QTest::qWaitForWindowActive(&window));
 }
 
+// The splash and the print wait window show without taking the keyboard from the main window,
+// and a dialog gives it back as it closes. The offscreen window system activates every window
+// shown, whatever it asks for, and none as one hides: there the main window is activated
+// again; on X the window manager must have left it active.
+void keyboardStaysWith(QWidget& window)
+{
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+        activate(window);
+        return;
+    }
+    QTest::qWait(300);
+    QCOMPARE(QApplication::activeWindow(), &window);
+}
+
+// The main window on the screen with the keyboard, after the splash has come up over it.
+void activateMainWindow()
+{
+    MainWindow& f = mainWindow();
+    activate(f);
+    QTRY_VERIFY(!f.splashPending);
+    QVERIFY(splashWindow().isVisible());
+    keyboardStaysWith(f);
+}
+
 // The object names of the widgets that Tab (or Shift+Tab) visits from the focused one until it
 // comes back to it.
 QStringList tabChain(int key = Qt::Key_Tab)
@@ -136,7 +160,7 @@ void KeyboardWindowTest::tabVisitsEveryControlInReadingOrder()
 {
     Harness h;
     MainWindow& f = mainWindow();
-    activate(f);
+    activateMainWindow();
     QCOMPARE(focused(), static_cast<QWidget*>(f.openParametersButton));
     const QStringList forward = tabChain();
     QCOMPARE(forward, readingOrderWith(QStringLiteral("cd1View")));
@@ -164,26 +188,19 @@ void KeyboardWindowTest::tabVisitsEveryControlInReadingOrder()
 }
 
 // Each control looks different while it has the focus, the read-only fields (which show no
-// text cursor) and the picture slot included.
+// text cursor) and the picture slot included. The focus moves with Tab, as the styles show
+// some focus frames only for a focus that the keyboard moved.
 void KeyboardWindowTest::theFocusShowsOnEveryControl()
 {
     Harness h;
     MainWindow& f = mainWindow();
-    activate(f);
-    QWidget* parking = f.modelList; // a control far from the others
+    activateMainWindow();
     for (const QString& name : readingOrderWith(QStringLiteral("cd1View"))) {
-        QWidget* w = child<QWidget>(f, name);
-        parking->setFocus(Qt::TabFocusReason);
-        const QImage without = w->grab().toImage();
-        w->setFocus(Qt::TabFocusReason);
-        QCOMPARE(focused(), w);
+        QWidget* w = focused();
+        QCOMPARE(w->objectName(), name);
         const QImage with = w->grab().toImage();
-        if (w == parking) {
-            f.printerList->setFocus(Qt::TabFocusReason);
-            QVERIFY2(w->grab().toImage() != with, qPrintable(name));
-            continue;
-        }
-        QVERIFY2(with != without, qPrintable(name));
+        press(Qt::Key_Tab);
+        QVERIFY2(w->grab().toImage() != with, qPrintable(name));
     }
 }
 
@@ -208,7 +225,7 @@ void KeyboardWindowTest::aPictureLoadsFromTheKeyboard()
     Sandbox box;
     Harness h;
     MainWindow& f = mainWindow();
-    activate(f);
+    activateMainWindow();
     f.showPicture(2); // the slot shown is the one that takes the picture
     const QString path = bitmap(box, QStringLiteral("red.bmp"));
     h.platform.fileAnswers = {path};
@@ -229,7 +246,7 @@ void KeyboardWindowTest::printNowSaveAndOpenFromTheKeyboard()
     Harness h;
     MainWindow& f = mainWindow();
     label().setProgramDir(box.path());
-    activate(f);
+    activateMainWindow();
 
     h.platform.fileAnswers = {bitmap(box, QStringLiteral("red.bmp"))};
     QVERIFY(tabTo(QStringLiteral("cd1View")));
@@ -241,10 +258,12 @@ void KeyboardWindowTest::printNowSaveAndOpenFromTheKeyboard()
     QCOMPARE(jobs.size(), size_t(1));
     QVERIFY(jobs[0].ended);
     QCOMPARE(jobs[0].ops.size(), size_t(1));
+    keyboardStaysWith(f);
     // The button itself, reached with Tab and pressed with Space.
     QVERIFY(tabTo(QStringLiteral("printButton")));
     press(Qt::Key_Space);
     QCOMPARE(jobs.size(), size_t(2));
+    keyboardStaysWith(f);
 
     QVERIFY(tabTo(QStringLiteral("x1CmField")));
     press(Qt::Key_Backspace);
@@ -258,6 +277,7 @@ void KeyboardWindowTest::printNowSaveAndOpenFromTheKeyboard()
     };
     press(Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(h.platform.modalWindows, QStringList{QStringLiteral("SaveParametersDialog")});
+    keyboardStaysWith(f);
     const QByteArray saved = readAll(box.path(QStringLiteral("keys.clb")));
     QVERIFY2(saved.startsWith("CD\r\n2837\r\n2842\r\n2,5\r\n1\r\n"), saved.constData());
 
@@ -265,16 +285,15 @@ void KeyboardWindowTest::printNowSaveAndOpenFromTheKeyboard()
     f.chooseModel(LabelModel::BoxFront);
     h.platform.onModal = [](QWidget& dialog) {
         activate(dialog);
-        // Tab to the list, Down picks its one file, Enter opens it.
+        // Tab to the list; Enter opens the file under the focus, selected or not.
         for (int i = 0; i < 5 && focused() != openParametersDialog().fileList; ++i)
             press(Qt::Key_Tab);
         QCOMPARE(focused(), static_cast<QWidget*>(openParametersDialog().fileList));
-        press(Qt::Key_Down);
-        QCOMPARE(openParametersDialog().fileList->selectedName(), QStringLiteral("keys.clb"));
         press(Qt::Key_Return);
         QVERIFY(!dialog.isVisible());
     };
     press(Qt::Key_O, Qt::ControlModifier);
+    keyboardStaysWith(f);
     QCOMPARE(h.platform.modalWindows.size(), 2);
     QCOMPARE(h.platform.modalWindows.last(), QStringLiteral("OpenParametersDialog"));
     QCOMPARE(label().model(), LabelModel::Cd);
@@ -298,11 +317,12 @@ void KeyboardWindowTest::theCommandKeysAreInTheHintsAndLeaveTheFieldsAlone()
         QCOMPARE(button->hint(), hint);
     QVERIFY(slotView(LabelModel::Cd, 1)->toolTip().contains(QStringLiteral("Ctrl+L")));
 
-    activate(f);
+    activateMainWindow();
     QVERIFY(tabTo(QStringLiteral("y1CmField")));
     press(Qt::Key_End);
     press(Qt::Key_P, Qt::ControlModifier);
     QCOMPARE(h.platform.recorder.jobs.size(), size_t(1));
+    keyboardStaysWith(f);
     QCOMPARE(f.y1CmField->text(), QStringLiteral("1"));
     press(Qt::Key_A);
     press(Qt::Key_5);
@@ -316,7 +336,7 @@ void KeyboardWindowTest::f1OpensAndClosesTheHelp()
     MainWindow& f = mainWindow();
     const QString help = box.write(QStringLiteral("aide.rtf"), "{\\rtf1 Press F1 again.}");
     label().setHelpFile(help);
-    activate(f);
+    activateMainWindow();
     QVERIFY(tabTo(QStringLiteral("x2CmField")));
     press(Qt::Key_F1);
     QVERIFY(f.helpPanel->isVisible());
