@@ -71,7 +71,7 @@ QStringList tabChain(int key = Qt::Key_Tab)
     QWidget* start = focused();
     if (!start)
         return names;
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < 100 && focused(); ++i) {
         names << focused()->objectName();
         QTest::keyClick(focused(), Qt::Key(key));
         if (focused() == start)
@@ -83,8 +83,8 @@ QStringList tabChain(int key = Qt::Key_Tab)
 // Tab until the named control has the focus; false when Tab never reaches it.
 bool tabTo(const QString& name)
 {
-    for (int i = 0; i < 100; ++i) {
-        if (focused() && focused()->objectName() == name)
+    for (int i = 0; i < 100 && focused(); ++i) {
+        if (focused()->objectName() == name)
             return true;
         QTest::keyClick(focused(), Qt::Key_Tab);
     }
@@ -197,6 +197,7 @@ void KeyboardWindowTest::theFocusShowsOnEveryControl()
     activateMainWindow();
     for (const QString& name : readingOrderWith(QStringLiteral("cd1View"))) {
         QWidget* w = focused();
+        QVERIFY(w);
         QCOMPARE(w->objectName(), name);
         const QImage with = w->grab().toImage();
         press(Qt::Key_Tab);
