@@ -2,6 +2,7 @@
 // Small controls with the behaviour the program's windows rely on.
 #include "ui/Controls.h"
 
+#include "ui/AccessibleButton.h"
 #include "ui/Platform.h"
 
 #include <QKeyEvent>
@@ -202,6 +203,7 @@ FlatButton::FlatButton(QWidget* parent) : QToolButton(parent)
 {
     setAutoRaise(true);
     setFocusPolicy(Qt::TabFocus);
+    installAccessibleButtons();
 }
 
 void FlatButton::paintEvent(QPaintEvent* event)

@@ -120,12 +120,24 @@ ReportingLineEdit* makeField(Platform& platform, QWidget* parent, const char* na
     return e;
 }
 
+// Assistive technology on Linux names a drop-down list by the label whose buddy it is (the
+// list's own name there is the entry shown). The label is not shown: the list's place in the
+// window says what it holds.
+void nameList(QComboBox* list, const char* role)
+{
+    list->setAccessibleName(QString::fromUtf8(role));
+    auto* caption = new QLabel(QString::fromUtf8(role), list->parentWidget());
+    caption->setObjectName(list->objectName() + QStringLiteral("Caption"));
+    caption->setBuddy(list);
+    caption->hide();
+}
+
 QComboBox* makeList(QWidget* parent, const char* name, QRect place, const char* role)
 {
     auto* list = new QComboBox(parent);
     list->setGeometry(place);
     list->setObjectName(QLatin1String(name));
-    list->setAccessibleName(QString::fromUtf8(role));
+    nameList(list, role);
     return list;
 }
 
@@ -376,7 +388,7 @@ void MainWindow::buildSettings()
     printerList = new RefreshingComboBox(settingsPanel);
     printerList->setGeometry(400, 106, 105, 21);
     printerList->setObjectName(QStringLiteral("printerList"));
-    printerList->setAccessibleName(QStringLiteral("Printer"));
+    nameList(printerList, "Printer");
     setTextColors(printerList, kWhite);
 }
 

@@ -2,71 +2,17 @@
 // A picture slot's view as a button.
 #include "ui/SlotButton.h"
 
-#include <QAccessibleWidget>
+#include "ui/AccessibleButton.h"
+
 #include <QKeyEvent>
 #include <QPainter>
-#include <QPointer>
 
 namespace tessaroo {
 
-namespace {
-
-// What assistive technology sees of a slot: a button, named by the caption or the file (the
-// widget's accessible name), that it can press.
-class SlotAccessible : public QAccessibleWidget
-{
-public:
-    explicit SlotAccessible(SlotButton* slot) : QAccessibleWidget(slot, QAccessible::Button) {}
-
-    QStringList actionNames() const override
-    {
-        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
-    }
-    void doAction(const QString& action) override
-    {
-        if (action == pressAction())
-            static_cast<SlotButton*>(widget())->pressLater();
-        else
-            QAccessibleWidget::doAction(action);
-    }
-    QStringList keyBindingsForAction(const QString& action) const override
-    {
-        if (action == pressAction())
-            return {QStringLiteral("Return")};
-        return QAccessibleWidget::keyBindingsForAction(action);
-    }
-};
-
-QAccessibleInterface* slotAccessible(const QString& className, QObject* object)
-{
-    if (className == QLatin1String(SlotButton::staticMetaObject.className()) && object &&
-        object->isWidgetType())
-        return new SlotAccessible(static_cast<SlotButton*>(object));
-    return nullptr;
-}
-
-} // namespace
-
 SlotButton::SlotButton(QWidget* parent) : PictureView(parent)
 {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(slotAccessible);
-        return true;
-    }();
-    (void)factoryInstalled;
+    installAccessibleButtons();
     setFocusPolicy(Qt::StrongFocus);
-}
-
-void SlotButton::pressLater()
-{
-    QPointer<SlotButton> self(this);
-    QMetaObject::invokeMethod(
-        this,
-        [self] {
-            if (self)
-                emit self->clicked();
-        },
-        Qt::QueuedConnection);
 }
 
 void SlotButton::keyPressEvent(QKeyEvent* event)

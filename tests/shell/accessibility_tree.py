@@ -17,7 +17,7 @@ CONTROLS = {
     "entry", "combo box", "list", "list box", "spin button", "slider", "page tab", "table",
     "tree", "tree table",
 }
-APP = "tessaroo"
+APP = "Tessaroo"
 failures = []
 
 
@@ -68,6 +68,18 @@ def walk(node, depth=0):
         yield from walk(child, depth + 1)
 
 
+def name_of(node):
+    """The name a screen reader announces. A drop-down list's own name is the entry it shows:
+    the list is named by the labels it is labelled by."""
+    if node.getRoleName() != "combo box":
+        return node.name
+    labels = []
+    for relation in node.getRelationSet():
+        if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY:
+            labels += [relation.getTarget(i).name for i in range(relation.getNTargets())]
+    return " ".join(labels)
+
+
 def controls(win):
     return [n for _, n in walk(win) if n.getRoleName() in CONTROLS]
 
@@ -77,8 +89,8 @@ def check(win, at_least):
     print("== %s (%s)" % (win.name, win.getRoleName()), flush=True)
     found = controls(win)
     for n in found:
-        print("  %-12s %-45r %r" % (n.getRoleName(), n.name, n.description), flush=True)
-        if not n.name.strip():
+        print("  %-12s %-45r %r" % (n.getRoleName(), name_of(n), n.description), flush=True)
+        if not name_of(n).strip():
             fail("anonymous %s in \"%s\" (description %r)" % (n.getRoleName(), win.name,
                                                                n.description))
     if len(found) < at_least:
@@ -88,7 +100,7 @@ def check(win, at_least):
 
 def named(win, name, role="push button"):
     for n in controls(win):
-        if n.name == name and n.getRoleName() == role:
+        if name_of(n) == name and n.getRoleName() == role:
             return n
     return None
 
@@ -108,7 +120,7 @@ def main():
     main_window = window("Tessaroo", 30)
     wait_for("the main window's controls", lambda: len(controls(main_window)) >= 30)
     found = check(main_window, 30)
-    by_name = {n.name: n for n in found}
+    by_name = {name_of(n): n for n in found}
     expected = {
         "Open as ...": "push button", "Save as ...": "push button",
         "Resolution / DPI": "push button", "Print now": "push button",
