@@ -61,10 +61,15 @@ void ReportingLineEdit::keyPressEvent(QKeyEvent* event)
     event->accept();
 }
 
+bool showsKeyboardFocus(const QWidget& widget)
+{
+    return widget.hasFocus() && widget.window()->testAttribute(Qt::WA_KeyboardFocusChange);
+}
+
 void ReportingLineEdit::paintEvent(QPaintEvent* event)
 {
     QLineEdit::paintEvent(event);
-    if (hasFrame() || !hasFocus())
+    if (hasFrame() || !showsKeyboardFocus(*this))
         return;
     QPainter p(this);
     p.setPen(palette().color(QPalette::Text));
@@ -209,7 +214,7 @@ FlatButton::FlatButton(QWidget* parent) : QToolButton(parent)
 void FlatButton::paintEvent(QPaintEvent* event)
 {
     QToolButton::paintEvent(event);
-    if (!hasFocus())
+    if (!showsKeyboardFocus(*this))
         return;
     QPainter p(this);
     p.setPen(QPen(palette().color(QPalette::Highlight), 2));

@@ -155,6 +155,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
+// True while the widget has the focus and the keyboard has moved the focus in its window (Tab,
+// a shortcut), as the styles show their focus frames: a window just opened shows none.
+bool showsKeyboardFocus(const QWidget& widget);
+
 // Places a child at left, top with the given size.
 template <class W> W* place(W* widget, int left, int top, int width, int height)
 {

@@ -36,7 +36,7 @@ void SlotButton::keyPressEvent(QKeyEvent* event)
 void SlotButton::paintEvent(QPaintEvent* event)
 {
     PictureView::paintEvent(event);
-    if (!hasFocus())
+    if (!showsKeyboardFocus(*this))
         return;
     // The focus shows as a frame inside the slot's edge, over the picture or the caption.
     QPainter p(this);

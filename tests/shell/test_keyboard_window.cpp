@@ -188,20 +188,26 @@ void KeyboardWindowTest::tabVisitsEveryControlInReadingOrder()
 }
 
 // Each control looks different while it has the focus, the read-only fields (which show no
-// text cursor) and the picture slot included. The focus moves with Tab, as the styles show
-// some focus frames only for a focus that the keyboard moved.
+// text cursor) and the picture slot included, once the keyboard moves the focus. The window
+// just opened shows no focus frame on the button that has the focus, as the styles do.
 void KeyboardWindowTest::theFocusShowsOnEveryControl()
 {
     Harness h;
     MainWindow& f = mainWindow();
     activateMainWindow();
+    const QImage atStart = f.openParametersButton->grab().toImage();
+    press(Qt::Key_Tab);
+    press(Qt::Key_Backtab);
     for (const QString& name : readingOrderWith(QStringLiteral("cd1View"))) {
         QWidget* w = focused();
         QVERIFY(w);
         QCOMPARE(w->objectName(), name);
         const QImage with = w->grab().toImage();
         press(Qt::Key_Tab);
-        QVERIFY2(w->grab().toImage() != with, qPrintable(name));
+        const QImage without = w->grab().toImage();
+        QVERIFY2(without != with, qPrintable(name));
+        if (w == f.openParametersButton)
+            QCOMPARE(atStart, without);
     }
 }
 
