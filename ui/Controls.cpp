@@ -236,6 +236,17 @@ void RefreshingComboBox::showPopup()
 
 void RefreshingComboBox::paintEvent(QPaintEvent* event)
 {
+    paintList(event);
+    if (!showsKeyboardFocus(*this))
+        return;
+    QPainter p(this);
+    p.setPen(palette().color(QPalette::ButtonText));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void RefreshingComboBox::paintList(QPaintEvent* event)
+{
     if (currentIndex() >= 0 || placeholderText().isEmpty()) {
         QComboBox::paintEvent(event);
         return;

@@ -49,6 +49,8 @@ private:
 };
 
 // A drop-down list that tells before it opens, so that its items can be brought up to date.
+// The keyboard's focus shows as a frame in its text colour (the style's own is drawn in the
+// highlight colour, which on the main window's black lists does not show).
 class RefreshingComboBox : public QComboBox
 {
     Q_OBJECT
@@ -61,6 +63,9 @@ protected:
     // A note shown while the list is empty (placeholderText) is drawn in a narrow face, made
     // smaller until it fits the box, and shortened with "…" below a legible size.
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    void paintList(QPaintEvent* event);
 };
 
 // A panel: optional centred caption, raised or lowered bevels.

@@ -134,7 +134,7 @@ void nameList(QComboBox* list, const char* role)
 
 QComboBox* makeList(QWidget* parent, const char* name, QRect place, const char* role)
 {
-    auto* list = new QComboBox(parent);
+    auto* list = new RefreshingComboBox(parent);
     list->setGeometry(place);
     list->setObjectName(QLatin1String(name));
     nameList(list, role);
