@@ -133,9 +133,8 @@ void MainWindow::bindFields()
         view->setPicture(slot.picture);
         // Assistive technology names the slot by what it shows: the caption while it is empty,
         // the file's name once a picture is in it.
-        view->setAccessibleName(slot.fileName.isEmpty()
-                                    ? slotPanel(model, picture)->caption()
-                                    : QFileInfo(slot.fileName).fileName());
+        view->setAccessibleName(slot.fileName.isEmpty() ? slotPanel(model, picture)->caption()
+                                                        : QFileInfo(slot.fileName).fileName());
     });
 }
 

@@ -204,7 +204,13 @@ void MainWindow::buildToolbar()
          "Resolution / DPI",
          "resolution",
          "Resolution / DPI"},
-        {&printButton, "printButton", {7, 179, 51, 50}, "Print now", "print", "Print now", "Ctrl+P"},
+        {&printButton,
+         "printButton",
+         {7, 179, 51, 50},
+         "Print now",
+         "print",
+         "Print now",
+         "Ctrl+P"},
         {&calibrateButton,
          "calibrateButton",
          {6, 241, 52, 49},
@@ -427,10 +433,9 @@ void MainWindow::orderTabs()
                                    helpText};
     for (const SlotWidgets& slot : m_slotWidgets)
         order.push_back(slot.view);
-    for (QWidget* w :
-         {static_cast<QWidget*>(picture1Button), static_cast<QWidget*>(picture2Button),
-          static_cast<QWidget*>(minimizeButton), static_cast<QWidget*>(helpButton),
-          static_cast<QWidget*>(closeButton), static_cast<QWidget*>(previewButton)})
+    for (QWidget* w : {static_cast<QWidget*>(picture1Button), static_cast<QWidget*>(picture2Button),
+                       static_cast<QWidget*>(minimizeButton), static_cast<QWidget*>(helpButton),
+                       static_cast<QWidget*>(closeButton), static_cast<QWidget*>(previewButton)})
         order.push_back(w);
     for (size_t i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
@@ -462,8 +467,8 @@ void MainWindow::buildPictureArea()
     }
     picture1Button =
         makeButton(pictureArea, "picture1Button", QRect(495, 1, 20, 158), "", "up", "Picture 1");
-    picture2Button = makeButton(pictureArea, "picture2Button", QRect(495, 158, 20, 161), "",
-                                "down", "Picture 2");
+    picture2Button = makeButton(pictureArea, "picture2Button", QRect(495, 158, 20, 161), "", "down",
+                                "Picture 2");
     picture1Button->setIconSize(QSize(16, 16));
     picture2Button->setIconSize(QSize(16, 16));
     statusBar = new StatusBar(pictureArea);
