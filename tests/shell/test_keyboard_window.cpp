@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window from the keyboard alone: Tab through every control in reading order with a
 // visible focus, the commands' keys, loading a picture, printing, saving and opening
-// parameters. Every key goes to the widget that has the focus, as the keyboard sends it.
+// parameters. Every key goes to the widget that has the focus, as the keyboard sends it. And
+// the slots and buttons as assistive technology presses them (tests/shell/accessibility_tree.py
+// does it over the real accessibility bus).
 #include "harness.h"
 #include "testutils.h"
 #include "ui/MainWindow.h"
@@ -9,6 +11,7 @@
 #include "ui/SaveParametersDialog.h"
 #include "ui/SlotButton.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QTest>
@@ -170,6 +173,7 @@ private slots:
     void printNowSaveAndOpenFromTheKeyboard();
     void theCommandKeysAreInTheHintsAndLeaveTheFieldsAlone();
     void f1OpensAndClosesTheHelp();
+    void assistiveTechnologyPressesTheSlotAndTheButtons();
 };
 
 void KeyboardWindowTest::tabVisitsEveryControlInReadingOrder()
@@ -371,6 +375,53 @@ void KeyboardWindowTest::f1OpensAndClosesTheHelp()
     press(Qt::Key_F1);
     QVERIFY(!f.helpPanel->isVisible());
     QVERIFY(h.platform.shown.isEmpty());
+}
+
+// A press comes as a call that waits for its answer: the command runs once the call has
+// returned, so that the open dialog or a modal window does not hold it.
+void KeyboardWindowTest::assistiveTechnologyPressesTheSlotAndTheButtons()
+{
+    Sandbox box;
+    Harness h;
+    MainWindow& f = mainWindow();
+    label().setProgramDir(box.path());
+    activateMainWindow();
+    QAccessibleInterface* slot = QAccessible::queryAccessibleInterface(slotView(LabelModel::Cd, 1));
+    QVERIFY(slot && slot->actionInterface());
+    QCOMPARE(slot->role(), QAccessible::Button);
+    QCOMPARE(slot->text(QAccessible::Name),
+             QStringLiteral("CD 1 - click here to load a picture !"));
+    QCOMPARE(slot->actionInterface()->actionNames().value(0),
+             QAccessibleActionInterface::pressAction());
+
+    const QString path = bitmap(box, QStringLiteral("red.bmp"));
+    h.platform.fileAnswers = {path};
+    slot->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QVERIFY(h.platform.fileRequests.empty());
+    QTRY_COMPARE(h.platform.fileRequests.size(), size_t(1));
+    QCOMPARE(label().slot(LabelModel::Cd, 1).fileName, path);
+    QCOMPARE(slot->text(QAccessible::Name), QStringLiteral("red.bmp"));
+
+    QAccessibleInterface* save = QAccessible::queryAccessibleInterface(f.saveParametersButton);
+    QVERIFY(save && save->actionInterface());
+    QCOMPARE(save->role(), QAccessible::Button);
+    QCOMPARE(save->text(QAccessible::Name), QStringLiteral("Save as ..."));
+    QCOMPARE(save->text(QAccessible::Description), QStringLiteral("Save as ... (Ctrl+S)"));
+    h.platform.onModal = [](QWidget&) { saveParametersDialog().cancelButton->click(); };
+    save->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QVERIFY(h.platform.modalWindows.isEmpty());
+    QTRY_COMPARE(h.platform.modalWindows, QStringList{QStringLiteral("SaveParametersDialog")});
+
+    // A disabled button does nothing; a caption names a button that has no name of its own.
+    f.printButton->setEnabled(false);
+    QAccessible::queryAccessibleInterface(f.printButton)
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::pressAction());
+    QTest::qWait(50);
+    QVERIFY(h.platform.recorder.jobs.empty());
+    QCOMPARE(QAccessible::queryAccessibleInterface(textEditorWindow().applyButton)
+                 ->text(QAccessible::Name),
+             QStringLiteral("Apply"));
 }
 
 QTEST_MAIN(KeyboardWindowTest)
