@@ -26,8 +26,9 @@ trap 'kill $app $bus 2>/dev/null; wait 2>/dev/null; rm -rf "$work"' EXIT
 cp "$picture" "$work/"
 "$launcher" --launch-immediately >"$work/bus.log" 2>&1 &
 bus=$!
-# The accessibility bus is the one of this session, whatever the caller uses.
-unset AT_SPI_BUS_ADDRESS
+# The accessibility bus is the one of this session, whatever the caller uses; the open dialog is
+# Qt's own, as on a desktop without a platform theme.
+unset AT_SPI_BUS_ADDRESS QT_QPA_PLATFORMTHEME
 export HOME=$work QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1
 "$program" >"$work/program.log" 2>&1 &
 app=$!
