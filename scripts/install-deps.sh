@@ -8,7 +8,7 @@ packages=(
     libwmf-dev libemf-dev libuemf-dev liblcms2-dev
     libgtest-dev googletest
     cups cups-client printer-driver-cups-pdf ghostscript poppler-utils procps strace
-    cups-ipp-utils dbus-daemon fusefat dosfstools
+    cups-ipp-utils dbus-daemon fusefat dosfstools at-spi2-core python3-pyatspi
     xvfb xauth openbox x11-utils libxcb1-dev fonts-dejavu-core fonts-liberation2
     shared-mime-info desktop-file-utils xdg-utils libfile-mimeinfo-perl
 )

@@ -2,6 +2,7 @@
 // Small controls with the behaviour the program's windows rely on.
 #include "ui/Controls.h"
 
+#include "ui/AccessibleButton.h"
 #include "ui/Platform.h"
 
 #include <QKeyEvent>
@@ -58,6 +59,22 @@ void ReportingLineEdit::keyPressEvent(QKeyEvent* event)
     else if (ch.isPrint())
         insert(QString(ch));
     event->accept();
+}
+
+bool showsKeyboardFocus(const QWidget& widget)
+{
+    return widget.hasFocus() && widget.window()->testAttribute(Qt::WA_KeyboardFocusChange);
+}
+
+void ReportingLineEdit::paintEvent(QPaintEvent* event)
+{
+    QLineEdit::paintEvent(event);
+    if (hasFrame() || !showsKeyboardFocus(*this))
+        return;
+    QPainter p(this);
+    p.setPen(palette().color(QPalette::Text));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 BevelPanel::BevelPanel(QWidget* parent) : QFrame(parent) {}
@@ -229,7 +246,19 @@ void StatusBar::paintEvent(QPaintEvent*)
 FlatButton::FlatButton(QWidget* parent) : QToolButton(parent)
 {
     setAutoRaise(true);
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus);
+    installAccessibleButtons();
+}
+
+void FlatButton::paintEvent(QPaintEvent* event)
+{
+    QToolButton::paintEvent(event);
+    if (!showsKeyboardFocus(*this))
+        return;
+    QPainter p(this);
+    p.setPen(QPen(palette().color(QPalette::Highlight), 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
 }
 
 void FlatButton::setGlyph(const QString& resource)
@@ -245,6 +274,17 @@ void RefreshingComboBox::showPopup()
 }
 
 void RefreshingComboBox::paintEvent(QPaintEvent* event)
+{
+    paintList(event);
+    if (!showsKeyboardFocus(*this))
+        return;
+    QPainter p(this);
+    p.setPen(palette().color(QPalette::ButtonText));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void RefreshingComboBox::paintList(QPaintEvent* event)
 {
     if (currentIndex() >= 0 || placeholderText().isEmpty()) {
         QComboBox::paintEvent(event);

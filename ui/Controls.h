@@ -40,12 +40,17 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // A field without a frame shows the focus as a line round its edge in its text colour:
+    // a read-only field shows no text cursor.
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     Platform& m_platform;
 };
 
 // A drop-down list that tells before it opens, so that its items can be brought up to date.
+// The keyboard's focus shows as a frame in its text colour (the style's own is drawn in the
+// highlight colour, which on the main window's black lists does not show).
 class RefreshingComboBox : public QComboBox
 {
     Q_OBJECT
@@ -58,6 +63,9 @@ protected:
     // A note shown while the list is empty (placeholderText) is drawn in a narrow face, made
     // smaller until it fits the box, and shortened with "…" below a legible size.
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    void paintList(QPaintEvent* event);
 };
 
 // A panel: optional centred caption, raised or lowered bevels.
@@ -136,7 +144,9 @@ private:
     std::vector<QString> m_texts;
 };
 
-// A speed button: flat, a glyph and an optional caption, the hint as tooltip.
+// A speed button: flat, a glyph and an optional caption, the hint as tooltip (which assistive
+// technology reads as its description). Tab reaches it and Space presses it; a click leaves
+// the keyboard focus where it was. The focus shows as a frame.
 class FlatButton : public QToolButton
 {
     Q_OBJECT
@@ -145,7 +155,14 @@ public:
     void setGlyph(const QString& resource);
     void setHint(const QString& hint) { setToolTip(hint); }
     QString hint() const { return toolTip(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };
+
+// True while the widget has the focus and the keyboard has moved the focus in its window (Tab,
+// a shortcut), as the styles show their focus frames: a window just opened shows none.
+bool showsKeyboardFocus(const QWidget& widget);
 
 // Places a child at left, top with the given size.
 template <class W> W* place(W* widget, int left, int top, int width, int height)

@@ -84,10 +84,12 @@ GradientWindow::GradientWindow(Label& label, Platform& platform, QWidget* parent
         panel->setBevels(BevelPanel::Bevel::Lowered, BevelPanel::Bevel::None);
         return panel;
     };
+    // A button without a caption is named for assistive technology by its command.
     auto button = [this](const char* name, int left, int width, const QString& caption,
-                         const QString& hint, const QIcon& icon) {
+                         const QString& hint, const QIcon& icon, const QString& command = {}) {
         auto* b = place(new FlatButton(toolbar), left, 4, width, 30);
         b->setObjectName(QLatin1String(name));
+        b->setAccessibleName(command);
         b->setText(caption);
         b->setHint(hint);
         b->setIcon(icon);
@@ -104,9 +106,10 @@ GradientWindow::GradientWindow(Label& label, Platform& platform, QWidget* parent
                              colorSquareIcon());
     separator1 = separator(toolbar, "separator1", 246);
     applyButton = button("applyButton", 254, 32, QString(), QStringLiteral("Apply now ..."),
-                         style()->standardIcon(QStyle::SP_BrowserReload));
+                         style()->standardIcon(QStyle::SP_BrowserReload), QStringLiteral("Apply"));
     separator2 = separator(toolbar, "separator2", 292);
-    closeButton = button("closeButton", 300, 32, QString(), QStringLiteral("Close"), closeIcon());
+    closeButton = button("closeButton", 300, 32, QString(), QStringLiteral("Close"), closeIcon(),
+                         QStringLiteral("Close"));
 
     gradientView = place(new PictureView(this), 7, 44, kGradientSize, kGradientSize);
     gradientView->setObjectName(QStringLiteral("gradientView"));

@@ -51,6 +51,7 @@ InsertTextWindow::InsertTextWindow(TextEditorWindow& editor, Platform& platform)
 
     bodyBox = new QPlainTextEdit(this);
     bodyBox->setObjectName(QStringLiteral("bodyBox"));
+    bodyBox->setAccessibleName(QStringLiteral("Insert Text"));
     bodyBox->setLineWrapMode(QPlainTextEdit::NoWrap);
     bodyBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     bodyBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

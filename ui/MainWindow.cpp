@@ -15,9 +15,11 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QShortcut>
 #include <QTimer>
 #include <QWindow>
 #include <chrono>
@@ -126,7 +128,13 @@ void MainWindow::bindFields()
         position->onKeyPress = positionKeyFilter;
 
     m_label.watchSlots([this](LabelModel model, int picture) {
-        slotView(model, picture)->setPicture(m_label.slot(model, picture).picture);
+        const PictureSlot& slot = m_label.slot(model, picture);
+        PictureView* view = slotView(model, picture);
+        view->setPicture(slot.picture);
+        // Assistive technology names the slot by what it shows: the caption while it is empty,
+        // the file's name once a picture is in it.
+        view->setAccessibleName(slot.fileName.isEmpty() ? slotPanel(model, picture)->caption()
+                                                        : QFileInfo(slot.fileName).fileName());
     });
 }
 
@@ -188,6 +196,11 @@ void MainWindow::connectCommands()
                     platform().run([&] { loadPicture(model, picture); });
                 });
     }
+    // The slot shown takes a picture from anywhere in the window, as a click on it does.
+    auto* loadShown = new QShortcut(QKeySequence(QStringLiteral("Ctrl+L")), this);
+    connect(loadShown, &QShortcut::activated, this, [this] {
+        platform().run([this] { loadPicture(m_label.model(), m_label.currentPicture()); });
+    });
 }
 
 void MainWindow::initialize()

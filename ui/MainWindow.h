@@ -129,6 +129,7 @@ private:
     void buildToolbar();
     void buildSettings();
     void buildPictureArea();
+    void orderTabs();
     void bindFields();
     void connectCommands();
     void acceptFileDrops();

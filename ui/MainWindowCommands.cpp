@@ -29,6 +29,8 @@ void MainWindow::print()
         return;
     PrintWaitWindow& wait = m_windows.printWaitWindow();
     wait.centerOnScreen();
+    // The wait window only tells: the keyboard stays with this window.
+    wait.setAttribute(Qt::WA_ShowWithoutActivating);
     wait.show();
     wait.repaint();
     Printer& printer = m_printer;

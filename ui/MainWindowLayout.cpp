@@ -4,16 +4,19 @@
 #include "ui/MainWindow.h"
 
 #include "ui/CompactListStyle.h"
+#include "ui/SlotButton.h"
 
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPainter>
+#include <QShortcut>
 
 namespace tessaroo {
 
 namespace {
 
 const QColor kYellow(Qt::yellow), kAqua(0, 255, 255), kWhite(Qt::white);
+const QString kLoadPictureHint = QStringLiteral("Load a picture ... (Enter, Ctrl+L)");
 
 // Colours through the palette, not style sheets: the first style sheet alone costs the window
 // a visible part of its start.
@@ -77,13 +80,23 @@ BevelPanel* makePanel(QWidget* parent, const char* name, QRect place, const QStr
     return p;
 }
 
+// A button named for assistive technology by its command; a key that runs it from anywhere in
+// the window is shown in its hint.
 FlatButton* makeButton(QWidget* parent, const char* name, QRect place, const char* hint,
-                       const char* glyph)
+                       const char* glyph, const char* command, const char* key = nullptr)
 {
     auto* b = new FlatButton(parent);
     b->setGeometry(place);
     b->setObjectName(QLatin1String(name));
-    b->setHint(QString::fromUtf8(hint));
+    b->setAccessibleName(QString::fromUtf8(command));
+    QString shownHint = QString::fromUtf8(hint);
+    if (key) {
+        const QKeySequence sequence(QString::fromLatin1(key));
+        auto* shortcut = new QShortcut(sequence, parent->window());
+        QObject::connect(shortcut, &QShortcut::activated, b, &QAbstractButton::click);
+        shownHint += QStringLiteral(" (%1)").arg(sequence.toString(QKeySequence::NativeText));
+    }
+    b->setHint(shownHint);
     b->setGlyph(QStringLiteral(":/glyphs/%1.svg").arg(QLatin1String(glyph)));
     const int side = std::min(place.width(), place.height());
     const int margin = side < 30 ? 6 : 14;
@@ -92,11 +105,13 @@ FlatButton* makeButton(QWidget* parent, const char* name, QRect place, const cha
 }
 
 ReportingLineEdit* makeField(Platform& platform, QWidget* parent, const char* name, QRect place,
-                             const QColor& color, bool readOnly, const char* hint)
+                             const QColor& color, bool readOnly, const char* hint,
+                             const char* holds)
 {
     auto* e = new ReportingLineEdit(platform, parent);
     e->setGeometry(place);
     e->setObjectName(QLatin1String(name));
+    e->setAccessibleName(QString::fromUtf8(holds));
     e->setReadOnly(readOnly);
     e->setToolTip(QString::fromUtf8(hint));
     setTextColors(e, color);
@@ -123,12 +138,25 @@ void makeCompact(QComboBox* list)
     list->setFont(font);
 }
 
-QComboBox* makeList(QWidget* parent, const char* name, QRect place)
+// Assistive technology on Linux names a drop-down list by the label whose buddy it is (the
+// list's own name there is the entry shown). The label is not shown: the list's place in the
+// window says what it holds.
+void nameList(QComboBox* list, const char* role)
 {
-    auto* list = new QComboBox(parent);
+    list->setAccessibleName(QString::fromUtf8(role));
+    auto* caption = new QLabel(QString::fromUtf8(role), list->parentWidget());
+    caption->setObjectName(list->objectName() + QStringLiteral("Caption"));
+    caption->setBuddy(list);
+    caption->hide();
+}
+
+QComboBox* makeList(QWidget* parent, const char* name, QRect place, const char* role)
+{
+    auto* list = new RefreshingComboBox(parent);
     list->setGeometry(place);
     list->setObjectName(QLatin1String(name));
     makeCompact(list);
+    nameList(list, role);
     return list;
 }
 
@@ -139,6 +167,7 @@ void MainWindow::buildLayout()
     buildToolbar();
     buildSettings();
     buildPictureArea();
+    orderTabs();
     paletteIcon = drawIcon(QSize(15, 14), [](QPainter& p) {
         const QColor colors[] = {Qt::red, Qt::yellow, Qt::green, Qt::blue};
         p.setPen(Qt::black);
@@ -169,45 +198,73 @@ void MainWindow::buildToolbar()
         QRect place;
         const char* hint;
         const char* glyph;
+        const char* command; // the button's name for assistive technology
+        const char* key = nullptr;
     };
     toolbar = makePanel(this, "toolbar", QRect(0, 0, 65, 496));
     const Button tools[] = {
-        {&openParametersButton, "openParametersButton", {7, 18, 51, 50}, "Open as ...", "open"},
-        {&saveParametersButton, "saveParametersButton", {7, 68, 51, 49}, "Save as ...", "save"},
+        {&openParametersButton,
+         "openParametersButton",
+         {7, 18, 51, 50},
+         "Open as ...",
+         "open",
+         "Open as ...",
+         "Ctrl+O"},
+        {&saveParametersButton,
+         "saveParametersButton",
+         {7, 68, 51, 49},
+         "Save as ...",
+         "save",
+         "Save as ...",
+         "Ctrl+S"},
         {&choosePrinterButton,
          "choosePrinterButton",
          {7, 129, 51, 50},
          "Resolution / DPI",
-         "resolution"},
-        {&printButton, "printButton", {7, 179, 51, 50}, "Print now", "print"},
+         "resolution",
+         "Resolution / DPI"},
+        {&printButton,
+         "printButton",
+         {7, 179, 51, 50},
+         "Print now",
+         "print",
+         "Print now",
+         "Ctrl+P"},
         {&calibrateButton,
          "calibrateButton",
          {6, 241, 52, 49},
          "Calibrate pictures on your printer ( print form only not pictures ...)",
-         "calibrate"},
+         "calibrate",
+         "Calibrate"},
         {&converterButton,
          "converterButton",
          {8, 302, 50, 50},
          "Converter : JPG to BMP ...",
-         "converter"},
-        {&gradientButton, "gradientButton", {6, 365, 52, 48}, "Gradient ...", "gradient"},
-        {&splashButton, "splashButton", {7, 426, 51, 50}, "", "info"},
+         "converter",
+         "Converter : JPG to BMP ..."},
+        {&gradientButton,
+         "gradientButton",
+         {6, 365, 52, 48},
+         "Gradient ...",
+         "gradient",
+         "Gradient ..."},
+        {&splashButton, "splashButton", {7, 426, 51, 50}, "", "info", "About Tessaroo"},
     };
     for (const Button& b : tools)
-        *b.button = makeButton(toolbar, b.name, b.place, b.hint, b.glyph);
+        *b.button = makeButton(toolbar, b.name, b.place, b.hint, b.glyph, b.command, b.key);
 
     windowButtons = makePanel(this, "windowButtons", QRect(582, 1, 32, 96));
     const Button window[] = {
-        {&minimizeButton, "minimizeButton", {3, 3, 25, 25}, "Reduce", "reduce"},
-        {&helpButton, "helpButton", {3, 35, 25, 25}, "Help", "help"},
-        {&closeButton, "closeButton", {3, 67, 25, 25}, "Close", "close"},
+        {&minimizeButton, "minimizeButton", {3, 3, 25, 25}, "Reduce", "reduce", "Reduce"},
+        {&helpButton, "helpButton", {3, 35, 25, 25}, "Help", "help", "Help", "F1"},
+        {&closeButton, "closeButton", {3, 67, 25, 25}, "Close", "close", "Close"},
     };
     for (const Button& b : window)
-        *b.button = makeButton(windowButtons, b.name, b.place, b.hint, b.glyph);
+        *b.button = makeButton(windowButtons, b.name, b.place, b.hint, b.glyph, b.command, b.key);
 
     previewPanel = makePanel(this, "previewPanel", QRect(582, 99, 32, 32));
     previewButton = makeButton(previewPanel, "previewButton", QRect(3, 3, 25, 25),
-                               "Page preview ...", "preview");
+                               "Page preview ...", "preview", "Page preview ...");
 }
 
 void MainWindow::buildSettings()
@@ -217,7 +274,7 @@ void MainWindow::buildSettings()
     textEditorCaption = makePanel(settingsPanel, "textEditorCaption", QRect(8, 5, 113, 17),
                                   QStringLiteral("Put text on picture"));
     textEditorButton = makeButton(settingsPanel, "textEditorButton", QRect(38, 25, 52, 50),
-                                  "Text Editor", "texteditor");
+                                  "Text Editor", "texteditor", "Text Editor");
     stretchCaption = makePanel(settingsPanel, "stretchCaption", QRect(8, 81, 113, 17),
                                QStringLiteral("Stretch pictures"));
 
@@ -228,23 +285,26 @@ void MainWindow::buildSettings()
         QRect place;
         bool input; // yellow and typed into, else aqua and read-only
         const char* hint;
+        const char* holds; // the field's name for assistive technology
     };
     const Field sizes[] = {
         {&printedWidthField,
          "printedWidthField",
          {20, 102, 37, 21},
          true,
-         "Stretch pictures / X / Pixels"},
+         "Stretch pictures / X / Pixels",
+         "Printed width in pixels"},
         {&printedHeightField,
          "printedHeightField",
          {72, 102, 37, 21},
          true,
-         "Stretch pictures / Y / Pixels"},
+         "Stretch pictures / Y / Pixels",
+         "Printed height in pixels"},
     };
     const auto makeFields = [this](const auto& table) {
         for (const Field& f : table)
             *f.field = makeField(platform(), settingsPanel, f.name, f.place,
-                                 f.input ? kYellow : kAqua, !f.input, f.hint);
+                                 f.input ? kYellow : kAqua, !f.input, f.hint, f.holds);
     };
     makeFields(sizes);
 
@@ -252,14 +312,14 @@ void MainWindow::buildSettings()
                                  QStringLiteral("Picture N°1") + QString(22, QLatin1Char(' ')) +
                                      QStringLiteral("Picture N°2 "));
     const Field positions[] = {
-        {&x1CmField, "x1CmField", {161, 52, 31, 21}, true, "Cm"},
-        {&x1PixelsField, "x1PixelsField", {213, 52, 31, 21}, false, ""},
-        {&y1CmField, "y1CmField", {161, 96, 31, 21}, true, "Cm"},
-        {&y1PixelsField, "y1PixelsField", {213, 96, 31, 21}, false, ""},
-        {&x2CmField, "x2CmField", {298, 52, 30, 21}, true, "Cm"},
-        {&x2PixelsField, "x2PixelsField", {351, 52, 30, 21}, false, ""},
-        {&y2CmField, "y2CmField", {298, 96, 30, 21}, true, "Cm"},
-        {&y2PixelsField, "y2PixelsField", {351, 96, 30, 21}, false, ""},
+        {&x1CmField, "x1CmField", {161, 52, 31, 21}, true, "Cm", "Picture 1 X in cm"},
+        {&x1PixelsField, "x1PixelsField", {213, 52, 31, 21}, false, "", "Picture 1 X in pixels"},
+        {&y1CmField, "y1CmField", {161, 96, 31, 21}, true, "Cm", "Picture 1 Y in cm"},
+        {&y1PixelsField, "y1PixelsField", {213, 96, 31, 21}, false, "", "Picture 1 Y in pixels"},
+        {&x2CmField, "x2CmField", {298, 52, 30, 21}, true, "Cm", "Picture 2 X in cm"},
+        {&x2PixelsField, "x2PixelsField", {351, 52, 30, 21}, false, "", "Picture 2 X in pixels"},
+        {&y2CmField, "y2CmField", {298, 96, 30, 21}, true, "Cm", "Picture 2 Y in cm"},
+        {&y2PixelsField, "y2PixelsField", {351, 96, 30, 21}, false, "", "Picture 2 Y in pixels"},
     };
     makeFields(positions);
     const struct
@@ -300,30 +360,52 @@ void MainWindow::buildSettings()
         l->setFont(bold);
     }
 
-    paperList = makeList(settingsPanel, "paperList", QRect(399, 8, 105, 21));
+    paperList = makeList(settingsPanel, "paperList", QRect(399, 8, 105, 21), "Paper");
     paperList->addItem(QStringLiteral("Format A4"));
     paperList->setEnabled(false);
     setTextColors(paperList, kWhite);
     const Field capabilities[] = {
-        {&printableWidthMmField, "printableWidthMmField", {399, 32, 49, 21}, false, "A4"},
-        {&printableHeightMmField, "printableHeightMmField", {455, 32, 49, 21}, false, "A4"},
-        {&resolutionYField, "resolutionYField", {399, 56, 49, 21}, false, "DPI"},
-        {&resolutionXField, "resolutionXField", {455, 56, 49, 21}, false, "DPI"},
+        {&printableWidthMmField,
+         "printableWidthMmField",
+         {399, 32, 49, 21},
+         false,
+         "A4",
+         "Printable width in mm"},
+        {&printableHeightMmField,
+         "printableHeightMmField",
+         {455, 32, 49, 21},
+         false,
+         "A4",
+         "Printable height in mm"},
+        {&resolutionYField,
+         "resolutionYField",
+         {399, 56, 49, 21},
+         false,
+         "DPI",
+         "Vertical resolution in DPI"},
+        {&resolutionXField,
+         "resolutionXField",
+         {455, 56, 49, 21},
+         false,
+         "DPI",
+         "Horizontal resolution in DPI"},
         {&printableWidthPixelsField,
          "printableWidthPixelsField",
          {0, 0, 10, 10},
          false,
-         "pixel / X"},
+         "pixel / X",
+         "Printable width in pixels"},
         {&printableHeightPixelsField,
          "printableHeightPixelsField",
          {0, 0, 10, 10},
          false,
-         "pixel / Y"},
+         "pixel / Y",
+         "Printable height in pixels"},
     };
     makeFields(capabilities);
     printableWidthPixelsField->hide();
     printableHeightPixelsField->hide();
-    modelList = makeList(settingsPanel, "modelList", QRect(399, 80, 105, 21));
+    modelList = makeList(settingsPanel, "modelList", QRect(399, 80, 105, 21), "Label model");
     // The list's index of a model is its own (labelModelTable's order).
     for (const LabelModelRow& row : labelModelTable())
         modelList->addItem(row.text);
@@ -332,7 +414,51 @@ void MainWindow::buildSettings()
     printerList->setGeometry(400, 106, 105, 21);
     printerList->setObjectName(QStringLiteral("printerList"));
     makeCompact(printerList);
+    nameList(printerList, "Printer");
     setTextColors(printerList, kWhite);
+}
+
+// Tab goes through the window in reading order, column by column: the toolbar, the settings
+// (the text editor, the printed size, picture 1's position, picture 2's, the printer's figures
+// and lists), the picture area (the help text while it shows, the slot shown, the picture
+// switches), then the window buttons and the preview. Hidden controls are passed over.
+void MainWindow::orderTabs()
+{
+    std::vector<QWidget*> order = {openParametersButton,
+                                   saveParametersButton,
+                                   choosePrinterButton,
+                                   printButton,
+                                   calibrateButton,
+                                   converterButton,
+                                   gradientButton,
+                                   splashButton,
+                                   textEditorButton,
+                                   printedWidthField,
+                                   printedHeightField,
+                                   x1CmField,
+                                   x1PixelsField,
+                                   y1CmField,
+                                   y1PixelsField,
+                                   x2CmField,
+                                   x2PixelsField,
+                                   y2CmField,
+                                   y2PixelsField,
+                                   paperList,
+                                   printableWidthMmField,
+                                   printableHeightMmField,
+                                   resolutionYField,
+                                   resolutionXField,
+                                   modelList,
+                                   printerList,
+                                   helpText};
+    for (const SlotWidgets& slot : m_slotWidgets)
+        order.push_back(slot.view);
+    for (QWidget* w : {static_cast<QWidget*>(picture1Button), static_cast<QWidget*>(picture2Button),
+                       static_cast<QWidget*>(minimizeButton), static_cast<QWidget*>(helpButton),
+                       static_cast<QWidget*>(closeButton), static_cast<QWidget*>(previewButton)})
+        order.push_back(w);
+    for (size_t i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
 }
 
 void MainWindow::buildPictureArea()
@@ -352,14 +478,17 @@ void MainWindow::buildPictureArea()
         BevelPanel* panel =
             makePanel(pictureArea, row.panelName, row.panelPlace, QString::fromUtf8(row.caption));
         panel->setBevels(BevelPanel::Bevel::Lowered, BevelPanel::Bevel::Raised);
-        auto* view = new PictureView(panel);
+        auto* view = new SlotButton(panel);
         view->setGeometry(row.viewPlace);
         view->setObjectName(QLatin1String(row.viewName));
+        view->setAccessibleName(QString::fromUtf8(row.caption));
+        view->setToolTip(kLoadPictureHint);
         m_slotWidgets[i] = {panel, view};
     }
-    picture1Button = makeButton(pictureArea, "picture1Button", QRect(495, 1, 20, 158), "", "up");
-    picture2Button =
-        makeButton(pictureArea, "picture2Button", QRect(495, 158, 20, 161), "", "down");
+    picture1Button =
+        makeButton(pictureArea, "picture1Button", QRect(495, 1, 20, 158), "", "up", "Picture 1");
+    picture2Button = makeButton(pictureArea, "picture2Button", QRect(495, 158, 20, 161), "", "down",
+                                "Picture 2");
     picture1Button->setIconSize(QSize(16, 16));
     picture2Button->setIconSize(QSize(16, 16));
     statusBar = new StatusBar(pictureArea);
@@ -375,6 +504,7 @@ void MainWindow::buildPictureArea()
     helpPanel = makePanel(pictureArea, "helpPanel", QRect(1, 1, 494, 320));
     helpText = new QTextEdit(helpPanel);
     helpText->setObjectName(QStringLiteral("helpText"));
+    helpText->setAccessibleName(QStringLiteral("Help"));
     helpText->setGeometry(helpPanel->rect());
     helpText->setReadOnly(true);
     helpText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -40,6 +40,7 @@ OpenParametersDialog::OpenParametersDialog(Label& label, Platform& platform, QWi
 
     fileList = place(new FileListBox(this), 8, 56, 259, 94);
     fileList->setObjectName(QStringLiteral("fileList"));
+    fileList->setAccessibleName(QStringLiteral("Parameter files"));
     fileList->setMask(QStringLiteral("*") + kParameterFileExtension);
 
     cancelButton = place(new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton),
@@ -102,13 +103,20 @@ void OpenParametersDialog::cancel()
     requestClose();
 }
 
-// Cancel is the dialog's cancel button: Escape answers with it, wherever the focus is.
+// Cancel is the dialog's cancel button: Escape answers with it, wherever the focus is. Enter
+// in the list opens the file under the focus, as a double-click opens the one selected.
 void OpenParametersDialog::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape)
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (event->key() == Qt::Key_Escape) {
         cancelButton->click();
-    else
+    } else if (enter && fileList->hasFocus()) {
+        if (QListWidgetItem* current = fileList->currentItem())
+            current->setSelected(true);
+        platform().run([this] { openSelectedFile(); });
+    } else {
         AppWindow::keyPressEvent(event);
+    }
 }
 
 } // namespace tessaroo

@@ -65,6 +65,8 @@ SaveParametersDialog::SaveParametersDialog(Label& label, Platform& platform, QWi
 
     fileNameField = place(new ReportingLineEdit(platform, this), 8, 102, 273, 21);
     fileNameField->setObjectName(QStringLiteral("fileNameField"));
+    fileNameField->setAccessibleName(nameCaption->text());
+    nameCaption->setBuddy(fileNameField);
 
     cancelButton = place(new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton),
                                          QStringLiteral("Cancel"), this),

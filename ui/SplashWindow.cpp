@@ -14,6 +14,8 @@ SplashWindow::SplashWindow(Platform& platform, QWidget* parent)
     : AppWindow(platform, parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("SplashWindow"));
+    // The splash only shows: the keyboard stays with the window under it.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     setClientSize(350, 193);
     auto* panel = place(new BevelPanel(this), 0, 0, 350, 193);
     panel->setObjectName(QStringLiteral("titlePanel"));

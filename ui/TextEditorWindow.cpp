@@ -13,6 +13,8 @@
 
 #include <QConicalGradient>
 #include <QEvent>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPainter>
 #include <QTextCharFormat>
 
@@ -69,9 +71,14 @@ void TextEditorWindow::buildLayout()
                      const QString& caption, QStyle::StandardPixmap glyph) {
         return captionButton(parent, name, QRect(x, y, w, h), caption, glyph);
     };
-    auto list = [this](QWidget* parent, const char* name, int x, int y, int w, int h) {
+    // A list's edit line and entries are named for assistive technology by what they choose.
+    auto list = [this](QWidget* parent, const char* name, int x, int y, int w, int h,
+                       const QString& chooses) {
         auto* c = place(new SimpleComboBox(platform(), parent), x, y, w, h);
         c->setObjectName(QLatin1String(name));
+        c->setAccessibleName(chooses);
+        c->editLine()->setAccessibleName(chooses);
+        c->list()->setAccessibleName(chooses);
         return c;
     };
 
@@ -93,12 +100,12 @@ void TextEditorWindow::buildLayout()
     toolsPanel->setBevels(BevelPanel::Bevel::None, BevelPanel::Bevel::None);
     // The label under the font list is created first: the list's box covers it.
     fontCaption = label(toolsPanel, "fontCaption", 8, 29, QStringLiteral("Name :"));
-    fontList = list(toolsPanel, "fontList", 9, 6, 208, 91);
+    fontList = list(toolsPanel, "fontList", 9, 6, 208, 91, QStringLiteral("Font"));
     sizeCaption = label(toolsPanel, "sizeCaption", 8, 96, QStringLiteral("Size :"));
-    sizeList = list(toolsPanel, "sizeList", 9, 114, 56, 87);
+    sizeList = list(toolsPanel, "sizeList", 9, 114, 56, 87, QStringLiteral("Size"));
     sizeList->setItems(fontSizeEntries());
     colorCaption = label(toolsPanel, "colorCaption", 72, 96, QStringLiteral("Colors :"));
-    colorList = list(toolsPanel, "colorList", 73, 114, 80, 87);
+    colorList = list(toolsPanel, "colorList", 73, 114, 80, 87, QStringLiteral("Colors"));
     QStringList colors;
     for (const NamedColor& c : colorEntries())
         colors << c.name;
@@ -106,6 +113,7 @@ void TextEditorWindow::buildLayout()
     tabsCaption = label(toolsPanel, "tabsCaption", 160, 96, QStringLiteral("Tabs :"));
     tabsField = place(new QSpinBox(toolsPanel), 160, 112, 57, 22);
     tabsField->setObjectName(QStringLiteral("tabsField"));
+    tabsField->setAccessibleName(QStringLiteral("Tabs"));
     tabsField->setRange(1, 5000);
     tabsField->setValue(1);
     sampleCaption =
@@ -128,6 +136,7 @@ void TextEditorWindow::buildLayout()
     titleCaption = label(toolsPanel, "titleCaption", 9, 338, QStringLiteral("Insert title :"));
     titleBox = place(new QTextEdit(toolsPanel), 8, 352, 210, 17);
     titleBox->setObjectName(QStringLiteral("titleBox"));
+    titleBox->setAccessibleName(QStringLiteral("Insert title"));
     titleBox->setFrameShape(QFrame::Box);
     titleBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     titleBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -21,6 +21,7 @@
 #include "ui/PrintDialog.h"
 #include "ui/PrintWaitWindow.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QDateTime>
 #include <QDir>
@@ -118,7 +119,8 @@ QRect expectedRect(QPoint offset, ReportingLineEdit* left, ReportingLineEdit* to
 
 // "Print now" to the test queue, or to "Print to PDF" into the file pdf, and the page that
 // came out (holding every one of the colours) with the printable area's offset on it. What the
-// program said instead of printing is in problems.
+// program said instead of printing is in problems. press gives the command (a click on the
+// button unless it says otherwise).
 struct PrintedPage
 {
     QImage page;
@@ -129,13 +131,16 @@ struct PrintedPage
 };
 
 PrintedPage printNow(RealPrinterRun& run, bool queue, const QString& pdf,
-                     const std::vector<QRgb>& colors)
+                     const std::vector<QRgb>& colors, const std::function<void()>& press = {})
 {
     MainWindow& f = mainWindow();
     if (!queue)
         run.platform.fileAnswers.push_back(pdf);
     const QDateTime sent = QDateTime::currentDateTime();
-    f.printButton->click();
+    if (press)
+        press();
+    else
+        f.printButton->click();
     PrintedPage printed;
     printed.problems = run.platform.shown + run.platform.errors;
     const auto expectSlots = [&] {
@@ -392,6 +397,7 @@ private slots:
     void heldBitmapPrintsThePageOfItsWholeDecode();
     void heldBitmapChangedOnDiskIsNotPrinted_data();
     void heldBitmapChangedOnDiskIsNotPrinted();
+    void keyboardAloneLoadsAndPrintsThroughTheQueue();
 
 private:
     QString m_queueMissing;
@@ -1224,6 +1230,42 @@ void PrintingCupsTest::heldBitmapChangedOnDiskIsNotPrinted()
     const PrintedPage printed = printNow(run, queue, pdf, {qRgb(200, 2, 3)});
     QVERIFY2(printed.problems.isEmpty(), qPrintable(printed.problems.join(QLatin1Char('\n'))));
     QVERIFY(!printed.page.isNull());
+}
+
+// A picture loaded and printed with keys alone, each sent to the widget that has the focus: Tab
+// to the slot, Enter, the file chosen, Ctrl+P; the picture comes out of the queue in its place.
+void PrintingCupsTest::keyboardAloneLoadsAndPrintsThroughTheQueue()
+{
+    REQUIRE_TEST_QUEUE();
+    RealPrinterRun run(RealPrinterRun::Start::ShownAtOnce);
+    QVERIFY(run.waitForPrinters());
+    QVERIFY(run.choosePrinter(testQueue()));
+    MainWindow& f = mainWindow();
+    // The splash comes up over the window; the offscreen window system gives it the keyboard.
+    QTRY_VERIFY(!f.splashPending);
+    QApplication::setActiveWindow(&f);
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    Sandbox box;
+    const int tag = 17 * QRandomGenerator::global()->bounded(3, 10);
+    const QRgb color = qRgb(221, tag, 34);
+    run.platform.fileAnswers = {writeBmp(box, QStringLiteral("keys.bmp"), QSize(64, 64), color)};
+    for (int i = 0; i < 60 && QApplication::focusWidget() != slotView(LabelModel::Cd, 1); ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), slotView(LabelModel::Cd, 1));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(f.label().slot(LabelModel::Cd, 1).fileName, box.path(QStringLiteral("keys.bmp")));
+
+    const PrintedPage printed = printNow(run, true, QString(), {color}, [] {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::ControlModifier);
+    });
+    QVERIFY2(printed.problems.isEmpty(), qPrintable(printed.problems.join(QLatin1Char('\n'))));
+    QVERIFY2(!printed.page.isNull(), "no page with the picture");
+    const QRect found = boundsOf(printed.page, color, 6);
+    QVERIFY2(nearRect(found, printed.pictureRects[0]), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                      .arg(found.x())
+                                                                      .arg(found.y())
+                                                                      .arg(found.width())
+                                                                      .arg(found.height())));
 }
 
 QTEST_MAIN(PrintingCupsTest)
