@@ -94,6 +94,10 @@ PagePreview describePage(const Label& label, PageContent content)
                         printer.heightMm)
                    .arg(offset.x())
                    .arg(offset.y());
+    if (!label.printerCorrection().isNone()) {
+        preview.correctionNote = correctionNote(label.printerCorrection());
+        figures << preview.correctionNote;
+    }
 
     QSize size;
     PageComposition page;

@@ -62,6 +62,9 @@ struct PagePreview
     PageContent content = PageContent::Pictures;
     SheetGeometry sheet;
     std::vector<PreviewItem> items;
+    // "Printer correction: +0.8 mm across, -1.2 mm down" when the printer has one: the items
+    // are where it puts them. Empty for a printer without a correction.
+    QString correctionNote;
     // Why no picture could be placed (a size or position that is no whole number), or empty.
     QString problem;
     // The figures that decide the page, one a line: printer, resolution, sheet, printable

@@ -4,6 +4,7 @@
 
 #include "model/Label.h"
 #include "ui/PreviewPage.h"
+#include "ui/PrinterCorrectionPanel.h"
 
 #include <QButtonGroup>
 #include <QGuiApplication>
@@ -153,9 +154,15 @@ PagePreviewWindow::PagePreviewWindow(Label& label, Platform& platform, QWidget* 
     bar->addWidget(fitButton);
     bar->addWidget(actualSizeButton);
     bar->addWidget(zoomText);
+    correctionPanel = new PrinterCorrectionPanel(m_label, platform, this);
+    correctionPanel->setFixedWidth(230);
+    auto* side = new QVBoxLayout;
+    side->addWidget(correctionPanel);
+    side->addWidget(figuresText, 1);
+
     auto* body = new QHBoxLayout;
     body->addWidget(scrollArea, 1);
-    body->addWidget(figuresText);
+    body->addLayout(side);
     auto* all = new QVBoxLayout(this);
     all->setContentsMargins(6, 6, 6, 6);
     all->addLayout(bar);

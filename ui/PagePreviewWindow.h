@@ -15,6 +15,7 @@ namespace tessaroo {
 
 class Label;
 class PagePreviewWindow;
+class PrinterCorrectionPanel;
 
 // The sheet with a centimetre ruler along its top and left edges.
 class SheetView : public QWidget
@@ -52,6 +53,8 @@ public:
     QScrollArea* scrollArea;
     SheetView* sheetView;
     QLabel* figuresText;
+    // The current printer's correction, with "Print check page", above the figures.
+    PrinterCorrectionPanel* correctionPanel;
 
     // Shows the window (raising it when already open) with the page as it is now.
     void showPreview();
