@@ -13,6 +13,7 @@
 #include "ui/SplashWindow.h"
 #include "ui/TextEditorWindow.h"
 #include "ui/Windows.h"
+#include "testutils.h"
 
 #include <memory>
 #include <vector>
@@ -36,6 +37,9 @@ public:
     Harness& operator=(const Harness&) = delete;
 
     ScriptedPlatform platform;
+    // The printers' corrections in a settings file of this harness alone.
+    Sandbox settingsFolder;
+    QString correctionsFile() const { return settingsFolder.path(QStringLiteral("Tessaroo.conf")); }
     std::unique_ptr<Windows> windows;
 };
 
