@@ -119,6 +119,8 @@ private slots:
     void rawQueueTakesThePaperChosenInTheDialog();
     void refusedJobIsToldWithItsReason();
     void jobForAGonePrinterIsToldWaiting();
+    void correctionMovesThePictureOnADriverlessPrinter_data();
+    void correctionMovesThePictureOnADriverlessPrinter();
 
 private:
     // "Print now" of a CD whose picture 1 is black (picture 2 from the file picture2, or left
@@ -519,6 +521,36 @@ void PrinterKindsTest::jobForAGonePrinterIsToldWaiting()
                                     .arg(queue)),
              qPrintable(message));
     QTRY_COMPARE(run.printer.jobsFollowed(), 0);
+}
+
+void PrinterKindsTest::correctionMovesThePictureOnADriverlessPrinter_data()
+{
+    QTest::addColumn<QString>("queue");
+    QTest::addColumn<int>("output");
+    QTest::newRow("driverless, PWG raster") << qEnvironmentVariable("TESSAROO_TEST_RASTER_QUEUE")
+                                            << int(Output::PwgRaster);
+    QTest::newRow("driverless, PDF") << qEnvironmentVariable("TESSAROO_TEST_IPP_PDF_QUEUE")
+                                     << int(Output::Pdf);
+}
+
+// A correction of +1.0 mm across and -0.5 mm down on a driverless printer of 600 dpi: what the
+// printer receives has the picture 24 pixels to the right of and 12 above its place.
+void PrinterKindsTest::correctionMovesThePictureOnADriverlessPrinter()
+{
+    REQUIRE_PRINTERS();
+    QFETCH(QString, queue);
+    QFETCH(int, output);
+    RealPrinterRun run;
+    QVERIFY(choose(run, queue));
+    QCOMPARE(mainWindow().resolutionXField->text().toInt(), 600);
+    label().setPrinterCorrection({1, -0.5, 100, 100});
+    const QRectF exact = exactPicture(trueSheetOf(queue), 600, false).translated(24, -12);
+    const Received received = printAndReceive(run, Output(output), exact);
+    QVERIFY2(received.problem.isEmpty(), qPrintable(received.problem));
+    QVERIFY2(
+        withinAPixel(received.picture, exact),
+        qPrintable(
+            QStringLiteral("printed at %1, exactly %2").arg(text(received.picture), text(exact))));
 }
 
 QTEST_MAIN(PrinterKindsTest)
