@@ -162,12 +162,15 @@ PagePreview describePage(const Label& label, PageContent content)
     } positions[] = {{Entry::X1Cm, Entry::Y1Cm}, {Entry::X2Cm, Entry::Y2Cm}};
     for (const PreviewItem& item : preview.items) {
         const auto& place = positions[item.slotPicture - 1];
+        // The pixels of the position typed, as the main window shows them; on the sheet, where
+        // the printer's correction puts the picture.
+        const QPoint pixels = label.picturePlace(item.slotPicture).value_or(item.pageRect.topLeft());
         figures << QStringLiteral("Picture %1: %2 cm, %3 cm = %4, %5 px; on the sheet %6 cm, %7 cm "
                                   "from the left and top edges")
                        .arg(item.slotPicture)
                        .arg(label.entry(place.xCm), label.entry(place.yCm))
-                       .arg(item.pageRect.x())
-                       .arg(item.pageRect.y())
+                       .arg(pixels.x())
+                       .arg(pixels.y())
                        .arg(cmAcross(sheet, item.rect.x()), cmDown(sheet, item.rect.y()));
         if (item.kind == PreviewItem::Kind::Picture && !item.dpiOnPaper.isEmpty())
             figures << QStringLiteral("Picture %1: %2 × %3 pixels, %4 × %5 dpi on paper%6")

@@ -86,6 +86,15 @@ PrinterCorrectionPanel::PrinterCorrectionPanel(Label& label, Platform& platform,
     checkPageButton->setAccessibleName(QStringLiteral("Print check page"));
     checkPageButton->setToolTip(QStringLiteral("Crosses near the corners of the printable area "
                                                "and two 100 mm lines, to measure"));
+    auto* hint = new QLabel(QStringLiteral("Print the check page and measure it: type where "
+                                           "the top-left cross belongs minus where it landed, "
+                                           "and 100 × 100 / each line's length as the scale."),
+                            this);
+    hint->setObjectName(QStringLiteral("correctionHintText"));
+    hint->setWordWrap(true);
+    QFont small = hint->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    hint->setFont(small);
     noteText = new QLabel(this);
     noteText->setObjectName(QStringLiteral("correctionNoteText"));
     noteText->setWordWrap(true);
@@ -100,6 +109,7 @@ PrinterCorrectionPanel::PrinterCorrectionPanel(Label& label, Platform& platform,
     all->setContentsMargins(0, 0, 0, 0);
     all->addWidget(title);
     all->addWidget(printerText);
+    all->addWidget(hint);
     all->addLayout(fields);
     all->addWidget(noteText);
     all->addWidget(clearButton);

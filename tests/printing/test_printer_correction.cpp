@@ -140,6 +140,11 @@ TEST(PrinterCorrectionTest, EveryComposedPageIsCorrected)
     EXPECT_TRUE(preview.figures.contains(preview.correctionNote));
     EXPECT_EQ(preview.items[0].pageRect, after.items[0].rect);
     EXPECT_EQ(preview.items[0].rect, after.items[0].rect.translated(47, 47));
+    // The figures give the position's own pixels, as the main window shows them.
+    const QString position = QStringLiteral("Picture 1: 4 cm, 1 cm = %1, %2 px;")
+                                 .arg(*label.positionPixels(Entry::X1Cm))
+                                 .arg(*label.positionPixels(Entry::Y1Cm));
+    EXPECT_FALSE(preview.figures.filter(position).isEmpty()) << position.toStdString();
 }
 
 // A correction that takes a picture's place off the printable area is refused and the one in

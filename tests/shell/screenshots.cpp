@@ -85,5 +85,12 @@ int main(int argc, char* argv[])
                               QStringLiteral(".png"));
         w.window->hide();
     }
+    // The preview with the printer's correction typed in its panel: the page as it comes out.
+    label().setPrinterCorrection({0.8, -1.2, 100, 100});
+    PagePreviewWindow& preview = h.windows->pagePreviewWindow();
+    preview.show();
+    QApplication::processEvents();
+    preview.grab().save(out + QStringLiteral("/preview-correction.png"));
+    preview.hide();
     return 0;
 }
