@@ -162,8 +162,8 @@ PageComposition composeCheckPage(const Label& label, const QDate& date)
     PageComposition page;
     page.printableOffset = printer.printableOffset;
     const auto mark = [&](const QPoint& at, const QImage& image) {
-        page.items.push_back({PageItem::Kind::Mark, QRect(at, image.size()),
-                              Picture::fromImage(image), 0});
+        page.items.push_back(
+            {PageItem::Kind::Mark, QRect(at, image.size()), Picture::fromImage(image), 0});
     };
     const int armX = checkPixels(kCheckCrossArmMm, dpiX);
     const int armY = checkPixels(kCheckCrossArmMm, dpiY);
@@ -173,8 +173,9 @@ PageComposition composeCheckPage(const Label& label, const QDate& date)
     for (const int x : {left, area.width() - 1 - left})
         for (const int y : {top, area.height() - 1 - top})
             mark(QPoint(x - armX, y - armY), cross);
-    mark(QPoint(checkPixels(kCheckAcrossLineLeftMm, dpiX), checkPixels(kCheckAcrossLineTopMm, dpiY)),
-         lineMark(true, dpiX, dpiY));
+    mark(
+        QPoint(checkPixels(kCheckAcrossLineLeftMm, dpiX), checkPixels(kCheckAcrossLineTopMm, dpiY)),
+        lineMark(true, dpiX, dpiY));
     const QImage down = lineMark(false, dpiY, dpiX);
     const QPoint downAt(checkPixels(kCheckDownLineLeftMm, dpiX),
                         checkPixels(kCheckDownLineTopMm, dpiY));

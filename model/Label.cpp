@@ -133,9 +133,11 @@ QSize Label::paperSize() const
 void Label::usePrinter(const QString& name, const PrinterPage& page)
 {
     // Each printer has a correction of its own, read afresh: another run may have changed it.
-    const PrinterCorrection correction = m_corrections ? m_corrections->load(name)
-                                         : m_printerName == name ? m_correction
-                                                                 : PrinterCorrection();
+    PrinterCorrection correction;
+    if (m_corrections)
+        correction = m_corrections->load(name);
+    else if (m_printerName == name)
+        correction = m_correction;
     if (m_printerName != name || m_printerPage != page || m_correction != correction) {
         m_printerName = name;
         m_printerPage = page;

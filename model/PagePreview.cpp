@@ -164,7 +164,8 @@ PagePreview describePage(const Label& label, PageContent content)
         const auto& place = positions[item.slotPicture - 1];
         // The pixels of the position typed, as the main window shows them; on the sheet, where
         // the printer's correction puts the picture.
-        const QPoint pixels = label.picturePlace(item.slotPicture).value_or(item.pageRect.topLeft());
+        const QPoint pixels =
+            label.picturePlace(item.slotPicture).value_or(item.pageRect.topLeft());
         figures << QStringLiteral("Picture %1: %2 cm, %3 cm = %4, %5 px; on the sheet %6 cm, %7 cm "
                                   "from the left and top edges")
                        .arg(item.slotPicture)

@@ -22,8 +22,7 @@ struct PrinterCorrection
     // A printer without a correction prints its pages as they are composed.
     bool isNone() const
     {
-        return acrossMm == 0 && downMm == 0 && scaleAcrossPercent == 100 &&
-               scaleDownPercent == 100;
+        return acrossMm == 0 && downMm == 0 && scaleAcrossPercent == 100 && scaleDownPercent == 100;
     }
     bool operator==(const PrinterCorrection&) const = default;
 };

@@ -15,7 +15,8 @@ namespace {
 // own ('/' between a queue and its instance, '\', '%') written as %XX.
 QString groupOf(const QString& printer)
 {
-    return QStringLiteral("PrinterCorrection/") + QString::fromLatin1(QUrl::toPercentEncoding(printer));
+    return QStringLiteral("PrinterCorrection/") +
+           QString::fromLatin1(QUrl::toPercentEncoding(printer));
 }
 
 // A number kept as text with a point, whatever the locale; a value that is no number reads as
@@ -29,16 +30,18 @@ double number(const QSettings& settings, const QString& key, double fallback)
 
 } // namespace
 
-SettingsCorrectionStore::SettingsCorrectionStore()
-    : m_settings(std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                             QStringLiteral("Tessaroo"),
-                                             QStringLiteral("Tessaroo")))
-{
-}
+SettingsCorrectionStore::SettingsCorrectionStore() = default;
 
-SettingsCorrectionStore::SettingsCorrectionStore(const QString& file)
-    : m_settings(std::make_unique<QSettings>(file, QSettings::IniFormat))
+SettingsCorrectionStore::SettingsCorrectionStore(const QString& file) : m_file(file) {}
+
+QSettings& SettingsCorrectionStore::settings() const
 {
+    if (!m_settings)
+        m_settings = m_file.isEmpty() ? std::make_unique<QSettings>(
+                                            QSettings::NativeFormat, QSettings::UserScope,
+                                            QStringLiteral("Tessaroo"), QStringLiteral("Tessaroo"))
+                                      : std::make_unique<QSettings>(m_file, QSettings::IniFormat);
+    return *m_settings;
 }
 
 SettingsCorrectionStore::~SettingsCorrectionStore() = default;
@@ -47,12 +50,12 @@ PrinterCorrection SettingsCorrectionStore::load(const QString& printer) const
 {
     const QString group = groupOf(printer) + QLatin1Char('/');
     PrinterCorrection correction;
-    correction.acrossMm = number(*m_settings, group + QStringLiteral("AcrossMm"), 0);
-    correction.downMm = number(*m_settings, group + QStringLiteral("DownMm"), 0);
+    correction.acrossMm = number(settings(), group + QStringLiteral("AcrossMm"), 0);
+    correction.downMm = number(settings(), group + QStringLiteral("DownMm"), 0);
     correction.scaleAcrossPercent =
-        number(*m_settings, group + QStringLiteral("ScaleAcrossPercent"), 100);
+        number(settings(), group + QStringLiteral("ScaleAcrossPercent"), 100);
     correction.scaleDownPercent =
-        number(*m_settings, group + QStringLiteral("ScaleDownPercent"), 100);
+        number(settings(), group + QStringLiteral("ScaleDownPercent"), 100);
     // A file edited by hand with numbers no correction can have: the printer has none.
     if (correctionOutOfBounds(correction))
         return {};
@@ -62,22 +65,23 @@ PrinterCorrection SettingsCorrectionStore::load(const QString& printer) const
 void SettingsCorrectionStore::save(const QString& printer, const PrinterCorrection& correction)
 {
     const QString group = groupOf(printer);
+    QSettings& kept = settings();
     if (correction.isNone()) {
-        m_settings->remove(group);
+        kept.remove(group);
     } else {
-        m_settings->beginGroup(group);
-        m_settings->setValue(QStringLiteral("AcrossMm"), QString::number(correction.acrossMm));
-        m_settings->setValue(QStringLiteral("DownMm"), QString::number(correction.downMm));
-        m_settings->setValue(QStringLiteral("ScaleAcrossPercent"),
-                             QString::number(correction.scaleAcrossPercent));
-        m_settings->setValue(QStringLiteral("ScaleDownPercent"),
-                             QString::number(correction.scaleDownPercent));
-        m_settings->endGroup();
+        kept.beginGroup(group);
+        kept.setValue(QStringLiteral("AcrossMm"), QString::number(correction.acrossMm));
+        kept.setValue(QStringLiteral("DownMm"), QString::number(correction.downMm));
+        kept.setValue(QStringLiteral("ScaleAcrossPercent"),
+                      QString::number(correction.scaleAcrossPercent));
+        kept.setValue(QStringLiteral("ScaleDownPercent"),
+                      QString::number(correction.scaleDownPercent));
+        kept.endGroup();
     }
-    m_settings->sync();
-    if (m_settings->status() != QSettings::NoError)
-        throw Error(QStringLiteral("The printer correction could not be kept in %1.")
-                        .arg(m_settings->fileName()));
+    kept.sync();
+    if (kept.status() != QSettings::NoError)
+        throw Error(
+            QStringLiteral("The printer correction could not be kept in %1.").arg(kept.fileName()));
 }
 
 } // namespace tessaroo

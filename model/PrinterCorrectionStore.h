@@ -37,7 +37,11 @@ public:
     void save(const QString& printer, const PrinterCorrection& correction) override;
 
 private:
-    std::unique_ptr<QSettings> m_settings;
+    // Opened at its first use, which is after the window's first paint.
+    QSettings& settings() const;
+
+    QString m_file; // empty for the program's settings
+    mutable std::unique_ptr<QSettings> m_settings;
 };
 
 } // namespace tessaroo

@@ -59,17 +59,18 @@ PrinterCorrectionPanel::PrinterCorrectionPanel(Label& label, Platform& platform,
     printerText = new QLabel(this);
     printerText->setObjectName(QStringLiteral("correctionPrinterText"));
     printerText->setWordWrap(true);
-    acrossField = correctionField(this, "correctionAcrossField", QStringLiteral("Move across"),
-                                  -kMaxCorrectionMm, kMaxCorrectionMm, 0,
-                                  QStringLiteral(" mm"));
-    downField = correctionField(this, "correctionDownField", QStringLiteral("Move down"),
-                                -kMaxCorrectionMm, kMaxCorrectionMm, 0, QStringLiteral(" mm"));
-    scaleAcrossField =
-        correctionField(this, "correctionScaleAcrossField", QStringLiteral("Scale across"),
-                        kMinCorrectionScale, kMaxCorrectionScale, 100, QStringLiteral(" %"));
-    scaleDownField =
-        correctionField(this, "correctionScaleDownField", QStringLiteral("Scale down"),
-                        kMinCorrectionScale, kMaxCorrectionScale, 100, QStringLiteral(" %"));
+    acrossField =
+        correctionField(this, "correctionAcrossField", QStringLiteral("Printer correction across"),
+                        -kMaxCorrectionMm, kMaxCorrectionMm, 0, QStringLiteral(" mm"));
+    downField =
+        correctionField(this, "correctionDownField", QStringLiteral("Printer correction down"),
+                        -kMaxCorrectionMm, kMaxCorrectionMm, 0, QStringLiteral(" mm"));
+    scaleAcrossField = correctionField(
+        this, "correctionScaleAcrossField", QStringLiteral("Printer correction scale across"),
+        kMinCorrectionScale, kMaxCorrectionScale, 100, QStringLiteral(" %"));
+    scaleDownField = correctionField(
+        this, "correctionScaleDownField", QStringLiteral("Printer correction scale down"),
+        kMinCorrectionScale, kMaxCorrectionScale, 100, QStringLiteral(" %"));
     acrossField->setToolTip(QStringLiteral("To the right: where the check page's top-left cross "
                                            "belongs minus where it landed"));
     downField->setToolTip(QStringLiteral("Downwards: where the check page's top-left cross "

@@ -32,9 +32,9 @@ class PrinterCorrectionPanel : public QWidget
 public:
     PrinterCorrectionPanel(Label& label, Platform& platform, QWidget* parent = nullptr);
 
-    QLabel* printerText;          // the printer the correction belongs to
-    CorrectionField* acrossField; // mm to the right
-    CorrectionField* downField;   // mm downwards
+    QLabel* printerText;               // the printer the correction belongs to
+    CorrectionField* acrossField;      // mm to the right
+    CorrectionField* downField;        // mm downwards
     CorrectionField* scaleAcrossField; // per cent
     CorrectionField* scaleDownField;
     QPushButton* clearButton;     // "No correction"

@@ -384,9 +384,9 @@ void PreviewWindowTest::correctionOffThePrintableAreaIsRefused()
     QCOMPARE(itemOf(1)->rect, before);
     // "Print now" of a picture whose position changed under the correction is refused before
     // any job.
-    label().setSlot(LabelModel::Cd, 1,
-                    {QStringLiteral("/p/a.bmp"),
-                     Picture::fromImage(solidImage(8, 8, qRgb(200, 0, 0)))});
+    label().setSlot(
+        LabelModel::Cd, 1,
+        {QStringLiteral("/p/a.bmp"), Picture::fromImage(solidImage(8, 8, qRgb(200, 0, 0)))});
     h.platform.errors.clear();
     h.platform.shown.clear();
     retype(f.y1CmField, QStringLiteral("0"));

@@ -5,9 +5,9 @@
 
 #include "ScriptedPlatform.h"
 #include "harness.h"
-#include "testutils.h"
 #include "model/Fonts.h"
 #include "printing/QtPrinter.h"
+#include "testutils.h"
 #include "ui/MainWindow.h"
 #include "ui/Windows.h"
 

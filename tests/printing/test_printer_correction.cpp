@@ -76,15 +76,31 @@ TEST(PrinterCorrectionTest, MovesAndScalesRectanglesInDevicePixels)
         QRect expected;
     } cases[] = {
         {"none", {472, 118, 1417, 1417}, {}, 300, 300, {472, 118, 1417, 1417}},
-        {"+1.0 mm, -0.5 mm at 300 dpi", {472, 118, 1417, 1417}, moved(1, -0.5), 300, 300,
+        {"+1.0 mm, -0.5 mm at 300 dpi",
+         {472, 118, 1417, 1417},
+         moved(1, -0.5),
+         300,
+         300,
          {484, 112, 1417, 1417}},
-        {"+1.0 mm, -0.5 mm at 600 x 300 dpi", {945, 118, 2835, 1417}, moved(1, -0.5), 600, 300,
+        {"+1.0 mm, -0.5 mm at 600 x 300 dpi",
+         {945, 118, 2835, 1417},
+         moved(1, -0.5),
+         600,
+         300,
          {969, 112, 2835, 1417}},
         // 0.127 mm is 1.5 pixels at 300 dpi: every edge moves by the same 2.
         {"a half pixel", {3, 4, 5, 6}, moved(0.127, 0.127), 300, 300, {5, 6, 5, 6}},
-        {"99.5 % of a 100 mm line", {354, 307, 1181, 3}, moved(0, 0, 99.5, 100), 300, 300,
+        {"99.5 % of a 100 mm line",
+         {354, 307, 1181, 3},
+         moved(0, 0, 99.5, 100),
+         300,
+         300,
          {352, 307, 1175, 3}},
-        {"scaled and moved", {1000, 2000, 100, 100}, moved(-2, 3, 101, 99), 300, 300,
+        {"scaled and moved",
+         {1000, 2000, 100, 100},
+         moved(-2, 3, 101, 99),
+         300,
+         300,
          {986, 2015, 101, 99}},
         {"mirrored", {500, 500, -200, 100}, moved(1, 0), 300, 300, {512, 500, -200, 100}},
     };
@@ -117,10 +133,12 @@ TEST(PrinterCorrectionTest, BoundsRefuseMistypedNumbers)
 TEST(PrinterCorrectionTest, EveryComposedPageIsCorrected)
 {
     Label label = labelOn(QStringLiteral("Laser"));
-    label.setSlot(LabelModel::Cd, 1,
-                  {QStringLiteral("/p/a.bmp"), Picture::fromImage(solidImage(4, 4, qRgb(0, 0, 0)))});
-    label.setSlot(LabelModel::Cd, 2,
-                  {QStringLiteral("/p/b.bmp"), Picture::fromImage(solidImage(4, 4, qRgb(0, 0, 0)))});
+    label.setSlot(
+        LabelModel::Cd, 1,
+        {QStringLiteral("/p/a.bmp"), Picture::fromImage(solidImage(4, 4, qRgb(0, 0, 0)))});
+    label.setSlot(
+        LabelModel::Cd, 2,
+        {QStringLiteral("/p/b.bmp"), Picture::fromImage(solidImage(4, 4, qRgb(0, 0, 0)))});
     const PageComposition before = composePage(label, label.printedSize(), PageContent::Pictures);
     const PageComposition framesBefore =
         composePage(label, label.printedSize(), PageContent::CalibrationFrames);
@@ -180,14 +198,15 @@ TEST(PrinterCorrectionTest, RefusedWhereItPushesAPictureOffThePrintableArea)
     label.setEntry(Entry::Y2Cm, QStringLiteral("17,37"));
     ASSERT_EQ(label.positionPixels(Entry::Y2Cm), 1996);
     const PagePlaces places = placePictures(label, label.printedSize());
-    EXPECT_THROW(checkCorrection(label, label.printerCorrection(), places,
-                                 PageContent::CalibrationFrames),
-                 Error);
+    EXPECT_THROW(
+        checkCorrection(label, label.printerCorrection(), places, PageContent::CalibrationFrames),
+        Error);
     const PagePreview preview = describePage(label, PageContent::CalibrationFrames);
-    EXPECT_TRUE(preview.problem.contains(QLatin1String("printer correction"))) << preview.problem.toStdString();
+    EXPECT_TRUE(preview.problem.contains(QLatin1String("printer correction")))
+        << preview.problem.toStdString();
     // An empty slot does not print: the label print is not refused for its place.
-    EXPECT_NO_THROW(checkCorrection(label, label.printerCorrection(), places,
-                                    PageContent::Pictures));
+    EXPECT_NO_THROW(
+        checkCorrection(label, label.printerCorrection(), places, PageContent::Pictures));
 }
 
 // Each printer has its own correction, kept in the store and taken again when it is chosen;
@@ -286,8 +305,8 @@ TEST(CheckPageTest, MarksAtTheirPlaces)
     for (const PageItem& item : page.items)
         EXPECT_EQ(item.kind, PageItem::Kind::Mark);
     // 10 mm = 118 pixels; the crosses' middle pixels on either side.
-    const QPoint centres[] = {{118, 118}, {118, 3413 - 1 - 118}, {2386 - 1 - 118, 118},
-                              {2386 - 1 - 118, 3413 - 1 - 118}};
+    const QPoint centres[] = {
+        {118, 118}, {118, 3413 - 1 - 118}, {2386 - 1 - 118, 118}, {2386 - 1 - 118, 3413 - 1 - 118}};
     for (int i = 0; i < 4; ++i) {
         const PageItem& cross = page.items[size_t(i)];
         EXPECT_EQ(cross.rect.center(), centres[i]) << i;
@@ -326,8 +345,7 @@ TEST(CheckPageTest, MarksAtTheirPlaces)
     EXPECT_EQ(corrected.items[5].rect.height(), 1175);
     EXPECT_EQ(corrected.items[0].rect,
               correctedRect(page.items[0].rect, label.printerCorrection(), 300, 300));
-    EXPECT_TRUE(checkPageText(label, date)
-                    .contains(correctionNote(label.printerCorrection())));
+    EXPECT_TRUE(checkPageText(label, date).contains(correctionNote(label.printerCorrection())));
 }
 
 // Printers the check page does not fit on, and corrections that push it off, are told.

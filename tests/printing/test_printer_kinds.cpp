@@ -530,10 +530,10 @@ void PrinterKindsTest::correctionMovesThePictureOnADriverlessPrinter_data()
 {
     QTest::addColumn<QString>("queue");
     QTest::addColumn<int>("output");
-    QTest::newRow("driverless, PWG raster") << qEnvironmentVariable("TESSAROO_TEST_RASTER_QUEUE")
-                                            << int(Output::PwgRaster);
-    QTest::newRow("driverless, PDF") << qEnvironmentVariable("TESSAROO_TEST_IPP_PDF_QUEUE")
-                                     << int(Output::Pdf);
+    QTest::newRow("driverless, PWG raster")
+        << qEnvironmentVariable("TESSAROO_TEST_RASTER_QUEUE") << int(Output::PwgRaster);
+    QTest::newRow("driverless, PDF")
+        << qEnvironmentVariable("TESSAROO_TEST_IPP_PDF_QUEUE") << int(Output::Pdf);
 }
 
 // A correction of +1.0 mm across and -0.5 mm down on a driverless printer of 600 dpi: what the
@@ -595,11 +595,13 @@ void PrinterKindsTest::checkPageOnADriverlessPrinter()
         const ReceivedPage page = readPwgRaster(raster, part);
         QVERIFY2(page.problem.isEmpty(), qPrintable(page.problem));
         QCOMPARE(page.dpiX, 600);
-        const QRect black = boundsOf(page.part, qRgb(0, 0, 0), 100).translated(page.partAt.topLeft());
+        const QRect black =
+            boundsOf(page.part, qRgb(0, 0, 0), 100).translated(page.partAt.topLeft());
         qInfo("%s: printed at %s, exactly %s", qPrintable(document), qPrintable(text(black)),
               qPrintable(text(mark)));
-        QVERIFY2(withinAPixel(black, mark),
-                 qPrintable(QStringLiteral("printed at %1, exactly %2").arg(text(black), text(mark))));
+        QVERIFY2(
+            withinAPixel(black, mark),
+            qPrintable(QStringLiteral("printed at %1, exactly %2").arg(text(black), text(mark))));
     }
 }
 

@@ -1177,8 +1177,10 @@ void PrintingCupsTest::correctionMovesPicturesAndFramesThroughTheQueue()
     Sandbox box;
     const int tag = QRandomGenerator::global()->bounded(40, 160);
     const QRgb color1 = qRgb(220, tag, 20), color2 = qRgb(20, tag, 220);
-    loadSlot(QStringLiteral("CD"), 1, writeBmp(box, QStringLiteral("one.bmp"), QSize(40, 30), color1));
-    loadSlot(QStringLiteral("CD"), 2, writeBmp(box, QStringLiteral("two.bmp"), QSize(30, 45), color2));
+    loadSlot(QStringLiteral("CD"), 1,
+             writeBmp(box, QStringLiteral("one.bmp"), QSize(40, 30), color1));
+    loadSlot(QStringLiteral("CD"), 2,
+             writeBmp(box, QStringLiteral("two.bmp"), QSize(30, 45), color2));
     const PrintedPage printed = printNow(run, true, {}, {color1, color2});
     QVERIFY2(printed.problems.isEmpty(), qPrintable(printed.problems.join(QLatin1Char('\n'))));
     QVERIFY2(!printed.page.isNull(), "the queue wrote no page with our pictures");
@@ -1208,9 +1210,15 @@ void PrintingCupsTest::checkPageMarksLandThroughTheQueue_data()
     QTest::addColumn<QString>("down");
     QTest::addColumn<QString>("scale");
     QTest::addColumn<int>("lineLength"); // the 100 mm lines at 300 dpi
-    QTest::newRow("no correction") << "0" << "0" << "100" << 1181;
-    QTest::newRow("+1.0 mm, -0.5 mm") << "1" << "-0.5" << "100" << 1181;
-    QTest::newRow("99.5 %") << "0" << "0" << "99.5" << 1175;
+    QTest::newRow("no correction") << "0"
+                                   << "0"
+                                   << "100" << 1181;
+    QTest::newRow("+1.0 mm, -0.5 mm") << "1"
+                                      << "-0.5"
+                                      << "100" << 1181;
+    QTest::newRow("99.5 %") << "0"
+                            << "0"
+                            << "99.5" << 1175;
 }
 
 // "Print check page" in the preview: through the queue, each cross's middle pixel 10 mm inside
@@ -1239,7 +1247,8 @@ void PrintingCupsTest::checkPageMarksLandThroughTheQueue()
         const int top = correctedAt(y - 59, percent, mmY, 300);
         return QRect(QPoint(left, top) + offset,
                      QPoint(correctedAt(x + 60, percent, mmX, 300) - 1,
-                            correctedAt(y + 60, percent, mmY, 300) - 1) + offset);
+                            correctedAt(y + 60, percent, mmY, 300) - 1) +
+                         offset);
     };
     const QRect crosses[] = {crossAt(118, 118), crossAt(width - 119, 118),
                              crossAt(118, height - 119), crossAt(width - 119, height - 119)};
@@ -1254,8 +1263,9 @@ void PrintingCupsTest::checkPageMarksLandThroughTheQueue()
     QVERIFY2(run.platform.shown.isEmpty() && run.platform.errors.isEmpty(),
              qPrintable((run.platform.shown + run.platform.errors).join(QLatin1Char('\n'))));
     QVERIFY(run.printer.lastJobId() > 0);
-    const QImage page = pageFromQueue(testQueue(), run.printer.lastJobId(), sent, 300,
-                                      [&](const QImage& p) { return found(p, crosses[0]) == crosses[0]; });
+    const QImage page =
+        pageFromQueue(testQueue(), run.printer.lastJobId(), sent, 300,
+                      [&](const QImage& p) { return found(p, crosses[0]) == crosses[0]; });
     QVERIFY2(!page.isNull(), "the queue wrote no check page with its crosses where they belong");
     for (const QRect& cross : crosses) {
         QCOMPARE(found(page, cross), cross);

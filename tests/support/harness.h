@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ScriptedPlatform.h"
+#include "testutils.h"
 #include "ui/CalibrateDialog.h"
 #include "ui/GradientWindow.h"
 #include "ui/InsertTextWindow.h"
@@ -13,7 +14,6 @@
 #include "ui/SplashWindow.h"
 #include "ui/TextEditorWindow.h"
 #include "ui/Windows.h"
-#include "testutils.h"
 
 #include <memory>
 #include <vector>
