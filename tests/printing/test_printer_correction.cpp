@@ -227,6 +227,16 @@ TEST(PrinterCorrectionTest, StaysWithItsPrinter)
     EXPECT_EQ(label.printerCorrection(), moved(1, -0.5, 99.5, 100));
     label.usePrinter(QStringLiteral("Laser/photo"), a4At300());
     EXPECT_EQ(label.printerCorrection(), moved(-0.3, 0));
+    // Another resolution chosen in the print dialog: the same millimetres, in its pixels.
+    PrinterPage at600 = a4At300();
+    at600.dpiX = at600.dpiY = 600;
+    at600.printablePixels *= 2;
+    label.usePrinter(QStringLiteral("Laser/photo"), at600);
+    EXPECT_EQ(label.printerCorrection(), moved(-0.3, 0));
+    EXPECT_EQ(correctedPage(label, {{}, {{PageItem::Kind::Frame, QRect(100, 100, 10, 10), {}, 1}}, {}})
+                  .items[0]
+                  .rect,
+              QRect(93, 100, 10, 10));
 
     // One that cannot be kept is not used either.
     store.refuse = true;
