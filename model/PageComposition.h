@@ -53,8 +53,9 @@ struct PageComposition
 };
 
 enum class PageContent {
-    Pictures,         // the model's pictures: empty slots and JPEG files are left out
-    CalibrationFrames // an empty frame wherever a picture would go
+    Pictures,          // the model's pictures: empty slots and JPEG files are left out
+    CalibrationFrames, // an empty frame wherever a picture would go
+    CheckPage          // the check page's marks (composeCheckPage), whatever the pictures
 };
 
 // The printed size of the pictures, as the label's size entries read. Throws Error when one is

@@ -3,7 +3,10 @@
 #include "model/PagePreview.h"
 
 #include "formats/Error.h"
+#include "model/CheckPage.h"
 #include "model/Label.h"
+
+#include <QDate>
 
 #include <cmath>
 
@@ -97,6 +100,24 @@ PagePreview describePage(const Label& label, PageContent content)
     if (!label.printerCorrection().isNone()) {
         preview.correctionNote = correctionNote(label.printerCorrection());
         figures << preview.correctionNote;
+    }
+
+    if (content == PageContent::CheckPage) {
+        try {
+            const PageComposition page = composeCheckPage(label, QDate::currentDate());
+            for (const PageItem& item : page.items) {
+                PreviewItem shown;
+                shown.kind = PreviewItem::Kind::Mark;
+                shown.pageRect = item.rect;
+                shown.rect = item.rect.translated(offset);
+                shown.picture = item.picture;
+                preview.items.push_back(shown);
+            }
+        } catch (const Error& error) {
+            preview.problem = error.message();
+            figures << QStringLiteral("The page cannot be laid out: %1").arg(error.message());
+        }
+        return preview;
     }
 
     QSize size;

@@ -47,6 +47,7 @@ public:
 
     QRadioButton* labelChoice;       // "Label": the pictures as "Print now" puts them
     QRadioButton* calibrationChoice; // "Calibration frames"
+    QRadioButton* checkPageChoice;   // "Check page": what "Print check page" prints
     QToolButton* fitButton;          // "Fit": the whole sheet in the window
     QToolButton* actualSizeButton;   // "100 %": true size on the screen
     QLabel* zoomText;

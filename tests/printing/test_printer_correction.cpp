@@ -233,10 +233,11 @@ TEST(PrinterCorrectionTest, StaysWithItsPrinter)
     at600.printablePixels *= 2;
     label.usePrinter(QStringLiteral("Laser/photo"), at600);
     EXPECT_EQ(label.printerCorrection(), moved(-0.3, 0));
-    EXPECT_EQ(correctedPage(label, {{}, {{PageItem::Kind::Frame, QRect(100, 100, 10, 10), {}, 1}}, {}})
-                  .items[0]
-                  .rect,
-              QRect(93, 100, 10, 10));
+    EXPECT_EQ(
+        correctedPage(label, {{}, {{PageItem::Kind::Frame, QRect(100, 100, 10, 10), {}, 1}}, {}})
+            .items[0]
+            .rect,
+        QRect(93, 100, 10, 10));
 
     // One that cannot be kept is not used either.
     store.refuse = true;

@@ -395,6 +395,7 @@ private slots:
     void checkPageMarksLandThroughTheQueue();
     void printerWithoutCorrectionPrintsTheSameBytes();
     void correctionSurvivesARestartAndStaysWithItsPrinter();
+    void checkPagePreviewIsThePageTheQueuePrints();
 
 private:
     QString m_queueMissing;
@@ -1360,6 +1361,42 @@ void PrintingCupsTest::correctionSurvivesARestartAndStaysWithItsPrinter()
     QVERIFY(windows().pagePreviewWindow().preview().correctionNote.isEmpty());
     QVERIFY(run.choosePrinter(testQueue()));
     QCOMPARE(label().printerCorrection(), kept);
+}
+
+// The preview's check page, with a correction, drawn at the printer's resolution: every mark
+// the queue printed lies on the preview's pixels.
+void PrintingCupsTest::checkPagePreviewIsThePageTheQueuePrints()
+{
+    REQUIRE_TEST_QUEUE();
+    RealPrinterRun run;
+    QVERIFY(run.choosePrinter(testQueue()));
+    typeCorrection(QStringLiteral("-1.3"), QStringLiteral("0.7"));
+    PagePreviewWindow& window = windows().pagePreviewWindow();
+    window.checkPageChoice->click();
+    const PagePreview& preview = window.preview();
+    QVERIFY2(preview.problem.isEmpty(), qPrintable(preview.problem));
+    QCOMPARE(preview.items.size(), size_t(7));
+    const QImage drawn = renderPreviewPage(preview, {1.0, false});
+
+    const QDateTime sent = QDateTime::currentDateTime();
+    window.correctionPanel->checkPageButton->click();
+    QVERIFY2(run.platform.shown.isEmpty(), qPrintable(run.platform.shown.join(QLatin1Char('\n'))));
+    const auto black = [](const QImage& page, const QRect& around) {
+        const QRect part = around.adjusted(-20, -20, 20, 20).intersected(page.rect());
+        const QRect found = boundsOf(page.copy(part), qRgb(0, 0, 0), 100);
+        return found.isEmpty() ? found : found.translated(part.topLeft());
+    };
+    const QRect firstCross = black(drawn, preview.items[0].rect);
+    QCOMPARE(firstCross, preview.items[0].rect);
+    const QImage page =
+        pageFromQueue(testQueue(), run.printer.lastJobId(), sent, 300,
+                      [&](const QImage& p) { return black(p, firstCross) == firstCross; });
+    QVERIFY2(!page.isNull(), "the queue wrote no check page where the preview shows it");
+    // The crosses and the lines; the small print is letters, drawn smoothly on screen.
+    for (size_t i = 0; i < 6; ++i) {
+        const QRect where = preview.items[i].rect;
+        QCOMPARE(black(page, where), black(drawn, where));
+    }
 }
 
 QTEST_MAIN(PrintingCupsTest)

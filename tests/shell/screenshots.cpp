@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QPainter>
+#include <QRadioButton>
 #include <QSpinBox>
 
 using namespace tessaroo;
@@ -91,6 +92,8 @@ int main(int argc, char* argv[])
     preview.show();
     QApplication::processEvents();
     preview.grab().save(out + QStringLiteral("/preview-correction.png"));
+    preview.checkPageChoice->click();
+    preview.grab().save(out + QStringLiteral("/preview-checkpage.png"));
     preview.hide();
     return 0;
 }
