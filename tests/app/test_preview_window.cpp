@@ -417,6 +417,16 @@ void PreviewWindowTest::checkPagePrintsFromThePanel()
     panel.checkPageButton->click();
     QCOMPARE(jobs.size(), size_t(2));
     QCOMPARE(jobs[1].ops[0].dest.center(), QPoint(236 + 47, 236));
+    // "Check page" shows the same marks where they print, and follows the correction.
+    preview().checkPageChoice->click();
+    const auto& items = preview().preview().items;
+    QCOMPARE(items.size(), size_t(7));
+    for (size_t i = 0; i < items.size(); ++i) {
+        QCOMPARE(items[i].kind, PreviewItem::Kind::Mark);
+        QCOMPARE(items[i].pageRect, jobs[1].ops[i].dest);
+    }
+    typeCorrection(panel.acrossField, QStringLiteral("0"));
+    QCOMPARE(preview().preview().items[0].pageRect, jobs[0].ops[0].dest);
 }
 
 QTEST_MAIN(PreviewWindowTest)
