@@ -116,8 +116,10 @@ PrinterCorrectionPanel::PrinterCorrectionPanel(Label& label, Platform& platform,
     all->addWidget(clearButton);
     all->addWidget(checkPageButton);
 
+    // A number typed counts once it is finished (Enter, or the focus leaving the field); a
+    // step of the arrows or the wheel at once.
     for (CorrectionField* field : {acrossField, downField, scaleAcrossField, scaleDownField})
-        connect(field, &QDoubleSpinBox::editingFinished, this, [this] { apply(); });
+        connect(field, &QDoubleSpinBox::valueChanged, this, [this] { apply(); });
     connect(clearButton, &QPushButton::clicked, this, [this] { clear(); });
 
     // The panel may go before the label: a watcher outliving it does nothing.
@@ -161,7 +163,7 @@ void PrinterCorrectionPanel::apply()
     correction.downMm = downField->value();
     correction.scaleAcrossPercent = scaleAcrossField->value();
     correction.scaleDownPercent = scaleDownField->value();
-    // The message of a refusal takes the focus from the field, which finishes its editing
+    // The message of a refusal takes the focus from the field, which may finish its editing
     // once more: that is the same correction, refused already.
     if (m_applying || correction == m_label.printerCorrection())
         return;

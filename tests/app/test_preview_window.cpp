@@ -336,6 +336,11 @@ void PreviewWindowTest::correctionTypedMovesThePageAndStaysWithItsPrinter()
     QVERIFY(preview().figuresText->text().contains(
         QStringLiteral("Printer correction: +1.5 mm across, -0.8 mm down")));
     QVERIFY(panel.clearButton->isEnabled());
+    // A step of the arrow counts at once, as the arrow key does in the focused field.
+    panel.downField->stepUp();
+    QCOMPARE(label().printerCorrection().downMm, -0.7);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QCOMPARE(label().printerCorrection().downMm, -0.8);
 
     f.printerList->setCurrentIndex(1);
     emit f.printerList->activated(1);
