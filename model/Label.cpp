@@ -4,6 +4,8 @@
 
 #include "model/LabelGeometry.h"
 #include "model/NumberText.h"
+#include "model/PageComposition.h"
+#include "model/PrinterCorrectionStore.h"
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -130,13 +132,43 @@ QSize Label::paperSize() const
 
 void Label::usePrinter(const QString& name, const PrinterPage& page)
 {
-    if (m_printerName != name || m_printerPage != page) {
+    // Each printer has a correction of its own, read afresh: another run may have changed it.
+    PrinterCorrection correction;
+    if (m_corrections)
+        correction = m_corrections->load(name);
+    else if (m_printerName == name)
+        correction = m_correction;
+    if (m_printerName != name || m_printerPage != page || m_correction != correction) {
         m_printerName = name;
         m_printerPage = page;
+        m_correction = correction;
         settingChanged();
     }
     updatePrintedSize();
     convertPositions();
+}
+
+void Label::setPrinterCorrection(const PrinterCorrection& correction)
+{
+    if (correction == m_correction)
+        return;
+    if (!m_printerPage)
+        throw Error(QStringLiteral("A printer correction needs a printer."));
+    if (const auto problem = correctionOutOfBounds(correction))
+        throw Error(*problem);
+    std::optional<PagePlaces> places;
+    try {
+        places = placePictures(*this, printedSize());
+    } catch (const Error&) {
+        // A size that is no number or a place beyond any sheet: the print tells that, and
+        // checks the correction against the places it then has.
+    }
+    if (places)
+        checkCorrection(*this, correction, *places, PageContent::CalibrationFrames);
+    if (m_corrections)
+        m_corrections->save(m_printerName, correction);
+    m_correction = correction;
+    settingChanged();
 }
 
 void Label::watchSettings(std::function<void()> watcher)

@@ -7,6 +7,7 @@
 #include "formats/Picture.h"
 #include "model/LabelModels.h"
 #include "model/ParameterRecord.h"
+#include "model/PrinterCorrection.h"
 #include "model/PrinterPage.h"
 
 #include <QImage>
@@ -20,6 +21,8 @@
 #include <vector>
 
 namespace tessaroo {
+
+class PrinterCorrectionStore;
 
 // A loaded picture and the file it came from; an empty file name is an empty slot.
 struct PictureSlot
@@ -105,6 +108,18 @@ public:
     // there and reaches the caller.
     void usePrinter(const QString& name, const PrinterPage& page);
 
+    // The current printer's correction, which every page printed on it gets: none until the
+    // printer is known and has one.
+    const PrinterCorrection& printerCorrection() const { return m_correction; }
+    // Where every printer's correction is kept between runs; usePrinter takes the printer's
+    // own from there. Without a store the corrections last as long as the label.
+    void keepCorrectionsIn(PrinterCorrectionStore* store) { m_corrections = store; }
+    // Gives the current printer this correction and keeps it, then the setting watchers run.
+    // Throws Error, the correction unchanged, while no printer is known, for numbers beyond
+    // the bounds of a correction, for one that would push a picture's place (either picture's:
+    // the calibration prints both) off the printable area, and when it cannot be kept.
+    void setPrinterCorrection(const PrinterCorrection& correction);
+
     // The rules, which the changes above run. The printed size of the model on the printer:
     // each axis is set as soon as it is computed, so an error on the height leaves the new
     // width. Nothing is computed while the printer is unknown. Throws Error when the printer
@@ -164,6 +179,8 @@ private:
     std::array<std::optional<int>, kPositionCount> m_positionPixels; // X1, Y1, X2, Y2
     std::optional<PrinterPage> m_printerPage;
     QString m_printerName;
+    PrinterCorrection m_correction;
+    PrinterCorrectionStore* m_corrections = nullptr;
     std::function<void(const QString&)> m_tell;
     std::vector<std::function<void(LabelModel, int)>> m_slotWatchers;
     std::vector<std::function<void(Entry)>> m_entryWatchers;

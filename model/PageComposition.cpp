@@ -55,12 +55,63 @@ PagePlaces placePictures(const Label& label, QSize size)
     return places;
 }
 
+namespace {
+
+// Whether the place's slot is printed: a picture that is neither left out nor a JPEG file.
+bool printsPicture(const Label& label, int slotPicture)
+{
+    const PictureSlot& slot = label.slot(label.model(), slotPicture);
+    return !slot.fileName.isEmpty() && !isJpegFileName(slot.fileName);
+}
+
+} // namespace
+
+void checkCorrection(const Label& label, const PrinterCorrection& correction,
+                     const PagePlaces& places, PageContent content)
+{
+    if (correction.isNone() || !label.printerPage())
+        return;
+    const PrinterPage& printer = *label.printerPage();
+    const QRect printable(QPoint(0, 0), printer.printablePixels);
+    for (const PagePlaces::Place& place : places.places) {
+        if (place.unreadable)
+            continue;
+        if (content == PageContent::Pictures && !printsPicture(label, place.slotPicture))
+            continue;
+        // A place the user put off the printable area stays where it was put; the correction
+        // must not take one that fits off it.
+        if (!printable.contains(place.rect.normalized()))
+            continue;
+        const QRect corrected =
+            correctedRect(place.rect, correction, printer.dpiX, printer.dpiY).normalized();
+        if (!printable.contains(corrected))
+            throw Error(QStringLiteral("The printer correction would push picture %1 off the "
+                                       "printable area: move the picture first.")
+                            .arg(place.slotPicture));
+    }
+}
+
+PageComposition correctedPage(const Label& label, PageComposition page)
+{
+    const PrinterCorrection& correction = label.printerCorrection();
+    if (correction.isNone() || !label.printerPage())
+        return page;
+    const int dpiX = label.printerPage()->dpiX;
+    const int dpiY = label.printerPage()->dpiY;
+    for (PageItem& item : page.items)
+        item.rect = correctedRect(item.rect, correction, dpiX, dpiY);
+    for (SkippedSlot& skipped : page.skipped)
+        skipped.rect = correctedRect(skipped.rect, correction, dpiX, dpiY);
+    return page;
+}
+
 PageComposition composePage(const Label& label, const PagePlaces& places, PageContent content)
 {
     for (const PagePlaces::Place& place : places.places) {
         if (place.unreadable)
             throw *place.unreadable;
     }
+    checkCorrection(label, label.printerCorrection(), places, content);
     PageComposition page;
     page.printableOffset = places.printableOffset;
     for (const PagePlaces::Place& place : places.places) {
@@ -79,7 +130,7 @@ PageComposition composePage(const Label& label, const PagePlaces& places, PageCo
             page.items.push_back({PageItem::Kind::Picture, rect, slot.picture, place.slotPicture});
         }
     }
-    return page;
+    return correctedPage(label, std::move(page));
 }
 
 PageComposition composePage(const Label& label, QSize size, PageContent content)

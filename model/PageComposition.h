@@ -5,6 +5,7 @@
 
 #include "formats/Error.h"
 #include "formats/Picture.h"
+#include "model/PrinterCorrection.h"
 
 #include <QPoint>
 #include <QRect>
@@ -19,13 +20,17 @@ class Label;
 
 struct PageItem
 {
-    enum class Kind { Picture, Frame };
+    enum class Kind {
+        Picture, // a slot's picture
+        Frame,   // the calibration frame
+        Mark     // a mark of the check page: a cross, a line with its ticks, its small print
+    };
     Kind kind;
     // Device pixels from the top-left corner of the printable area; the picture is stretched
     // to exactly this rectangle.
     QRect rect;
     Picture picture;     // the slot's picture, or the calibration frame
-    int slotPicture = 0; // picture 1 or 2 of the model whose place this is
+    int slotPicture = 0; // picture 1 or 2 of the model whose place this is; 0 for a mark
 };
 
 // A slot that the page leaves out, with the place it would have taken.
@@ -48,8 +53,9 @@ struct PageComposition
 };
 
 enum class PageContent {
-    Pictures,         // the model's pictures: empty slots and JPEG files are left out
-    CalibrationFrames // an empty frame wherever a picture would go
+    Pictures,          // the model's pictures: empty slots and JPEG files are left out
+    CalibrationFrames, // an empty frame wherever a picture would go
+    CheckPage          // the check page's marks (composeCheckPage), whatever the pictures
 };
 
 // The printed size of the pictures, as the label's size entries read. Throws Error when one is
@@ -82,8 +88,18 @@ struct PagePlaces
 // once the job has begun.
 PagePlaces placePictures(const Label& label, QSize printedSize);
 
-// The page for the label's current model: picture 1 and picture 2, each at its place. Throws
-// the Error of the first position never converted.
+// Throws Error when the correction would push a place that lies on the printer's printable area
+// off it: for the pictures, a place whose slot prints; for the calibration frames, both.
+void checkCorrection(const Label& label, const PrinterCorrection& correction,
+                     const PagePlaces& places, PageContent content);
+
+// The page as the label's printer puts it on paper: every rectangle moved and scaled by the
+// printer's correction (the page itself when it has none).
+PageComposition correctedPage(const Label& label, PageComposition page);
+
+// The page for the label's current model: picture 1 and picture 2, each at its place, as the
+// printer's correction puts them. Throws the Error of the first position never converted,
+// and checkCorrection's.
 PageComposition composePage(const Label& label, const PagePlaces& places, PageContent content);
 
 // Both at once, for a page composed where no job waits in between (the preview).

@@ -3,7 +3,10 @@
 #include "model/PagePreview.h"
 
 #include "formats/Error.h"
+#include "model/CheckPage.h"
 #include "model/Label.h"
+
+#include <QDate>
 
 #include <cmath>
 
@@ -94,6 +97,28 @@ PagePreview describePage(const Label& label, PageContent content)
                         printer.heightMm)
                    .arg(offset.x())
                    .arg(offset.y());
+    if (!label.printerCorrection().isNone()) {
+        preview.correctionNote = correctionNote(label.printerCorrection());
+        figures << preview.correctionNote;
+    }
+
+    if (content == PageContent::CheckPage) {
+        try {
+            const PageComposition page = composeCheckPage(label, QDate::currentDate());
+            for (const PageItem& item : page.items) {
+                PreviewItem shown;
+                shown.kind = PreviewItem::Kind::Mark;
+                shown.pageRect = item.rect;
+                shown.rect = item.rect.translated(offset);
+                shown.picture = item.picture;
+                preview.items.push_back(shown);
+            }
+        } catch (const Error& error) {
+            preview.problem = error.message();
+            figures << QStringLiteral("The page cannot be laid out: %1").arg(error.message());
+        }
+        return preview;
+    }
 
     QSize size;
     PageComposition page;
@@ -160,12 +185,16 @@ PagePreview describePage(const Label& label, PageContent content)
     } positions[] = {{Entry::X1Cm, Entry::Y1Cm}, {Entry::X2Cm, Entry::Y2Cm}};
     for (const PreviewItem& item : preview.items) {
         const auto& place = positions[item.slotPicture - 1];
+        // The pixels of the position typed, as the main window shows them; on the sheet, where
+        // the printer's correction puts the picture.
+        const QPoint pixels =
+            label.picturePlace(item.slotPicture).value_or(item.pageRect.topLeft());
         figures << QStringLiteral("Picture %1: %2 cm, %3 cm = %4, %5 px; on the sheet %6 cm, %7 cm "
                                   "from the left and top edges")
                        .arg(item.slotPicture)
                        .arg(label.entry(place.xCm), label.entry(place.yCm))
-                       .arg(item.pageRect.x())
-                       .arg(item.pageRect.y())
+                       .arg(pixels.x())
+                       .arg(pixels.y())
                        .arg(cmAcross(sheet, item.rect.x()), cmDown(sheet, item.rect.y()));
         if (item.kind == PreviewItem::Kind::Picture && item.drawing)
             figures << QStringLiteral("Picture %1: a drawing, printed as vectors")

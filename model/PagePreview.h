@@ -43,6 +43,7 @@ struct PreviewItem
     enum class Kind {
         Picture, // printed: the slot's picture stretched to rect
         Frame,   // printed: the calibration frame stretched to rect
+        Mark,    // printed: a mark of the check page, its picture stretched to rect
         Skipped  // not printed; reason says why
     };
     Kind kind;
@@ -50,7 +51,7 @@ struct PreviewItem
     QRect rect;                 // on the sheet, in device pixels
     QRect pageRect;             // the same from the printable area's corner, as the printer gets it
     QString reason;             // Skipped: "Empty" or "JPEG: convert it to print"
-    Picture picture;            // Picture and Frame: what is printed
+    Picture picture;            // Picture, Frame and Mark: what is printed
     QImage screenCopy;          // Picture: the slot's small copy, what the preview draws of a
                                 // raster picture (a drawing is drawn from picture itself)
     QSize pictureSize;          // Picture: the picture's own size in pixels
@@ -65,6 +66,9 @@ struct PagePreview
     PageContent content = PageContent::Pictures;
     SheetGeometry sheet;
     std::vector<PreviewItem> items;
+    // "Printer correction: +0.8 mm across, -1.2 mm down" when the printer has one: the items
+    // are where it puts them. Empty for a printer without a correction.
+    QString correctionNote;
     // Why no picture could be placed (a size or position that is no whole number), or empty.
     QString problem;
     // The figures that decide the page, one a line: printer, resolution, sheet, printable
@@ -72,8 +76,9 @@ struct PagePreview
     QStringList figures;
 };
 
-// Describes the page that "Print now" (Pictures) or the calibration print (CalibrationFrames)
-// would print for the label now, from the same composition the print job draws. Never throws:
+// Describes the page that "Print now" (Pictures), the calibration print (CalibrationFrames) or
+// "Print check page" (CheckPage, dated today) would print for the label now, from the same
+// composition the print job draws. Never throws:
 // a text that is no number leaves the items out and says so in problem.
 PagePreview describePage(const Label& label, PageContent content);
 

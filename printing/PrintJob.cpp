@@ -26,7 +26,8 @@ void drawPicture(PageCanvas& canvas, const QRect& dest, const Picture& picture)
 void drawPage(PageCanvas& canvas, const PageComposition& page)
 {
     for (const PageItem& item : page.items) {
-        if (item.kind == PageItem::Kind::Frame)
+        // Frames and the check page's marks are the program's own bitmaps.
+        if (item.kind != PageItem::Kind::Picture)
             canvas.stretchDraw(item.rect, item.picture);
         else
             drawPicture(canvas, item.rect, item.picture);

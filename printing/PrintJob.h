@@ -18,7 +18,8 @@ struct PageComposition;
 // bitmap, goes as vectors into the same rectangle. Throws Error for an empty picture.
 void drawPicture(PageCanvas& canvas, const QRect& dest, const Picture& picture);
 
-// Draws every item of the page: pictures as drawPicture does, frames stretched as they are.
+// Draws every item of the page: pictures as drawPicture does, frames and marks stretched as
+// they are.
 void drawPage(PageCanvas& canvas, const PageComposition& page);
 
 // Begins a job on the printer, composes the page (once the job has begun: a position that is no

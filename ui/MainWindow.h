@@ -103,6 +103,8 @@ public:
     void choosePrinter();
     void print();
     void printCalibration();
+    // Prints the check page on the current printer, through the job path of every print.
+    void printCheckPage();
     void saveParameters();
     void openParameters();
     void openTextEditor();

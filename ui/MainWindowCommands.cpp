@@ -3,6 +3,7 @@
 #include "ui/MainWindow.h"
 
 #include "formats/JpegToBmp.h"
+#include "model/CheckPage.h"
 #include "model/FileNames.h"
 #include "model/PageComposition.h"
 #include "printing/PrintJob.h"
@@ -16,6 +17,8 @@
 #include "ui/SaveParametersDialog.h"
 #include "ui/TextEditorWindow.h"
 #include "ui/Windows.h"
+
+#include <QDate>
 
 namespace tessaroo {
 
@@ -38,6 +41,7 @@ void MainWindow::print()
         // The places are checked before any job begins; a position never converted is told
         // once the job has begun, as the page is composed.
         const PagePlaces places = placePictures(m_label, printedSize(m_label));
+        checkCorrection(m_label, m_label.printerCorrection(), places, PageContent::Pictures);
         printer.setTitle(kJobTitle);
         platform().processMessages();
         PageComposition page;
@@ -65,6 +69,7 @@ void MainWindow::printCalibration()
     if (!printersKnown())
         return;
     const PagePlaces places = placePictures(m_label, printedSize(m_label));
+    checkCorrection(m_label, m_label.printerCorrection(), places, PageContent::CalibrationFrames);
     CalibrateDialog& dialog = m_windows.calibrateDialog();
     dialog.showModal();
     Printer& printer = m_printer;
@@ -76,6 +81,23 @@ void MainWindow::printCalibration()
     printPage(printer, [&] {
         busy.emplace(platform());
         return composePage(m_label, places, PageContent::CalibrationFrames);
+    });
+}
+
+void MainWindow::printCheckPage()
+{
+    if (!printersKnown())
+        return;
+    // Composed before the job begins, so that a printer too small for it or a correction that
+    // pushes it off the printable area is told without a job.
+    const PageComposition page = composeCheckPage(m_label, QDate::currentDate());
+    Printer& printer = m_printer;
+    printer.setTitle(kJobTitle);
+    platform().processMessages();
+    std::optional<WaitCursor> busy;
+    printPage(printer, [&] {
+        busy.emplace(platform());
+        return page;
     });
 }
 

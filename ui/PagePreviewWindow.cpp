@@ -4,6 +4,7 @@
 
 #include "model/Label.h"
 #include "ui/PreviewPage.h"
+#include "ui/PrinterCorrectionPanel.h"
 
 #include <QButtonGroup>
 #include <QGuiApplication>
@@ -115,9 +116,13 @@ PagePreviewWindow::PagePreviewWindow(Label& label, Platform& platform, QWidget* 
     labelChoice->setChecked(true);
     calibrationChoice = new QRadioButton(QStringLiteral("Calibration frames"), this);
     calibrationChoice->setObjectName(QStringLiteral("calibrationChoice"));
+    checkPageChoice = new QRadioButton(QStringLiteral("Check page"), this);
+    checkPageChoice->setObjectName(QStringLiteral("checkPageChoice"));
+    checkPageChoice->setAccessibleName(QStringLiteral("Check page"));
     auto* choices = new QButtonGroup(this);
     choices->addButton(labelChoice);
     choices->addButton(calibrationChoice);
+    choices->addButton(checkPageChoice);
     fitButton = new QToolButton(this);
     fitButton->setObjectName(QStringLiteral("fitButton"));
     fitButton->setText(QStringLiteral("Fit"));
@@ -149,19 +154,29 @@ PagePreviewWindow::PagePreviewWindow(Label& label, Platform& platform, QWidget* 
     auto* bar = new QHBoxLayout;
     bar->addWidget(labelChoice);
     bar->addWidget(calibrationChoice);
+    bar->addWidget(checkPageChoice);
     bar->addStretch(1);
     bar->addWidget(fitButton);
     bar->addWidget(actualSizeButton);
     bar->addWidget(zoomText);
+    correctionPanel = new PrinterCorrectionPanel(m_label, platform, this);
+    correctionPanel->setFixedWidth(230);
+    auto* side = new QVBoxLayout;
+    side->addWidget(correctionPanel);
+    side->addWidget(figuresText, 1);
+
     auto* body = new QHBoxLayout;
     body->addWidget(scrollArea, 1);
-    body->addWidget(figuresText);
+    body->addLayout(side);
     auto* all = new QVBoxLayout(this);
     all->setContentsMargins(6, 6, 6, 6);
     all->addLayout(bar);
     all->addLayout(body, 1);
 
-    connect(labelChoice, &QRadioButton::toggled, this, [this] { refresh(); });
+    connect(choices, &QButtonGroup::buttonToggled, this, [this](QAbstractButton*, bool on) {
+        if (on)
+            refresh();
+    });
     connect(fitButton, &QToolButton::clicked, this, &PagePreviewWindow::zoomToFit);
     connect(actualSizeButton, &QToolButton::clicked, this, &PagePreviewWindow::zoomToActualSize);
 
@@ -258,9 +273,12 @@ void PagePreviewWindow::changed()
 void PagePreviewWindow::refresh()
 {
     m_stale = false;
-    m_preview =
-        describePage(m_label, calibrationChoice->isChecked() ? PageContent::CalibrationFrames
-                                                             : PageContent::Pictures);
+    PageContent content = PageContent::Pictures;
+    if (calibrationChoice->isChecked())
+        content = PageContent::CalibrationFrames;
+    else if (checkPageChoice->isChecked())
+        content = PageContent::CheckPage;
+    m_preview = describePage(m_label, content);
     QString html;
     for (const QString& line : m_preview.figures) {
         const bool warn = line.endsWith(QLatin1String(": prints blurred")) ||

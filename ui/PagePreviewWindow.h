@@ -15,6 +15,7 @@ namespace tessaroo {
 
 class Label;
 class PagePreviewWindow;
+class PrinterCorrectionPanel;
 
 // The sheet with a centimetre ruler along its top and left edges.
 class SheetView : public QWidget
@@ -46,12 +47,15 @@ public:
 
     QRadioButton* labelChoice;       // "Label": the pictures as "Print now" puts them
     QRadioButton* calibrationChoice; // "Calibration frames"
+    QRadioButton* checkPageChoice;   // "Check page": what "Print check page" prints
     QToolButton* fitButton;          // "Fit": the whole sheet in the window
     QToolButton* actualSizeButton;   // "100 %": true size on the screen
     QLabel* zoomText;
     QScrollArea* scrollArea;
     SheetView* sheetView;
     QLabel* figuresText;
+    // The current printer's correction, with "Print check page", above the figures.
+    PrinterCorrectionPanel* correctionPanel;
 
     // Shows the window (raising it when already open) with the page as it is now.
     void showPreview();

@@ -43,6 +43,21 @@ void drawDrawing(QPainter& painter, const PreviewItem& item, double scale)
     painter.restore();
 }
 
+// A mark of the check page: strokes a few printer pixels wide, which a drawing smaller than
+// the printer's pixels would skip; shrunk by averaging, they stay as grey lines.
+void drawMark(QPainter& painter, const QRectF& target, const QImage& mark)
+{
+    const QSize size(int(std::ceil(std::abs(target.width()))),
+                     int(std::ceil(std::abs(target.height()))));
+    if (size.width() >= mark.width() || size.height() >= mark.height() || size.isEmpty()) {
+        drawMirrored(painter, target, mark);
+        return;
+    }
+    drawMirrored(painter, target,
+                 mark.convertToFormat(QImage::Format_RGB32)
+                     .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+}
+
 // The calibration frame as it prints: white with a black border one four-hundredth of the
 // frame's side thick, and never thinner than a pixel of the drawing.
 void drawFrame(QPainter& painter, const QRectF& target)
@@ -131,6 +146,8 @@ void drawPreviewPage(QPainter& painter, const PagePreview& page, const PreviewDr
             drawMirrored(painter, scaled(item.rect, scale), item.screenCopy);
         else if (item.kind == PreviewItem::Kind::Frame)
             drawFrame(painter, scaled(item.rect, scale));
+        else if (item.kind == PreviewItem::Kind::Mark)
+            drawMark(painter, scaled(item.rect, scale), item.picture.image());
     }
     painter.restore();
     if (drawing.annotate) {

@@ -8,15 +8,24 @@
 #include "ui/MainWindow.h"
 #include "ui/OpenParametersDialog.h"
 #include "ui/PagePreviewWindow.h"
+#include "ui/Platform.h"
 #include "ui/PrintWaitWindow.h"
+#include "ui/PrinterCorrectionPanel.h"
 #include "ui/SaveParametersDialog.h"
 #include "ui/SplashWindow.h"
 #include "ui/TextEditorWindow.h"
 
+#include <QPushButton>
+
 namespace tessaroo {
 
-Windows::Windows(Platform& platform, Printer& printer) : m_platform(platform), m_printer(printer)
+Windows::Windows(Platform& platform, Printer& printer,
+                 std::unique_ptr<PrinterCorrectionStore> corrections)
+    : m_platform(platform), m_printer(printer),
+      m_corrections(corrections ? std::move(corrections)
+                                : std::make_unique<SettingsCorrectionStore>())
 {
+    m_label.keepCorrectionsIn(m_corrections.get());
     // The main window sets up the label when it is created, before any other window exists.
     // The splash window is made when it first shows, right after the main window's first
     // paint, so that drawing its picture does not hold that paint back.
@@ -45,6 +54,9 @@ void Windows::createTheOthers()
     m_insertText = std::make_unique<InsertTextWindow>(*m_textEditor, m_platform);
     m_textEditor->setInsertTextWindow(m_insertText.get());
     m_pagePreview = std::make_unique<PagePreviewWindow>(m_label, m_platform);
+    // The check page prints as every print does, from the main window with its printer.
+    QObject::connect(m_pagePreview->correctionPanel->checkPageButton, &QPushButton::clicked,
+                     m_main.get(), guarded(m_main.get(), &MainWindow::printCheckPage));
 }
 
 Windows::~Windows()

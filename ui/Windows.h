@@ -5,6 +5,7 @@
 #pragma once
 
 #include "model/Label.h"
+#include "model/PrinterCorrectionStore.h"
 
 #include <memory>
 
@@ -27,8 +28,10 @@ class Windows
 {
 public:
     // Every window's dialogs go through the platform; the main window and the wait window use
-    // the printer.
-    Windows(Platform& platform, Printer& printer);
+    // the printer. The printers' corrections are kept in corrections, by default in the
+    // program's settings.
+    Windows(Platform& platform, Printer& printer,
+            std::unique_ptr<PrinterCorrectionStore> corrections = nullptr);
     ~Windows();
     Windows(const Windows&) = delete;
     Windows& operator=(const Windows&) = delete;
@@ -87,7 +90,9 @@ public:
 private:
     Platform& m_platform;
     Printer& m_printer;
-    // The label outlives every window that shows it.
+    // The corrections outlive the label that keeps them there, and the label every window
+    // that shows it.
+    std::unique_ptr<PrinterCorrectionStore> m_corrections;
     Label m_label;
     std::unique_ptr<MainWindow> m_main;
     std::unique_ptr<CalibrateDialog> m_calibrate;

@@ -8,9 +8,11 @@
 #include "ui/MainWindow.h"
 #include "ui/PagePreviewWindow.h"
 #include "ui/PreviewPage.h"
+#include "ui/PrinterCorrectionPanel.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QTest>
@@ -65,6 +67,9 @@ private slots:
     void switchesToTheCalibrationFrames();
     void zoomsToTrueSizeAndBackToFit();
     void onAWindowManager();
+    void correctionTypedMovesThePageAndStaysWithItsPrinter();
+    void correctionOffThePrintableAreaIsRefused();
+    void checkPagePrintsFromThePanel();
 };
 
 void PreviewWindowTest::opensFromTheButtonAndClosesWithEscape()
@@ -281,6 +286,152 @@ void PreviewWindowTest::onAWindowManager()
     QTest::keyClick(focus, Qt::Key_Escape);
     QTRY_VERIFY(!preview().isVisible());
     QVERIFY(f.isVisible());
+}
+
+namespace {
+
+// Types into the focused field key by key, as the user does, and finishes with Enter.
+void typeCorrection(CorrectionField* field, const QString& text)
+{
+    QWidget* window = field->window();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    field->setFocus();
+    QVERIFY(field->hasFocus());
+    field->selectAll();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    QTest::keyClicks(QApplication::focusWidget(), text);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+}
+
+} // namespace
+
+// A correction typed into the panel (a decimal comma as in the main window's fields) moves
+// every picture of the preview, shows the note, and belongs to its printer: another printer
+// shows its own, the first one's comes back with it, and a new run finds it in the settings.
+void PreviewWindowTest::correctionTypedMovesThePageAndStaysWithItsPrinter()
+{
+    RecordingPrinter::Device other{QStringLiteral("Inkjet 300"),
+                                   RecordingPrinter::capsFor(300, 2400, 3300, 203, 279)};
+    Harness h({examplePrinter(), other});
+    MainWindow& f = mainWindow();
+    f.previewButton->click();
+    PrinterCorrectionPanel& panel = *preview().correctionPanel;
+    QCOMPARE(panel.printerText->text(), QStringLiteral("For Example 600"));
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             panel.acrossField, panel.downField, panel.scaleAcrossField, panel.scaleDownField,
+             panel.clearButton, panel.checkPageButton})
+        QVERIFY(!control->accessibleName().isEmpty());
+    QVERIFY(!panel.clearButton->isEnabled());
+    const QRect before = itemOf(1)->rect;
+
+    typeCorrection(panel.acrossField, QStringLiteral("1,5"));
+    typeCorrection(panel.downField, QStringLiteral("-0.8"));
+    QVERIFY2(h.platform.shown.isEmpty(), qPrintable(h.platform.shown.join(QLatin1Char('\n'))));
+    QCOMPARE(label().printerCorrection(), (PrinterCorrection{1.5, -0.8, 100, 100}));
+    // At 600 dpi 1.5 mm is 35.4 pixels, -0.8 mm -18.9.
+    QCOMPARE(itemOf(1)->rect, before.translated(35, -19));
+    QCOMPARE(panel.noteText->text(),
+             QStringLiteral("Printer correction: +1.5 mm across, -0.8 mm down"));
+    QVERIFY(preview().figuresText->text().contains(
+        QStringLiteral("Printer correction: +1.5 mm across, -0.8 mm down")));
+    QVERIFY(panel.clearButton->isEnabled());
+    // A step of the arrow counts at once, as the arrow key does in the focused field.
+    panel.downField->stepUp();
+    QCOMPARE(label().printerCorrection().downMm, -0.7);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QCOMPARE(label().printerCorrection().downMm, -0.8);
+
+    f.printerList->setCurrentIndex(1);
+    emit f.printerList->activated(1);
+    QCOMPARE(panel.printerText->text(), QStringLiteral("For Inkjet 300"));
+    QCOMPARE(panel.acrossField->value(), 0.0);
+    QCOMPARE(panel.noteText->text(), QStringLiteral("Printer correction: none"));
+    QVERIFY(label().printerCorrection().isNone());
+    typeCorrection(panel.scaleDownField, QStringLiteral("99,5"));
+    QCOMPARE(label().printerCorrection().scaleDownPercent, 99.5);
+
+    f.printerList->setCurrentIndex(0);
+    emit f.printerList->activated(0);
+    QCOMPARE(panel.acrossField->value(), 1.5);
+    QCOMPARE(panel.downField->value(), -0.8);
+    QCOMPARE(panel.scaleDownField->value(), 100.0);
+
+    // A restart over the same settings.
+    ScriptedPlatform platform;
+    platform.recorder.devices = {examplePrinter(), other};
+    platform.recorder.current = 1;
+    Windows again(platform, platform.printer(),
+                  std::make_unique<SettingsCorrectionStore>(h.correctionsFile()));
+    again.mainWindow().afterFirstPaint();
+    QCOMPARE(again.label().printerName(), QStringLiteral("Inkjet 300"));
+    QCOMPARE(again.label().printerCorrection(), (PrinterCorrection{0, 0, 100, 99.5}));
+}
+
+// A correction that would push picture 1 off the printable area is told and not taken: the
+// fields go back to the correction in use, the page stays.
+void PreviewWindowTest::correctionOffThePrintableAreaIsRefused()
+{
+    Harness h;
+    MainWindow& f = mainWindow();
+    retype(f.y1CmField, QStringLiteral("0,1"));
+    f.previewButton->click();
+    PrinterCorrectionPanel& panel = *preview().correctionPanel;
+    typeCorrection(panel.downField, QStringLiteral("-0,5"));
+    QVERIFY(h.platform.shown.isEmpty());
+    const QRect before = itemOf(1)->rect;
+    typeCorrection(panel.downField, QStringLiteral("-2"));
+    QCOMPARE(h.platform.errors,
+             QStringList{QStringLiteral("The printer correction would push picture 1 off the "
+                                        "printable area: move the picture first.")});
+    QCOMPARE(panel.downField->value(), -0.5);
+    QCOMPARE(label().printerCorrection().downMm, -0.5);
+    QCOMPARE(itemOf(1)->rect, before);
+    // "Print now" of a picture whose position changed under the correction is refused before
+    // any job.
+    label().setSlot(
+        LabelModel::Cd, 1,
+        {QStringLiteral("/p/a.bmp"), Picture::fromImage(solidImage(8, 8, qRgb(200, 0, 0)))});
+    h.platform.errors.clear();
+    h.platform.shown.clear();
+    retype(f.y1CmField, QStringLiteral("0"));
+    QVERIFY(preview().preview().problem.contains(QLatin1String("printer correction")));
+    f.printButton->click();
+    QCOMPARE(h.platform.shown.size(), 1);
+    QVERIFY(h.platform.recorder.jobs.empty());
+}
+
+// "Print check page" prints one job of the check page's seven marks on the current printer,
+// moved by its correction.
+void PreviewWindowTest::checkPagePrintsFromThePanel()
+{
+    Harness h;
+    mainWindow().previewButton->click();
+    PrinterCorrectionPanel& panel = *preview().correctionPanel;
+    QCOMPARE(panel.checkPageButton->text(), QStringLiteral("Print check page"));
+    panel.checkPageButton->click();
+    QVERIFY(h.platform.shown.isEmpty());
+    const auto& jobs = h.platform.recorder.jobs;
+    QCOMPARE(jobs.size(), size_t(1));
+    QCOMPARE(jobs[0].title, QStringLiteral("Tessaroo"));
+    QVERIFY(jobs[0].ended);
+    QCOMPARE(jobs[0].ops.size(), size_t(7));
+    // 10 mm at 600 dpi: the top-left cross's middle pixel at 236, 236.
+    QCOMPARE(jobs[0].ops[0].dest.center(), QPoint(236, 236));
+    typeCorrection(panel.acrossField, QStringLiteral("2"));
+    panel.checkPageButton->click();
+    QCOMPARE(jobs.size(), size_t(2));
+    QCOMPARE(jobs[1].ops[0].dest.center(), QPoint(236 + 47, 236));
+    // "Check page" shows the same marks where they print, and follows the correction.
+    preview().checkPageChoice->click();
+    const auto& items = preview().preview().items;
+    QCOMPARE(items.size(), size_t(7));
+    for (size_t i = 0; i < items.size(); ++i) {
+        QCOMPARE(items[i].kind, PreviewItem::Kind::Mark);
+        QCOMPARE(items[i].pageRect, jobs[1].ops[i].dest);
+    }
+    typeCorrection(panel.acrossField, QStringLiteral("0"));
+    QCOMPARE(preview().preview().items[0].pageRect, jobs[0].ops[0].dest);
 }
 
 QTEST_MAIN(PreviewWindowTest)

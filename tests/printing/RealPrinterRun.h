@@ -7,6 +7,7 @@
 #include "harness.h"
 #include "model/Fonts.h"
 #include "printing/QtPrinter.h"
+#include "testutils.h"
 #include "ui/MainWindow.h"
 #include "ui/Windows.h"
 
@@ -65,13 +66,20 @@ struct RealPrinterRun
 
     ScriptedPlatform platform;
     QtPrinter printer;
+    Sandbox settingsFolder;
     std::unique_ptr<Windows> windows;
 
-    explicit RealPrinterRun(Start start = Start::AfterPrinters)
+    // The printers' corrections are kept in the settings file, by default one of this run
+    // alone.
+    explicit RealPrinterRun(Start start = Start::AfterPrinters, const QString& corrections = {})
     {
         installFontSubstitutes();
         platform.usePrinter(&printer);
-        windows = std::make_unique<Windows>(platform, printer);
+        windows = std::make_unique<Windows>(
+            platform, printer,
+            std::make_unique<SettingsCorrectionStore>(
+                corrections.isEmpty() ? settingsFolder.path(QStringLiteral("Tessaroo.conf"))
+                                      : corrections));
         setCurrentWindows(windows.get());
         if (start == Start::ShownAtOnce)
             windows->mainWindow().show();

@@ -12,7 +12,9 @@
 #include "received.h"
 #include "testutils.h"
 #include "ui/MainWindow.h"
+#include "ui/PagePreviewWindow.h"
 #include "ui/PrintDialog.h"
+#include "ui/PrinterCorrectionPanel.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -119,6 +121,9 @@ private slots:
     void rawQueueTakesThePaperChosenInTheDialog();
     void refusedJobIsToldWithItsReason();
     void jobForAGonePrinterIsToldWaiting();
+    void correctionMovesThePictureOnADriverlessPrinter_data();
+    void correctionMovesThePictureOnADriverlessPrinter();
+    void checkPageOnADriverlessPrinter();
 
 private:
     // "Print now" of a CD whose picture 1 is black (picture 2 from the file picture2, or left
@@ -519,6 +524,85 @@ void PrinterKindsTest::jobForAGonePrinterIsToldWaiting()
                                     .arg(queue)),
              qPrintable(message));
     QTRY_COMPARE(run.printer.jobsFollowed(), 0);
+}
+
+void PrinterKindsTest::correctionMovesThePictureOnADriverlessPrinter_data()
+{
+    QTest::addColumn<QString>("queue");
+    QTest::addColumn<int>("output");
+    QTest::newRow("driverless, PWG raster")
+        << qEnvironmentVariable("TESSAROO_TEST_RASTER_QUEUE") << int(Output::PwgRaster);
+    QTest::newRow("driverless, PDF")
+        << qEnvironmentVariable("TESSAROO_TEST_IPP_PDF_QUEUE") << int(Output::Pdf);
+}
+
+// A correction of +1.0 mm across and -0.5 mm down on a driverless printer of 600 dpi: what the
+// printer receives has the picture 24 pixels to the right of and 12 above its place.
+void PrinterKindsTest::correctionMovesThePictureOnADriverlessPrinter()
+{
+    REQUIRE_PRINTERS();
+    QFETCH(QString, queue);
+    QFETCH(int, output);
+    RealPrinterRun run;
+    QVERIFY(choose(run, queue));
+    QCOMPARE(mainWindow().resolutionXField->text().toInt(), 600);
+    label().setPrinterCorrection({1, -0.5, 100, 100});
+    const QRectF exact = exactPicture(trueSheetOf(queue), 600, false).translated(24, -12);
+    const Received received = printAndReceive(run, Output(output), exact);
+    QVERIFY2(received.problem.isEmpty(), qPrintable(received.problem));
+    QVERIFY2(
+        withinAPixel(received.picture, exact),
+        qPrintable(
+            QStringLiteral("printed at %1, exactly %2").arg(text(received.picture), text(exact))));
+}
+
+// The check page on the driverless PWG raster printer (600 dpi), with a correction of +1.0 mm
+// across, -0.5 mm down and 99.5 % each way: the raster the printer got has the top-left cross
+// and the 100 mm line across where the corrected page puts them, the line 2350 pixels long
+// (2362 at 100 %).
+void PrinterKindsTest::checkPageOnADriverlessPrinter()
+{
+    REQUIRE_PRINTERS();
+    const QString queue = qEnvironmentVariable("TESSAROO_TEST_RASTER_QUEUE");
+    RealPrinterRun run;
+    QVERIFY(choose(run, queue));
+    QCOMPARE(mainWindow().resolutionXField->text().toInt(), 600);
+    label().setPrinterCorrection({1, -0.5, 99.5, 99.5});
+    // Each edge from the printable area's corner: scaled, moved, to the nearest pixel; the
+    // printable area from the true sheet's corner.
+    const auto at = [](int pixels, double mm) {
+        return std::floor(pixels * 0.995 + mm * 600 / 25.4 + 0.5);
+    };
+    const TrueSheet sheet = trueSheetOf(queue);
+    const QPointF corner = QPointF(sheet.left, sheet.top) * (600 / 25.4);
+    // 10 mm is 236 pixels, an arm 5 mm 118; the line across from 30 mm (709) at 26 mm (614).
+    const QRectF cross(QPointF(at(236 - 118, 1), at(236 - 118, -0.5)) + corner,
+                       QPointF(at(236 + 119, 1), at(236 + 119, -0.5)) + corner);
+    const QRectF line(QPointF(at(709, 1), at(614, -0.5)) + corner,
+                      QPointF(at(709 + 2362, 1), at(614 + 101, -0.5)) + corner);
+    QCOMPARE(line.width(), 2350.0);
+
+    const QString folder = qEnvironmentVariable("TESSAROO_TEST_RASTER_OUT");
+    const QStringList before = keptDocuments(folder);
+    mainWindow().previewButton->click();
+    windows().pagePreviewWindow().correctionPanel->checkPageButton->click();
+    QVERIFY2(run.platform.shown.isEmpty(), qPrintable(run.platform.shown.join(QLatin1Char('\n'))));
+    const QString document = waitForKeptDocument(folder, before);
+    QVERIFY2(!document.isEmpty(), "the printer kept no job");
+    const QByteArray raster = readAll(document);
+    for (const QRectF& mark : {cross, line}) {
+        const QRect part = mark.toAlignedRect().adjusted(-40, -40, 40, 40);
+        const ReceivedPage page = readPwgRaster(raster, part);
+        QVERIFY2(page.problem.isEmpty(), qPrintable(page.problem));
+        QCOMPARE(page.dpiX, 600);
+        const QRect black =
+            boundsOf(page.part, qRgb(0, 0, 0), 100).translated(page.partAt.topLeft());
+        qInfo("%s: printed at %s, exactly %s", qPrintable(document), qPrintable(text(black)),
+              qPrintable(text(mark)));
+        QVERIFY2(
+            withinAPixel(black, mark),
+            qPrintable(QStringLiteral("printed at %1, exactly %2").arg(text(black), text(mark))));
+    }
 }
 
 QTEST_MAIN(PrinterKindsTest)

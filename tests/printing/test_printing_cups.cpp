@@ -20,6 +20,7 @@
 #include "ui/PreviewPage.h"
 #include "ui/PrintDialog.h"
 #include "ui/PrintWaitWindow.h"
+#include "ui/PrinterCorrectionPanel.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -359,6 +360,42 @@ QByteArray largeBitmap(QRgb tag)
     return bytes;
 }
 
+// The preview's correction panel, the preview open.
+PrinterCorrectionPanel& correctionPanel()
+{
+    mainWindow().previewButton->click();
+    return *windows().pagePreviewWindow().correctionPanel;
+}
+
+// Types a number into a correction field as the user does: the field focused, its text
+// replaced key by key, Enter.
+void typeInto(CorrectionField* field, const QString& text)
+{
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QTest::keyClicks(field, text);
+    QTest::keyClick(field, Qt::Key_Return);
+}
+
+void typeCorrection(const QString& across, const QString& down,
+                    const QString& scaleAcross = QStringLiteral("100"),
+                    const QString& scaleDown = QStringLiteral("100"))
+{
+    PrinterCorrectionPanel& panel = correctionPanel();
+    typeInto(panel.acrossField, across);
+    typeInto(panel.downField, down);
+    typeInto(panel.scaleAcrossField, scaleAcross);
+    typeInto(panel.scaleDownField, scaleDown);
+}
+
+// An edge of the check page at pixels from the printable area's corner, scaled by per cent
+// and moved by millimetres, to the nearest pixel.
+int correctedAt(int pixels, double percent, double mm, int dpi)
+{
+    return int(std::floor(pixels * percent / 100 + mm * dpi / 25.4 + 0.5));
+}
+
 } // namespace
 
 #define REQUIRE_TEST_QUEUE() REQUIRE_PRINTER(m_queueMissing)
@@ -398,6 +435,12 @@ private slots:
     void heldBitmapChangedOnDiskIsNotPrinted_data();
     void heldBitmapChangedOnDiskIsNotPrinted();
     void keyboardAloneLoadsAndPrintsThroughTheQueue();
+    void correctionMovesPicturesAndFramesThroughTheQueue();
+    void checkPageMarksLandThroughTheQueue_data();
+    void checkPageMarksLandThroughTheQueue();
+    void printerWithoutCorrectionPrintsTheSameBytes();
+    void correctionSurvivesARestartAndStaysWithItsPrinter();
+    void checkPagePreviewIsThePageTheQueuePrints();
 
 private:
     QString m_queueMissing;
@@ -1266,6 +1309,248 @@ void PrintingCupsTest::keyboardAloneLoadsAndPrintsThroughTheQueue()
                                                                       .arg(found.y())
                                                                       .arg(found.width())
                                                                       .arg(found.height())));
+}
+
+// A correction of +1.0 mm across and -0.5 mm down, typed into the preview's panel, moves both
+// pictures and both calibration frames by 12 and -6 device pixels at 300 dpi on the page the
+// queue printed.
+void PrintingCupsTest::correctionMovesPicturesAndFramesThroughTheQueue()
+{
+    REQUIRE_TEST_QUEUE();
+    RealPrinterRun run;
+    QVERIFY(run.choosePrinter(testQueue()));
+    MainWindow& f = mainWindow();
+    QCOMPARE(f.resolutionXField->text().toInt(), 300);
+    f.x2CmField->setText(QStringLiteral("5,5"));
+    typeCorrection(QStringLiteral("1"), QStringLiteral("-0,5"));
+    QVERIFY2(run.platform.shown.isEmpty(), qPrintable(run.platform.shown.join(QLatin1Char('\n'))));
+    QCOMPARE(f.label().printerCorrection(), (PrinterCorrection{1, -0.5, 100, 100}));
+    QCOMPARE(windows().pagePreviewWindow().preview().correctionNote,
+             QStringLiteral("Printer correction: +1.0 mm across, -0.5 mm down"));
+    const QPoint moved(12, -6);
+
+    Sandbox box;
+    const int tag = QRandomGenerator::global()->bounded(40, 160);
+    const QRgb color1 = qRgb(220, tag, 20), color2 = qRgb(20, tag, 220);
+    loadSlot(QStringLiteral("CD"), 1,
+             writeBmp(box, QStringLiteral("one.bmp"), QSize(40, 30), color1));
+    loadSlot(QStringLiteral("CD"), 2,
+             writeBmp(box, QStringLiteral("two.bmp"), QSize(30, 45), color2));
+    const PrintedPage printed = printNow(run, true, {}, {color1, color2});
+    QVERIFY2(printed.problems.isEmpty(), qPrintable(printed.problems.join(QLatin1Char('\n'))));
+    QVERIFY2(!printed.page.isNull(), "the queue wrote no page with our pictures");
+    QCOMPARE(boundsOf(printed.page, color1, 6), printed.pictureRects[0].translated(moved));
+    QCOMPARE(boundsOf(printed.page, color2, 6), printed.pictureRects[1].translated(moved));
+
+    // A position of this run alone, to tell our page from other jobs on the queue.
+    f.x1CmField->setText(QStringLiteral("3,%1").arg(QRandomGenerator::global()->bounded(10, 99)));
+    run.platform.onModal = [](QWidget&) { calibrateDialog().okButton->click(); };
+    const QDateTime sent = QDateTime::currentDateTime();
+    f.calibrateButton->click();
+    QVERIFY(run.platform.shown.isEmpty());
+    const QPoint offset = printableOffset(testQueue(), 300);
+    const QRect want[] = {expectedRect(offset, f.x1PixelsField, f.y1PixelsField).translated(moved),
+                          expectedRect(offset, f.x2PixelsField, f.y2PixelsField).translated(moved)};
+    const QImage page =
+        pageFromQueue(testQueue(), run.printer.lastJobId(), sent, 300,
+                      [&](const QImage& p) { return nearRect(frameNear(p, want[0]), want[0]); });
+    QVERIFY2(!page.isNull(), "the queue wrote no page with our frames where they belong");
+    for (const QRect& rect : want)
+        QCOMPARE(frameNear(page, rect), rect);
+}
+
+void PrintingCupsTest::checkPageMarksLandThroughTheQueue_data()
+{
+    QTest::addColumn<QString>("across");
+    QTest::addColumn<QString>("down");
+    QTest::addColumn<QString>("scale");
+    QTest::addColumn<int>("lineLength"); // the 100 mm lines at 300 dpi
+    QTest::newRow("no correction") << "0"
+                                   << "0"
+                                   << "100" << 1181;
+    QTest::newRow("+1.0 mm, -0.5 mm") << "1"
+                                      << "-0.5"
+                                      << "100" << 1181;
+    QTest::newRow("99.5 %") << "0"
+                            << "0"
+                            << "99.5" << 1175;
+}
+
+// "Print check page" in the preview: through the queue, each cross's middle pixel 10 mm inside
+// its corners of the printable area, the lines 100 mm long with the printer's correction
+// applied to all of them.
+void PrintingCupsTest::checkPageMarksLandThroughTheQueue()
+{
+    REQUIRE_TEST_QUEUE();
+    QFETCH(QString, across);
+    QFETCH(QString, down);
+    QFETCH(QString, scale);
+    QFETCH(int, lineLength);
+    RealPrinterRun run;
+    QVERIFY(run.choosePrinter(testQueue()));
+    MainWindow& f = mainWindow();
+    QCOMPARE(f.resolutionXField->text().toInt(), 300);
+    typeCorrection(across, down, scale, scale);
+    QVERIFY2(run.platform.shown.isEmpty(), qPrintable(run.platform.shown.join(QLatin1Char('\n'))));
+    const double mmX = across.toDouble(), mmY = down.toDouble(), percent = scale.toDouble();
+    const int width = f.printableWidthPixelsField->text().toInt();
+    const int height = f.printableHeightPixelsField->text().toInt();
+    const QPoint offset = printableOffset(testQueue(), 300);
+    // 10 mm is 118 pixels, an arm 5 mm: 59 on each side of the middle pixel.
+    const auto crossAt = [&](int x, int y) {
+        const int left = correctedAt(x - 59, percent, mmX, 300);
+        const int top = correctedAt(y - 59, percent, mmY, 300);
+        return QRect(QPoint(left, top) + offset,
+                     QPoint(correctedAt(x + 60, percent, mmX, 300) - 1,
+                            correctedAt(y + 60, percent, mmY, 300) - 1) +
+                         offset);
+    };
+    const QRect crosses[] = {crossAt(118, 118), crossAt(width - 119, 118),
+                             crossAt(118, height - 119), crossAt(width - 119, height - 119)};
+    const auto found = [](const QImage& page, const QRect& around) {
+        const QRect part = around.adjusted(-20, -20, 20, 20).intersected(page.rect());
+        const QRect black = boundsOf(page.copy(part), qRgb(0, 0, 0), 100);
+        return black.isEmpty() ? black : black.translated(part.topLeft());
+    };
+
+    const QDateTime sent = QDateTime::currentDateTime();
+    correctionPanel().checkPageButton->click();
+    QVERIFY2(run.platform.shown.isEmpty() && run.platform.errors.isEmpty(),
+             qPrintable((run.platform.shown + run.platform.errors).join(QLatin1Char('\n'))));
+    QVERIFY(run.printer.lastJobId() > 0);
+    const QImage page =
+        pageFromQueue(testQueue(), run.printer.lastJobId(), sent, 300,
+                      [&](const QImage& p) { return found(p, crosses[0]) == crosses[0]; });
+    QVERIFY2(!page.isNull(), "the queue wrote no check page with its crosses where they belong");
+    for (const QRect& cross : crosses) {
+        QCOMPARE(found(page, cross), cross);
+        // The strokes cross at the middle pixel; beside it, off the strokes, the paper.
+        const QPoint middle = cross.center();
+        QVERIFY(sameColor(pixelAt(page, middle.x(), middle.y()), qRgb(0, 0, 0), 100));
+        QCOMPARE(pixelAt(page, middle.x() - 20, middle.y() - 20), qRgb(255, 255, 255));
+    }
+    // The line across from 30 mm (354 pixels), its ticks from 26 mm (307) down to its foot;
+    // the line down from 40 mm (472) at 20 mm (236).
+    const int acrossLeft = correctedAt(354, percent, mmX, 300) + offset.x();
+    const int acrossTop = correctedAt(307, percent, mmY, 300) + offset.y();
+    const QRect lineAcross =
+        found(page, QRect(acrossLeft, acrossTop, lineLength, 50).adjusted(0, -10, 0, 10));
+    QCOMPARE(lineAcross.left(), acrossLeft);
+    QCOMPARE(lineAcross.width(), lineLength);
+    const int downLeft = correctedAt(236, percent, mmX, 300) + offset.x();
+    const int downTop = correctedAt(472, percent, mmY, 300) + offset.y();
+    const QRect lineDown = found(page, QRect(downLeft, downTop, 50, lineLength));
+    QCOMPARE(lineDown.top(), downTop);
+    QCOMPARE(lineDown.height(), lineLength);
+    // A tick at every millimetre: 101 dark runs along the row just above the line's foot.
+    const int row = lineAcross.bottom() - 6;
+    int ticks = 0;
+    bool dark = false;
+    for (int x = lineAcross.left(); x <= lineAcross.right(); ++x) {
+        const bool now = qGray(pixelAt(page, x, row)) < 128;
+        ticks += now && !dark;
+        dark = now;
+    }
+    QCOMPARE(ticks, 101);
+}
+
+// A printer without a correction prints the same PDF file, byte for byte, as before the
+// correction existed: also once a correction was set and taken back with "No correction".
+void PrintingCupsTest::printerWithoutCorrectionPrintsTheSameBytes()
+{
+    RealPrinterRun run;
+    QVERIFY(run.choosePrinter(queueOrPdf(false)));
+    Sandbox box;
+    loadSlot(QStringLiteral("CD"), 1,
+             writeBmp(box, QStringLiteral("one.bmp"), QSize(40, 30), qRgb(200, 30, 30)));
+    loadSlot(QStringLiteral("CD"), 2,
+             writeBmp(box, QStringLiteral("two.bmp"), QSize(30, 45), qRgb(30, 30, 200)));
+    const auto printTo = [&](const QString& name) {
+        const QString pdf = box.path(name);
+        run.platform.fileAnswers.push_back(pdf);
+        mainWindow().printButton->click();
+        return readAll(pdf);
+    };
+    const QByteArray before = printTo(QStringLiteral("before.pdf"));
+    QVERIFY(!before.isEmpty());
+    typeCorrection(QStringLiteral("1"), QStringLiteral("-0.5"));
+    const QByteArray corrected = printTo(QStringLiteral("corrected.pdf"));
+    QVERIFY(!corrected.isEmpty());
+    QVERIFY(corrected != before);
+    correctionPanel().clearButton->click();
+    QVERIFY(mainWindow().label().printerCorrection().isNone());
+    QCOMPARE(correctionPanel().noteText->text(), QStringLiteral("Printer correction: none"));
+    QCOMPARE(printTo(QStringLiteral("after.pdf")), before);
+    QVERIFY2(run.platform.shown.isEmpty(), qPrintable(run.platform.shown.join(QLatin1Char('\n'))));
+}
+
+// The correction is kept in the settings file: a new run finds it for its printer, and a
+// printer chosen after it has its own (none here), until the first is chosen again.
+void PrintingCupsTest::correctionSurvivesARestartAndStaysWithItsPrinter()
+{
+    REQUIRE_TEST_QUEUE();
+    Sandbox box;
+    const QString settings = box.path(QStringLiteral("Tessaroo.conf"));
+    {
+        RealPrinterRun run(RealPrinterRun::Start::AfterPrinters, settings);
+        QVERIFY(run.choosePrinter(testQueue()));
+        typeCorrection(QStringLiteral("0.8"), QStringLiteral("-1.2"), QStringLiteral("99.5"));
+        QVERIFY(run.platform.shown.isEmpty());
+    }
+    QVERIFY(QFile::exists(settings));
+    RealPrinterRun run(RealPrinterRun::Start::AfterPrinters, settings);
+    QVERIFY(run.choosePrinter(testQueue()));
+    const PrinterCorrection kept{0.8, -1.2, 99.5, 100};
+    QCOMPARE(label().printerCorrection(), kept);
+    PrinterCorrectionPanel& panel = correctionPanel();
+    QCOMPARE(panel.acrossField->value(), 0.8);
+    QCOMPARE(panel.scaleAcrossField->value(), 99.5);
+    QCOMPARE(panel.noteText->text(), QStringLiteral("Printer correction: +0.8 mm across, -1.2 mm "
+                                                    "down, scaled 99.5 % across, 100.0 % down"));
+    QVERIFY(panel.printerText->text().contains(testQueue()));
+
+    QVERIFY(run.choosePrinter(queueOrPdf(false)));
+    QVERIFY(label().printerCorrection().isNone());
+    QCOMPARE(panel.acrossField->value(), 0.0);
+    QVERIFY(windows().pagePreviewWindow().preview().correctionNote.isEmpty());
+    QVERIFY(run.choosePrinter(testQueue()));
+    QCOMPARE(label().printerCorrection(), kept);
+}
+
+// The preview's check page, with a correction, drawn at the printer's resolution: every mark
+// the queue printed lies on the preview's pixels.
+void PrintingCupsTest::checkPagePreviewIsThePageTheQueuePrints()
+{
+    REQUIRE_TEST_QUEUE();
+    RealPrinterRun run;
+    QVERIFY(run.choosePrinter(testQueue()));
+    typeCorrection(QStringLiteral("-1.3"), QStringLiteral("0.7"));
+    PagePreviewWindow& window = windows().pagePreviewWindow();
+    window.checkPageChoice->click();
+    const PagePreview& preview = window.preview();
+    QVERIFY2(preview.problem.isEmpty(), qPrintable(preview.problem));
+    QCOMPARE(preview.items.size(), size_t(7));
+    const QImage drawn = renderPreviewPage(preview, {1.0, false});
+
+    const QDateTime sent = QDateTime::currentDateTime();
+    window.correctionPanel->checkPageButton->click();
+    QVERIFY2(run.platform.shown.isEmpty(), qPrintable(run.platform.shown.join(QLatin1Char('\n'))));
+    const auto black = [](const QImage& page, const QRect& around) {
+        const QRect part = around.adjusted(-20, -20, 20, 20).intersected(page.rect());
+        const QRect found = boundsOf(page.copy(part), qRgb(0, 0, 0), 100);
+        return found.isEmpty() ? found : found.translated(part.topLeft());
+    };
+    const QRect firstCross = black(drawn, preview.items[0].rect);
+    QCOMPARE(firstCross, preview.items[0].rect);
+    const QImage page =
+        pageFromQueue(testQueue(), run.printer.lastJobId(), sent, 300,
+                      [&](const QImage& p) { return black(p, firstCross) == firstCross; });
+    QVERIFY2(!page.isNull(), "the queue wrote no check page where the preview shows it");
+    // The crosses and the lines; the small print is letters, drawn smoothly on screen.
+    for (size_t i = 0; i < 6; ++i) {
+        const QRect where = preview.items[i].rect;
+        QCOMPARE(black(page, where), black(drawn, where));
+    }
 }
 
 QTEST_MAIN(PrintingCupsTest)

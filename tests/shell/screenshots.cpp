@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QPainter>
+#include <QRadioButton>
 #include <QSpinBox>
 
 using namespace tessaroo;
@@ -85,5 +86,14 @@ int main(int argc, char* argv[])
                               QStringLiteral(".png"));
         w.window->hide();
     }
+    // The preview with the printer's correction typed in its panel: the page as it comes out.
+    label().setPrinterCorrection({0.8, -1.2, 100, 100});
+    PagePreviewWindow& preview = h.windows->pagePreviewWindow();
+    preview.show();
+    QApplication::processEvents();
+    preview.grab().save(out + QStringLiteral("/preview-correction.png"));
+    preview.checkPageChoice->click();
+    preview.grab().save(out + QStringLiteral("/preview-checkpage.png"));
+    preview.hide();
     return 0;
 }

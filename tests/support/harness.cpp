@@ -23,7 +23,8 @@ Harness::Harness(std::vector<RecordingPrinter::Device> devices, int current, boo
     installFontSubstitutes();
     platform.recorder.devices = std::move(devices);
     platform.recorder.current = platform.recorder.devices.empty() ? -1 : current;
-    windows = std::make_unique<Windows>(platform, platform.printer());
+    windows = std::make_unique<Windows>(
+        platform, platform.printer(), std::make_unique<SettingsCorrectionStore>(correctionsFile()));
     // As after the main window's first paint: the other windows are made and the printers
     // looked for.
     windows->mainWindow().afterFirstPaint();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ScriptedPlatform.h"
+#include "testutils.h"
 #include "ui/CalibrateDialog.h"
 #include "ui/GradientWindow.h"
 #include "ui/InsertTextWindow.h"
@@ -36,6 +37,9 @@ public:
     Harness& operator=(const Harness&) = delete;
 
     ScriptedPlatform platform;
+    // The printers' corrections in a settings file of this harness alone.
+    Sandbox settingsFolder;
+    QString correctionsFile() const { return settingsFolder.path(QStringLiteral("Tessaroo.conf")); }
     std::unique_ptr<Windows> windows;
 };
 
