@@ -146,6 +146,14 @@ void HelpWindowTest::helpTellsWhatTheProgramDoesNow_data()
     QTest::newRow("editor kinds") << QStringLiteral(
                                          "Load a bitmap picture (BMP, PNG, TIFF or WebP)")
                                   << QStringLiteral("The text editor");
+    QTest::newRow("check page") << QStringLiteral("click Print check page")
+                                << QStringLiteral("A correction for your printer");
+    QTest::newRow("correction kept") << QStringLiteral("is kept for it from one session to the next")
+                                     << QStringLiteral("A correction for your printer");
+    QTest::newRow("keys") << QStringLiteral("Ctrl+P — Print now")
+                          << QStringLiteral("Working with the keyboard");
+    QTest::newRow("slot by keys") << QStringLiteral("Enter or Space on the picture area loads")
+                                  << QStringLiteral("Working with the keyboard");
 }
 
 void HelpWindowTest::helpTellsWhatTheProgramDoesNow()
@@ -180,7 +188,8 @@ void HelpWindowTest::helpHasNoSentenceOfEarlierVersions()
     const QString text = help->toPlainText();
     for (const char* gone :
          {"Only bitmap (.bmp) pictures can be printed", "prints and edits only bitmaps",
-          "Tessaroo can show bitmap (.bmp), JPEG (.jpg), icon (.ico)"})
+          "Tessaroo can show bitmap (.bmp), JPEG (.jpg), icon (.ico)",
+          "Tessaroo keeps nothing between sessions:"})
         QVERIFY2(!text.contains(QLatin1String(gone)), gone);
 }
 

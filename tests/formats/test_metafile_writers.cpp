@@ -43,43 +43,6 @@ struct KeptOnFailure
     }
 };
 
-// The share of pixels (outside `left`) whose colour is off by more than a tenth in a channel
-// from the range the reference spans at that pixel and its neighbours, as the metafile corpus
-// compares: two renderers place an edge a fraction of a pixel apart.
-double shareOff(const QImage& drawn, const QImage& reference, const QRect& left = {})
-{
-    qint64 off = 0, counted = 0;
-    for (int y = 0; y < reference.height(); ++y) {
-        for (int x = 0; x < reference.width(); ++x) {
-            if (left.contains(x, y))
-                continue;
-            ++counted;
-            int low[3] = {255, 255, 255}, high[3] = {0, 0, 0};
-            for (int dy = -1; dy <= 1; ++dy) {
-                for (int dx = -1; dx <= 1; ++dx) {
-                    if (!reference.rect().contains(x + dx, y + dy))
-                        continue;
-                    const QRgb r = reference.pixel(x + dx, y + dy);
-                    const int channels[3] = {qRed(r), qGreen(r), qBlue(r)};
-                    for (int c = 0; c < 3; ++c) {
-                        low[c] = std::min(low[c], channels[c]);
-                        high[c] = std::max(high[c], channels[c]);
-                    }
-                }
-            }
-            const QRgb d = drawn.pixel(x, y);
-            const int mine[3] = {qRed(d), qGreen(d), qBlue(d)};
-            for (int c = 0; c < 3; ++c) {
-                if (mine[c] < low[c] - 25 || mine[c] > high[c] + 25) {
-                    ++off;
-                    break;
-                }
-            }
-        }
-    }
-    return counted ? double(off) / counted : 1.0;
-}
-
 // A seam between two bands of a gradient: a pixel lighter than both its neighbours along a
 // line across the bands. Returns the rows of those along column x from top to bottom.
 std::vector<int> seamsDown(const QImage& image, int x, int top, int bottom)

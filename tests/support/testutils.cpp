@@ -45,11 +45,14 @@ QImage solidImage(int width, int height, QRgb color)
     return image;
 }
 
-double shareOff(const QImage& drawn, const QImage& reference)
+double shareOff(const QImage& drawn, const QImage& reference, const QRect& left)
 {
-    qint64 off = 0;
+    qint64 off = 0, counted = 0;
     for (int y = 0; y < reference.height(); ++y) {
         for (int x = 0; x < reference.width(); ++x) {
+            if (left.contains(x, y))
+                continue;
+            ++counted;
             int low[3] = {255, 255, 255}, high[3] = {0, 0, 0};
             for (int dy = -1; dy <= 1; ++dy) {
                 for (int dx = -1; dx <= 1; ++dx) {
@@ -73,7 +76,7 @@ double shareOff(const QImage& drawn, const QImage& reference)
             }
         }
     }
-    return double(off) / (qint64(reference.width()) * reference.height());
+    return counted ? double(off) / counted : 0;
 }
 
 int maxChannelDifference(const QImage& a, const QImage& b)

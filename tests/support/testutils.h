@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QRect>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -47,8 +48,9 @@ double rmsDifference(const QImage& a, const QImage& b);
 // The share of pixels of drawn (the size of reference) whose colour is off by more than a tenth
 // in a channel from the range the reference spans at that pixel and its neighbours: two
 // renderers place an antialiased edge a fraction of a pixel apart, which is no fault of
-// either. The metafile corpus is drawn within 3 % of its references.
-double shareOff(const QImage& drawn, const QImage& reference);
+// either. Pixels within left are not counted. The metafile corpus is drawn within 3 % of its
+// references.
+double shareOff(const QImage& drawn, const QImage& reference, const QRect& left = {});
 inline constexpr double kMetafileShareOff = 0.03;
 
 // Path of a file in tests/data.
