@@ -164,6 +164,7 @@ private slots:
     void jobCutOffMidWayLeavesNoJob();
     void queuesAddedAndRemovedShowWhenTheListOpens();
     void instancePrintsWithItsOptions();
+    void instanceHasACorrectionOfItsOwn();
     void sheetReadWithTheListIsQtsSheet();
     void printDialogNeverWaitsForASilentScheduler();
 
@@ -407,6 +408,29 @@ void StartupPrintersTest::instancePrintsWithItsOptions()
     }
     cupsFreeJobs(count, jobs);
     QCOMPARE(priority, 77); // an option saved for the instance alone reached the job
+}
+
+// An instance is a printer of its own to the correction: set on it, the queue keeps none; a
+// new run finds each printer's own in the settings.
+void StartupPrintersTest::instanceHasACorrectionOfItsOwn()
+{
+    REQUIRE_TEST_QUEUE();
+    const QString instance = testQueue() + QStringLiteral("/letter");
+    QTemporaryDir dir;
+    const QString settings = dir.filePath(QStringLiteral("Tessaroo.conf"));
+    {
+        RealPrinterRun run(RealPrinterRun::Start::AfterPrinters, settings);
+        QVERIFY(run.choosePrinter(instance));
+        label().setPrinterCorrection({0.6, 1.1, 100, 100});
+        QVERIFY(run.choosePrinter(testQueue()));
+        QVERIFY(label().printerCorrection().isNone());
+        label().setPrinterCorrection({-0.4, 0, 100.5, 100});
+    }
+    RealPrinterRun run(RealPrinterRun::Start::AfterPrinters, settings);
+    QVERIFY(run.choosePrinter(instance));
+    QCOMPARE(label().printerCorrection(), (PrinterCorrection{0.6, 1.1, 100, 100}));
+    QVERIFY(run.choosePrinter(testQueue()));
+    QCOMPARE(label().printerCorrection(), (PrinterCorrection{-0.4, 0, 100.5, 100}));
 }
 
 // The test queue's driver gives its sheet in whole points: there Qt's printer support, which
