@@ -74,8 +74,8 @@ TEST(MetafileBudgets, craftedFilesAreRefusedWithTheReasonOrDrawnAtPrintSize)
         {"clip-rects-100000.emf", "clip"},
         {"pattern-fills-200.emf", ""},
         {"rle-pattern-16mp.wmf", ""},
-        {"path-points-300000.emf", ""},
-        {"large-beziers.emf", ""},
+        {"path-points-300000.emf", "too complex"},
+        {"large-beziers.emf", "too complex"},
         {"rectangles-1m.emf", "points"},
         {"texts-100000.emf", "texts"},
         {"texts-30000.wmf", "texts"},
@@ -101,6 +101,20 @@ TEST(MetafileBudgets, craftedFilesAreRefusedWithTheReasonOrDrawnAtPrintSize)
                     << file.name << ": " << qPrintable(error.message());
         }
     }
+}
+
+// As many points as the crafted path, but as a drawing has them: short edges, a fine wave
+// along the picture. It loads and prints.
+TEST(MetafileBudgets, finePathOfManyPointsLoads)
+{
+    EmfRecordWriter emf;
+    std::vector<QPoint> wave;
+    for (int i = 0; i < 300000; ++i)
+        wave.emplace_back(i % 20000 / 100, 10 + i / 20000 * 5 + i % 2);
+    emf.record(27, {0, 10});    // MoveTo
+    emf.points(6, wave, false); // PolylineTo
+    const Picture picture = decodePicture(PictureFormat::Emf, emf.finish());
+    EXPECT_TRUE(printedAt600Dpi(picture));
 }
 
 // Windows draws no bitmap whose rows its record does not hold; the shapes around it stay, and
