@@ -73,9 +73,10 @@ int open(const QString& file)
     const double opened = cpuSeconds();
     const long openedPeak = peakMegabytes();
     const Picture& picture = f.label().slot(f.label().model(), 1).picture;
-    QString outcome = platform.shown.isEmpty()
-                          ? QStringLiteral("loaded")
-                          : QStringLiteral("refused: ") + platform.shown.join(QLatin1Char(' '));
+    const QString said = platform.shown.join(QLatin1Char(' '));
+    QString outcome = platform.shown.isEmpty() ? QStringLiteral("loaded")
+                      : picture.isEmpty()      ? QStringLiteral("refused: ") + said
+                                               : QStringLiteral("loaded, told: ") + said;
     if (!picture.isEmpty()) {
         outcome +=
             QStringLiteral(" %1 x %2").arg(picture.size().width()).arg(picture.size().height());

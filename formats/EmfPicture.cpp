@@ -6,6 +6,7 @@
 #include "formats/EmfPlayer.h"
 #include "formats/Error.h"
 #include "formats/MetafileBudget.h"
+#include "formats/MetafileCost.h"
 #include "formats/PictureLimits.h"
 
 #include <algorithm>
@@ -32,6 +33,7 @@ std::shared_ptr<const EmfPicture> EmfPicture::fromData(const QByteArray& data)
     picture->m_data = data;
     picture->m_checked = checked;
     picture->m_notice = leftOutMessage(checked.leftOutBitmaps);
+    checkDrawingCost(*picture);
     return picture;
 }
 

@@ -52,6 +52,8 @@ void MetafileBudget::combineClip(qint64 points, bool replace)
     points = std::max<qint64>(points, 0);
     m_clip.points = replace ? points : m_clip.points + points;
     m_clip.serial = ++m_serials;
+    if (m_clip.points > kMaxClipPoints)
+        throw beyond(QStringLiteral("a clip of more than %L1 points").arg(kMaxClipPoints));
     addClipWork(m_clip.points);
 }
 

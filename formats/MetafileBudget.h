@@ -25,6 +25,9 @@ public:
     // Clipping: points of every clip combined with the one before (the combination costs the
     // points of both) and of every clip put in force before a drawing record.
     static constexpr qint64 kMaxClipWork = 2'000'000;
+    // Points of one clip (a region's rectangle counts 4): combining and simplifying a region of
+    // 100,000 rectangles takes the painter many seconds.
+    static constexpr qint64 kMaxClipPoints = 40'000;
 
     // A drawing record of so many points.
     void shape(qint64 points);

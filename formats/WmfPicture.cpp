@@ -7,6 +7,7 @@
 #include "formats/Error.h"
 #include "formats/MetafileBitmap.h"
 #include "formats/MetafileBudget.h"
+#include "formats/MetafileCost.h"
 #include "formats/MetafilePicture.h"
 #include "formats/MetafileRasterOps.h"
 #include "formats/PictureLimits.h"
@@ -589,6 +590,7 @@ std::shared_ptr<const WmfPicture> WmfPicture::fromData(const QByteArray& bytes)
     picture->m_records = prepared.data;
     picture->m_mapping = mapping;
     picture->m_notice = leftOutMessage(prepared.leftOutBitmaps);
+    checkDrawingCost(*picture);
     return picture;
 }
 

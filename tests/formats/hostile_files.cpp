@@ -223,7 +223,7 @@ QByteArray dibHeader(int width, int height, int bits, quint32 compression)
     put32(header, quint32(height));
     header.append(char(1)).append(char(0)).append(char(bits)).append(char(0));
     put32(header, compression);
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 5; ++i)
         put32(header, 0);
     return header;
 }

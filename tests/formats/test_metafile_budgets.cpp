@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Metafiles as an attacker makes them: each is refused with a message naming why, or loads and
-// draws at the size a CD prints at 600 dpi. A bitmap the player cannot hold is left out, the
+// prints at the size of a CD at 600 dpi. A bitmap the player cannot hold is left out, the
 // rest of the drawing stays, and the picture says what it left out.
 #include "formats/EmfPicture.h"
 #include "formats/Error.h"
@@ -9,7 +9,9 @@
 #include "hostile_files.h"
 #include "testutils.h"
 
+#include <QBuffer>
 #include <QPainter>
+#include <QPdfWriter>
 #include <gtest/gtest.h>
 
 using namespace tessaroo;
@@ -24,6 +26,21 @@ QImage drawnAt(const Picture& picture, QSize size)
     QPainter painter(&image);
     picture.draw(painter, QRectF(image.rect()));
     return image;
+}
+
+// Drawn as the print job draws it: a CD of 12 cm on a PDF page at 600 dpi.
+bool printedAt600Dpi(const Picture& picture)
+{
+    QByteArray pdf;
+    QBuffer out(&pdf);
+    out.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&out);
+    writer.setResolution(600);
+    QPainter painter;
+    if (!painter.begin(&writer))
+        return false;
+    picture.draw(painter, QRectF(100, 100, 2835, 2835));
+    return painter.end() && pdf.size() > 0;
 }
 
 bool near(QRgb pixel, QRgb expected)
@@ -50,15 +67,15 @@ TEST(MetafileBudgets, craftedFilesAreRefusedWithTheReasonOrDrawnAtPrintSize)
         const char* refusal;
     } outcomes[] = {
         {"clip-region-through-9000-states.emf", ""},
-        {"exclude-3000.emf", "clipping"},
-        {"exclude-2000-drawn.emf", "clipping"},
-        {"xor-regions-50.emf", "clipping"},
+        {"exclude-3000.emf", "clip"},
+        {"exclude-2000-drawn.emf", "clip"},
+        {"xor-regions-50.emf", "clip"},
         {"clip-path-20000.emf", ""},
-        {"clip-rects-100000.emf", ""},
+        {"clip-rects-100000.emf", "clip"},
         {"pattern-fills-200.emf", ""},
         {"rle-pattern-16mp.wmf", ""},
-        {"path-points-300000.emf", ""},
-        {"large-beziers.emf", ""},
+        {"path-points-300000.emf", "too complex"},
+        {"large-beziers.emf", "too complex"},
         {"rectangles-1m.emf", "points"},
         {"texts-100000.emf", "texts"},
         {"texts-30000.wmf", "texts"},
@@ -73,22 +90,31 @@ TEST(MetafileBudgets, craftedFilesAreRefusedWithTheReasonOrDrawnAtPrintSize)
         const CraftedMetafile& file = files[i];
         ASSERT_STREQ(file.name, outcomes[i].name);
         const QString refusal = QString::fromLatin1(outcomes[i].refusal);
-        fprintf(stderr, "TMP %s %lld bytes\n", file.name, (long long)file.bytes.size());
         try {
             const Picture picture = decode(file.name, file.bytes);
             EXPECT_TRUE(refusal.isEmpty()) << file.name << " loaded";
-            // A CD at 600 dpi.
-            const QImage page = drawnAt(picture, QSize(2835, 2835));
-            EXPECT_FALSE(page.isNull()) << file.name;
-            fprintf(stderr, "TMP drawn %s\n", file.name);
+            EXPECT_TRUE(printedAt600Dpi(picture)) << file.name;
         } catch (const Error& error) {
-            fprintf(stderr, "TMP refused %s: %s\n", file.name, qPrintable(error.message()));
             EXPECT_FALSE(refusal.isEmpty()) << file.name << ": " << qPrintable(error.message());
             if (!refusal.isEmpty())
                 EXPECT_TRUE(error.message().contains(refusal))
                     << file.name << ": " << qPrintable(error.message());
         }
     }
+}
+
+// As many points as the crafted path, but as a drawing has them: short edges, a fine wave
+// along the picture. It loads and prints.
+TEST(MetafileBudgets, finePathOfManyPointsLoads)
+{
+    EmfRecordWriter emf;
+    std::vector<QPoint> wave;
+    for (int i = 0; i < 300000; ++i)
+        wave.emplace_back(i % 20000 / 100, 10 + i / 20000 * 5 + i % 2);
+    emf.record(27, {0, 10});    // MoveTo
+    emf.points(6, wave, false); // PolylineTo
+    const Picture picture = decodePicture(PictureFormat::Emf, emf.finish());
+    EXPECT_TRUE(printedAt600Dpi(picture));
 }
 
 // Windows draws no bitmap whose rows its record does not hold; the shapes around it stay, and

@@ -1,16 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What every picture fuzz target shares: an offscreen QGuiApplication (fonts for metafile text
 // and SVG), a low picture limit so that each input decodes in milliseconds, and one decode
-// followed by a draw of whatever was read (a metafile at print size).
+// followed by a draw of whatever was read (a metafile also printed at full size).
 #pragma once
 
 #include "formats/Error.h"
 #include "formats/Picture.h"
 #include "formats/PictureLimits.h"
 
+#include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QPdfWriter>
 #include <cstdint>
 #include <cstdlib>
 
@@ -30,18 +32,31 @@ inline int initialize(int* argc, char*** argv)
     return 0;
 }
 
+// A metafile printed as the print job prints it, where a crafted file's clipping, paths and
+// text cost what they cost on paper: a CD of 12 cm on a PDF page at 600 dpi.
+inline void printAtFullSize(const Picture& picture)
+{
+    QByteArray pdf;
+    QBuffer out(&pdf);
+    out.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&out);
+    writer.setResolution(600);
+    QPainter painter;
+    if (painter.begin(&writer))
+        picture.draw(painter, QRectF(100, 100, 2835, 2835));
+}
+
 inline void decodeAndDraw(PictureFormat format, const uint8_t* data, size_t size)
 {
     try {
         const Picture picture =
             decodePicture(format, QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
-        // A metafile is drawn at the size a CD prints at 300 dpi, where a crafted file's
-        // clipping, paths and text cost what they cost on paper.
-        const int side = picture.kind() == Picture::Kind::Metafile ? 1417 : 40;
-        QImage canvas(side, side * 3 / 4, QImage::Format_ARGB32_Premultiplied);
+        QImage canvas(40, 30, QImage::Format_ARGB32_Premultiplied);
         canvas.fill(Qt::white);
         QPainter painter(&canvas);
-        picture.draw(painter, QRectF(canvas.rect()));
+        picture.draw(painter, QRectF(0, 0, 40, 30));
+        if (picture.kind() == Picture::Kind::Metafile)
+            printAtFullSize(picture);
     } catch (const Error&) {
         // a refused picture is the expected outcome for most inputs
     }

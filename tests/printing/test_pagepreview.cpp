@@ -9,6 +9,7 @@
 #include "testutils.h"
 #include "ui/PreviewPage.h"
 
+#include <QPainter>
 #include <gtest/gtest.h>
 
 using namespace tessaroo;
@@ -144,6 +145,36 @@ TEST(PagePreview, ResolutionOnPaperWarnsBelow150)
         EXPECT_EQ(qRound(item->dpiOnPaper.height()), c.dpiY) << c.picture.height();
         EXPECT_EQ(item->lowResolution, c.low) << c.picture.width() << "x" << c.picture.height();
     }
+}
+
+// A drawing has no pixels on paper: a metafile of another program, 200 pixels wide stretched
+// over 12 cm, is said to print as a drawing, never blurred, and the preview draws it as the
+// print job does, from the file's records at the printer's pixels, not from a small copy.
+TEST(PagePreview, MetafileIsADrawingOfNoResolution)
+{
+    Label label = exampleLabel();
+    const QString path = dataPath(QStringLiteral("metafiles/inkscape-icon.wmf"));
+    const Picture picture = loadPicture(path);
+    label.setSlot(LabelModel::Cd, 1, {path, picture});
+    const PagePreview page = describePage(label, PageContent::Pictures);
+    const PreviewItem* item = itemOf(page, 1);
+    ASSERT_TRUE(item);
+    EXPECT_TRUE(item->drawing);
+    EXPECT_FALSE(item->lowResolution);
+    EXPECT_TRUE(page.figures.contains(QStringLiteral("Picture 1: a drawing, printed as vectors")))
+        << qPrintable(page.figures.join(QLatin1Char('\n')));
+    EXPECT_FALSE(page.figures.join(QLatin1Char('\n')).contains(QStringLiteral("blurred")));
+
+    const QImage noted = renderPreviewPage(page, {0.5, true});
+    EXPECT_TRUE(boundsOf(noted, kLowResolutionColor.rgb(), 30).isEmpty());
+    const QImage drawn = renderPreviewPage(page, {1.0, false});
+    const QRect rect = item->rect;
+    QImage expected(rect.size(), QImage::Format_RGB32);
+    expected.fill(Qt::white);
+    QPainter painter(&expected);
+    picture.draw(painter, QRectF(QPointF(0, 0), QSizeF(rect.size())));
+    painter.end();
+    EXPECT_LE(shareOff(drawn.copy(rect), expected), kMetafileShareOff);
 }
 
 // A size that is no whole number (typing has just emptied a field), a place never converted

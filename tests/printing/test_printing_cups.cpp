@@ -190,17 +190,6 @@ QRect frameNear(const QImage& page, const QRect& expected)
     return found.isEmpty() ? found : found.translated(around.topLeft());
 }
 
-// A metafile stand-in: a filled box.
-class BoxMetafile : public VectorPicture
-{
-public:
-    QSize size() const override { return {100, 50}; }
-    void render(QPainter& painter, const QRectF& target) const override
-    {
-        painter.fillRect(target, QColor(0, 120, 0));
-    }
-};
-
 // One kind of bitmap file as other programs write them: information header, depth,
 // compression, bit fields (red, green, blue, alpha; zero for the standard layout).
 struct BitmapKind
@@ -921,9 +910,8 @@ void PrintingCupsTest::printToPdfKeepsMetafilesAsVectorsAndPicturesLossless()
             noise.setPixel(x, y, qRgb((x * 37 + y * 11) & 255, (x * y) & 255, 200));
     f.label().setSlotPicture(LabelModel::Cd, 1, Picture::fromImage(noise));
     f.label().setSlotFileName(LabelModel::Cd, 1, box.path(QStringLiteral("noise.bmp")));
-    f.label().setSlotPicture(LabelModel::Cd, 2,
-                             Picture::fromVector(std::make_shared<BoxMetafile>()));
-    f.label().setSlotFileName(LabelModel::Cd, 2, box.path(QStringLiteral("box.wmf")));
+    const QString drawing = dataPath(QStringLiteral("metafiles/libreoffice-icon.emf"));
+    loadSlot(QStringLiteral("CD"), 2, drawing);
     run.platform.fileAnswers.push_back(box.path(QStringLiteral("mixed.pdf")));
     f.printButton->click();
     QVERIFY(run.platform.shown.isEmpty());
@@ -933,8 +921,13 @@ void PrintingCupsTest::printToPdfKeepsMetafilesAsVectorsAndPicturesLossless()
     QCOMPARE(images[0].encoding, QStringLiteral("image"));
     QCOMPARE(images[0].width, 64);
     const QImage page = rasterisePdf(pdf, 600);
-    QVERIFY(nearRect(boundsOf(page, qRgb(0, 120, 0), 6),
-                     expectedRect({}, f.x2PixelsField, f.y2PixelsField)));
+    const QImage reference =
+        QImage(drawing + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+    const QImage printed =
+        page.copy(expectedRect({}, f.x2PixelsField, f.y2PixelsField))
+            .scaled(reference.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QVERIFY(shareOff(printed, reference) <= kMetafileShareOff);
+    QVERIFY(inkShareOff(printed, reference) <= kInkShareOff);
 }
 
 void PrintingCupsTest::metafilesPrintAsTheirReferences_data()
