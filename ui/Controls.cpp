@@ -68,6 +68,12 @@ void BevelPanel::setCaption(const QString& caption)
     update();
 }
 
+void BevelPanel::setCaptionShown(bool shown)
+{
+    m_captionShown = shown;
+    update();
+}
+
 void BevelPanel::setBevels(Bevel outer, Bevel inner)
 {
     m_outer = outer;
@@ -109,7 +115,7 @@ void BevelPanel::paintEvent(QPaintEvent*)
     if (m_outer != Bevel::None)
         r.adjust(1, 1, -1, -1);
     drawBevel(p, r, m_inner, palette());
-    if (!m_caption.isEmpty()) {
+    if (m_captionShown && !m_caption.isEmpty()) {
         p.setPen(palette().color(QPalette::WindowText));
         p.drawText(rect().adjusted(2, 0, -2, 0), int(m_alignment), m_caption);
     }

@@ -126,7 +126,9 @@ void MainWindow::bindFields()
         position->onKeyPress = positionKeyFilter;
 
     m_label.watchSlots([this](LabelModel model, int picture) {
-        slotView(model, picture)->setPicture(m_label.slot(model, picture).picture);
+        const Picture& held = m_label.slot(model, picture).picture;
+        slotView(model, picture)->setPicture(held);
+        slotPanel(model, picture)->setCaptionShown(held.isEmpty());
     });
 }
 
