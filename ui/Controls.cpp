@@ -85,6 +85,12 @@ void BevelPanel::setCaption(const QString& caption)
     update();
 }
 
+void BevelPanel::setCaptionShown(bool shown)
+{
+    m_captionShown = shown;
+    update();
+}
+
 void BevelPanel::setBevels(Bevel outer, Bevel inner)
 {
     m_outer = outer;
@@ -152,7 +158,7 @@ void BevelPanel::paintEvent(QPaintEvent*)
     if (m_outer != Bevel::None)
         r.adjust(1, 1, -1, -1);
     drawBevel(p, r, m_inner, palette());
-    if (!m_caption.isEmpty()) {
+    if (m_captionShown && !m_caption.isEmpty()) {
         p.setPen(palette().color(QPalette::WindowText));
         const QRect area = rect().adjusted(2, 0, -2, 0);
         // A caption too wide for one line goes on two where the panel has room for them, rather

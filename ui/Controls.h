@@ -78,6 +78,8 @@ public:
 
     void setCaption(const QString& caption);
     QString caption() const { return m_caption; }
+    // A slot's panel keeps its caption but draws it only while its picture view is empty.
+    void setCaptionShown(bool shown);
     void setBevels(Bevel outer, Bevel inner);
     void setColor(const QColor& color);
     void setCaptionAlignment(Qt::Alignment alignment)
@@ -91,6 +93,7 @@ protected:
 
 private:
     QString m_caption;
+    bool m_captionShown = true;
     Bevel m_outer = Bevel::Raised;
     Bevel m_inner = Bevel::None;
     Qt::Alignment m_alignment = Qt::AlignCenter;

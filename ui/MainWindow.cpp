@@ -131,6 +131,7 @@ void MainWindow::bindFields()
         const PictureSlot& slot = m_label.slot(model, picture);
         PictureView* view = slotView(model, picture);
         view->setPicture(slot.picture);
+        slotPanel(model, picture)->setCaptionShown(slot.picture.isEmpty());
         // Assistive technology names the slot by what it shows: the caption while it is empty,
         // the file's name once a picture is in it.
         view->setAccessibleName(slot.fileName.isEmpty() ? slotPanel(model, picture)->caption()

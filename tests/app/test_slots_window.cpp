@@ -86,6 +86,7 @@ private slots:
     void metafileWithABitmapItCannotHoldLoadsAndSaysSo();
     void slotKeepsFullResolutionAndShowsItStretched();
     void slotControlsShowTheHandAndTheCaptionWhileEmpty();
+    void loadedDrawingShowsWhiteWhereItIsTransparent_data();
     void loadedDrawingShowsWhiteWhereItIsTransparent();
     void waitCursorCoversLoadingAndConverting();
     void modelListShowsEachModelWhole();
@@ -365,15 +366,27 @@ void SlotsWindowTest::slotControlsShowTheHandAndTheCaptionWhileEmpty()
 }
 
 // A gnuplot chart leaves most of its square transparent: there the slot is white, as the chart
-// is on paper, not the caption the empty slot shows.
+// is on paper, and nowhere in the slot is the caption the empty slot shows.
+void SlotsWindowTest::loadedDrawingShowsWhiteWhereItIsTransparent_data()
+{
+    QTest::addColumn<LabelModel>("model");
+    QTest::addColumn<int>("picture");
+    QTest::newRow("CD 1") << LabelModel::Cd << 1;
+    // Its view sits off its panel's middle, the caption wider than the view.
+    QTest::newRow("CD BOX - FRONT 2") << LabelModel::BoxFront << 2;
+}
+
 void SlotsWindowTest::loadedDrawingShowsWhiteWhereItIsTransparent()
 {
+    QFETCH(LabelModel, model);
+    QFETCH(int, picture);
     Harness h;
     MainWindow& f = mainWindow();
     const QString chart = dataPath(QStringLiteral("metafiles/gnuplot-histogram.emf"));
     h.platform.fileAnswers = {chart};
-    f.loadPicture(LabelModel::Cd, 1);
-    PictureView* view = slotView(LabelModel::Cd, 1);
+    f.loadPicture(model, picture);
+    PictureView* view = slotView(model, picture);
+    BevelPanel* panel = slotPanel(model, picture);
     QVERIFY(!view->picture().isEmpty());
 
     QImage expected(view->size(), QImage::Format_RGB32);
@@ -381,19 +394,18 @@ void SlotsWindowTest::loadedDrawingShowsWhiteWhereItIsTransparent()
     QPainter painter(&expected);
     painter.drawImage(0, 0, loadPicture(chart).rendered(view->size()));
     painter.end();
-    const QImage shown = slotPanel(LabelModel::Cd, 1)
-                             ->grab()
-                             .toImage()
-                             .copy(view->geometry())
-                             .convertToFormat(QImage::Format_RGB32);
-    QCOMPARE(shown.size(), expected.size());
-    // The caption's band across the middle of the panel.
-    const int middle = view->height() / 2;
+    const QImage whole = panel->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // The caption's band across the middle of the panel: the chart inside the view, the
+    // panel's white beside it (within the bevels).
+    const int middle = panel->height() / 2;
     int differing = 0;
     for (int y = middle - 10; y <= middle + 10; ++y) {
-        for (int x = 0; x < shown.width(); ++x) {
-            const QRgb a = shown.pixel(x, y), b = expected.pixel(x, y);
-            differing += std::abs(qGray(a) - qGray(b)) > 60;
+        for (int x = 2; x < panel->width() - 2; ++x) {
+            const QRgb shown = whole.pixel(x, y);
+            const QPoint inView = QPoint(x, y) - view->pos();
+            const QRgb wanted =
+                expected.rect().contains(inView) ? expected.pixel(inView) : qRgb(255, 255, 255);
+            differing += std::abs(qGray(shown) - qGray(wanted)) > 60;
         }
     }
     QCOMPARE(differing, 0);

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // EMF records as Windows plays them, in small files written record by record: open and closed
 // paths, fill modes, clipping paths, world transforms, pens, objects deleted while selected,
-// RLE bitmaps, and files of absurd state or bitmap counts. Printing keeps them as vectors.
+// RLE bitmaps, raster operations and pattern brushes, and files of absurd state or bitmap
+// counts. Printing keeps them as vectors.
 #include "picture_makers.h"
 #include "formats/EmfPicture.h"
 #include "formats/EmfPlayer.h"
@@ -95,6 +96,7 @@ enum : quint32 {
     kCreatePen = 38,
     kCreateBrush = 39,
     kDeleteObject = 40,
+    kEllipse = 42,
     kRectangle = 43,
     kMoveTo = 27,
     kLineTo = 54,
@@ -276,6 +278,57 @@ TEST(EmfPlayer, rasterOperationsCombineThePenWithThePage)
         EXPECT_TRUE(closeTo(image.pixel(20, 20), expected, 2))
             << "R2 mode " << mode << ": " << std::hex << image.pixel(20, 20);
         EXPECT_TRUE(closeTo(image.pixel(5, 5), QColor(page), 2)) << "R2 mode " << mode;
+    }
+}
+
+// XOR steps are held back while they may be a mask trick: steps that turn out to be none are
+// drawn in their order, with their own operations; the trick itself leaves its drawing inside
+// the black shape and the page outside it.
+TEST(EmfPlayer, xorStepsCombineInTheirOrderAndTheMaskTrickClips)
+{
+    const QRgb first = qRgb(0x30, 0x60, 0x90), second = qRgb(0x0F, 0xF0, 0x3C);
+    auto brush = [](EmfWriter& emf, qint32 handle, QRgb colour) {
+        emf.record(kCreateBrush, {handle, 0, colorRef(colour), 0});
+        emf.record(kSelectObject, {handle});
+    };
+    EmfWriter emf;
+    emf.record(kSelectObject, {kNullPen});
+    // Not a trick: XOR, a black box, a different XOR.
+    emf.record(kSetRop2, {7});
+    brush(emf, 1, first);
+    emf.record(kRectangle, {0, 0, 20, 20});
+    emf.record(kSetRop2, {13});
+    brush(emf, 2, qRgb(0, 0, 0));
+    emf.record(kRectangle, {10, 0, 30, 20});
+    emf.record(kSetRop2, {7});
+    brush(emf, 3, second);
+    emf.record(kRectangle, {0, 10, 20, 30});
+    // The trick: XOR, a black circle, the same XOR.
+    brush(emf, 4, first);
+    emf.record(kRectangle, {40, 0, 80, 40});
+    emf.record(kSetRop2, {13});
+    brush(emf, 5, qRgb(0, 0, 0));
+    emf.record(kEllipse, {45, 5, 75, 35});
+    emf.record(kSetRop2, {7});
+    brush(emf, 6, first);
+    emf.record(kRectangle, {40, 0, 80, 40});
+    const QImage image = rendered(emf.finish(80, 40));
+    const QRgb white = qRgb(255, 255, 255);
+    const struct
+    {
+        QPoint at;
+        QRgb expected;
+    } cases[] = {
+        {{5, 5}, white ^ first},  {{15, 5}, qRgb(0, 0, 0)},
+        {{25, 5}, qRgb(0, 0, 0)}, {{5, 15}, (white ^ first ^ second) | 0xFF000000},
+        {{15, 15}, second},       {{5, 25}, white ^ second},
+        {{60, 20}, first}, // inside the circle
+        {{42, 2}, white},  // outside it, in the box
+        {{78, 38}, white},
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(closeTo(image.pixel(c.at), QColor(c.expected | 0xFF000000), 2))
+            << c.at.x() << "," << c.at.y() << ": " << std::hex << image.pixel(c.at);
     }
 }
 

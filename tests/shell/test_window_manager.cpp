@@ -6,13 +6,17 @@
 #include "printing/QtPrinter.h"
 #include "ui/QtPlatform.h"
 
+#include "testutils.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QIcon>
+#include <QPainter>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QScreen>
 #include <QTest>
 #include <atomic>
 #include <cstring>
@@ -34,6 +38,7 @@ private slots:
     void insertTextWindowOffersCloseAndMinimiseOnly();
     void waitWindowIsDrawnWhileALongJobRuns_data();
     void waitWindowIsDrawnWhileALongJobRuns();
+    void loadedDrawingCoversTheSlotsCaptionOnScreen();
 };
 
 namespace {
@@ -391,6 +396,48 @@ void WindowManagerTest::waitWindowIsDrawnWhileALongJobRuns()
     QVERIFY(check(shots.drawn, "drawn", true));
     QVERIFY(check(shots.uncovered, "uncovered", true));
     setCurrentWindows(nullptr);
+}
+
+// What the X server shows of the "CD" slot once a gnuplot chart, transparent between its
+// bars, is loaded: the chart on the slot's white, not the empty slot's caption through it.
+void WindowManagerTest::loadedDrawingCoversTheSlotsCaptionOnScreen()
+{
+    Harness h;
+    MainWindow& f = mainWindow();
+    f.splashPending = false;
+    showAndWait(f);
+    const QString chart = dataPath(QStringLiteral("metafiles/gnuplot-histogram.emf"));
+    h.platform.fileAnswers = {chart};
+    f.loadPicture(LabelModel::Cd, 1);
+    PictureView* view = slotView(LabelModel::Cd, 1);
+    QVERIFY(view->isVisible());
+    QVERIFY(!view->picture().isEmpty());
+
+    QImage expected(view->size(), QImage::Format_RGB32);
+    expected.fill(Qt::white);
+    QPainter painter(&expected);
+    painter.drawImage(0, 0, loadPicture(chart).rendered(view->size()));
+    painter.end();
+    // The caption's band across the middle of the view, as the screen holds it.
+    const QRect band(0, view->height() / 2 - 10, view->width(), 21);
+    const QPoint at = view->mapToGlobal(band.topLeft());
+    auto differing = [&] {
+        const QImage shown = f.screen()
+                                 ->grabWindow(0, at.x(), at.y(), band.width(), band.height())
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_RGB32);
+        if (shown.size() != band.size())
+            return -1;
+        int count = 0;
+        for (int y = 0; y < band.height(); ++y) {
+            for (int x = 0; x < band.width(); ++x) {
+                count += std::abs(qGray(shown.pixel(x, y)) -
+                                  qGray(expected.pixel(x, band.top() + y))) > 60;
+            }
+        }
+        return count;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(differing(), 0, 5000);
 }
 
 QTEST_MAIN(WindowManagerTest)
