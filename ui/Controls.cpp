@@ -256,15 +256,20 @@ FlatButton::FlatButton(QWidget* parent) : QToolButton(parent)
     installAccessibleButtons();
 }
 
+void paintKeyboardFocus(QWidget& widget)
+{
+    if (!showsKeyboardFocus(widget))
+        return;
+    QPainter p(&widget);
+    p.setPen(QPen(widget.palette().color(QPalette::Highlight), 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(widget.rect()).adjusted(1, 1, -1, -1));
+}
+
 void FlatButton::paintEvent(QPaintEvent* event)
 {
     QToolButton::paintEvent(event);
-    if (!showsKeyboardFocus(*this))
-        return;
-    QPainter p(this);
-    p.setPen(QPen(palette().color(QPalette::Highlight), 2));
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+    paintKeyboardFocus(*this);
 }
 
 void FlatButton::setGlyph(const QString& resource)

@@ -166,6 +166,8 @@ protected:
 // True while the widget has the focus and the keyboard has moved the focus in its window (Tab,
 // a shortcut), as the styles show their focus frames: a window just opened shows none.
 bool showsKeyboardFocus(const QWidget& widget);
+// Draws the keyboard's focus as a frame inside the widget's edge, once it shows (above).
+void paintKeyboardFocus(QWidget& widget);
 
 // Places a child at left, top with the given size.
 template <class W> W* place(W* widget, int left, int top, int width, int height)

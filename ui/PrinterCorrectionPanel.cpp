@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace tessaroo {
 
@@ -94,7 +95,11 @@ PrinterCorrectionPanel::PrinterCorrectionPanel(Label& label, Platform& platform,
     hint->setObjectName(QStringLiteral("correctionHintText"));
     hint->setWordWrap(true);
     QFont small = hint->font();
-    small.setPointSizeF(small.pointSizeF() * 0.85);
+    // The window's fonts are set in pixels or in points, whichever the style gave.
+    if (small.pixelSize() > 0)
+        small.setPixelSize(std::max(1, qRound(small.pixelSize() * 0.85)));
+    else
+        small.setPointSizeF(small.pointSizeF() * 0.85);
     hint->setFont(small);
     noteText = new QLabel(this);
     noteText->setObjectName(QStringLiteral("correctionNoteText"));

@@ -36,13 +36,8 @@ void SlotButton::keyPressEvent(QKeyEvent* event)
 void SlotButton::paintEvent(QPaintEvent* event)
 {
     PictureView::paintEvent(event);
-    if (!showsKeyboardFocus(*this))
-        return;
     // The focus shows as a frame inside the slot's edge, over the picture or the caption.
-    QPainter p(this);
-    p.setPen(QPen(palette().color(QPalette::Highlight), 2));
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+    paintKeyboardFocus(*this);
 }
 
 void SlotButton::focusInEvent(QFocusEvent* event)

@@ -19,15 +19,6 @@ using namespace tessaroo::test;
 
 namespace {
 
-QImage drawnAt(const Picture& picture, QSize size)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    picture.draw(painter, QRectF(image.rect()));
-    return image;
-}
-
 // Drawn as the print job draws it: a CD of 12 cm on a PDF page at 600 dpi.
 bool printedAt600Dpi(const Picture& picture)
 {
@@ -125,7 +116,7 @@ TEST(MetafileBudgets, bitmapShortOfItsRowsIsLeftOutAndTold)
         decodePicture(PictureFormat::Wmf, wmfWithShortBitmapBetween(10000, 10000));
     EXPECT_TRUE(picture.notice().contains(QStringLiteral("bitmap")))
         << qPrintable(picture.notice());
-    const QImage image = drawnAt(picture, picture.size());
+    const QImage image = drawnOnWhite(picture, picture.size());
     EXPECT_TRUE(near(image.pixel(35, 50), qRgb(255, 0, 0)));
     EXPECT_TRUE(near(image.pixel(100, 50), qRgb(255, 255, 255)));
     EXPECT_TRUE(near(image.pixel(160, 50), qRgb(0, 255, 0)));
@@ -137,7 +128,7 @@ TEST(MetafileBudgets, largeHonestBitmapIsDrawnWithTheRest)
 {
     const Picture picture = decodePicture(PictureFormat::Emf, emfWithBitmapBetween(5800, 5800));
     EXPECT_TRUE(picture.notice().isEmpty()) << qPrintable(picture.notice());
-    const QImage image = drawnAt(picture, picture.size());
+    const QImage image = drawnOnWhite(picture, picture.size());
     EXPECT_TRUE(near(image.pixel(35, 50), qRgb(255, 0, 0)));
     EXPECT_TRUE(near(image.pixel(100, 50), qRgb(0, 0, 255)));
     EXPECT_TRUE(near(image.pixel(160, 50), qRgb(0, 255, 0)));
@@ -156,7 +147,7 @@ TEST(MetafileBudgets, restoredClipIsTheSavedOne)
         kept.rectangle(QRect(0, 0, 200, 100));
         kept.record(34, {-1});
     }
-    QImage image = drawnAt(decodePicture(PictureFormat::Emf, kept.finish()), QSize(200, 100));
+    QImage image = drawnOnWhite(decodePicture(PictureFormat::Emf, kept.finish()), QSize(200, 100));
     EXPECT_TRUE(near(image.pixel(50, 50), qRgb(255, 0, 0)));
     EXPECT_TRUE(near(image.pixel(150, 50), qRgb(255, 255, 255)));
 
@@ -167,7 +158,7 @@ TEST(MetafileBudgets, restoredClipIsTheSavedOne)
     ended.rectangle(QRect(0, 0, 200, 100));
     ended.record(34, {-1});
     ended.rectangle(QRect(100, 0, 100, 100));
-    image = drawnAt(decodePicture(PictureFormat::Emf, ended.finish()), QSize(200, 100));
+    image = drawnOnWhite(decodePicture(PictureFormat::Emf, ended.finish()), QSize(200, 100));
     EXPECT_TRUE(near(image.pixel(10, 10), qRgb(0, 0, 255)));
     EXPECT_TRUE(near(image.pixel(50, 50), qRgb(255, 255, 255)));
     EXPECT_TRUE(near(image.pixel(150, 50), qRgb(0, 0, 255)));

@@ -16,16 +16,6 @@ using namespace tessaroo::test;
 
 namespace {
 
-QImage drawnAt(const Picture& picture, QSize size)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    picture.draw(painter, QRectF(QPointF(0, 0), QSizeF(size)));
-    painter.end();
-    return image;
-}
-
 Picture loaded(const QString& name)
 {
     return loadPicture(dataPath(QStringLiteral("metafiles/") + name));
@@ -120,7 +110,7 @@ TEST(GnuplotChart, patternFilledBarsShowTheirPatternInTheirSeriesColour)
 {
     const Picture chart = loaded(QStringLiteral("gnuplot-histogram.emf"));
     ASSERT_EQ(chart.size(), QSize(399, 299)); // its frame, 105.48 x 79.11 mm
-    const QImage drawn = drawnAt(chart, chart.size());
+    const QImage drawn = drawnOnWhite(chart, chart.size());
     const KeptOnFailure kept{drawn, QStringLiteral("gnuplot-histogram")};
     expectPatternedBars(drawn);
 }
@@ -167,7 +157,7 @@ TEST_P(LibreOfficeGradients, drawsAsLibreOfficeDrawsThePage)
     const Picture page = loaded(QLatin1String(GetParam().name));
     const QImage ref = reference();
     ASSERT_EQ(page.size(), ref.size());
-    const QImage drawn = drawnAt(page, page.size());
+    const QImage drawn = drawnOnWhite(page, page.size());
     const KeptOnFailure kept{drawn, QLatin1String(GetParam().name)};
     EXPECT_LE(shareOff(drawn, ref, box()), 0.03);
     // Outside the circle, inside its square: the page, not the radial gradient's bands.
@@ -203,7 +193,7 @@ TEST_P(LibreOfficeGradients, bandsOfAGradientMeetWithoutSeams)
     const QImage ref = dataImage(QStringLiteral("metafiles/libreoffice-stripes.png"));
     ASSERT_EQ(page.size(), ref.size());
     for (const QSize size : {page.size(), page.size() * 3}) {
-        const QImage drawn = drawnAt(page, size);
+        const QImage drawn = drawnOnWhite(page, size);
         const KeptOnFailure kept{drawn, QStringLiteral("%1-%2").arg(name).arg(size.width())};
         const int top = size.height() * 10 / 100, bottom = size.height() * 90 / 100;
         for (int x = size.width() / 10; x < size.width() * 9 / 10; x += size.width() / 10)

@@ -19,16 +19,6 @@ using namespace tessaroo::test;
 
 namespace {
 
-// The picture drawn into a w × h image with the painter as it comes.
-QImage identityRendering(const Picture& picture, QSize size)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    picture.draw(painter, QRectF(QPointF(0, 0), QSizeF(size)));
-    return image;
-}
-
 // Where the picture lands on a canvas, and what those pixels must be, from the identity
 // rendering at the same device size.
 struct Drawn
@@ -56,7 +46,7 @@ Drawn onCanvas(const Picture& picture, const std::function<void(QPainter&)>& set
     setUp(painter);
     picture.draw(painter, target);
     painter.end();
-    return {canvas.copy(onDevice).mirrored(mirrorX, mirrorY), identityRendering(picture, kTarget)};
+    return {canvas.copy(onDevice).mirrored(mirrorX, mirrorY), drawnOnWhite(picture, kTarget)};
 }
 
 // A page of exactly the canvas size at 1200 dpi, written by Qt's PDF engine as the print job
@@ -86,7 +76,7 @@ Drawn onPdfPage(const Picture& picture, bool mirrored, bool clipped)
         picture.draw(painter, QRectF(QPointF(0, 0), QSizeF(target)));
     }
     const QImage page = rasterisePdf(pdf, dpi);
-    QImage expected = identityRendering(picture, target);
+    QImage expected = drawnOnWhite(picture, target);
     if (clipped) {
         QPainter blank(&expected);
         // The clip keeps the left half of the page: of a mirrored picture, its right half.

@@ -297,27 +297,7 @@ double inkShareOff(const QImage& drawn, const QImage& reference)
             if (qGray(reference.pixel(x, y)) > 160)
                 continue;
             ++ink;
-            int low[3] = {255, 255, 255}, high[3] = {0, 0, 0};
-            for (const QPoint& p : {QPoint(-1, -1), QPoint(0, -1), QPoint(1, -1), QPoint(-1, 0),
-                                    QPoint(0, 0), QPoint(1, 0), QPoint(-1, 1), QPoint(0, 1),
-                                    QPoint(1, 1)}) {
-                if (!reference.rect().contains(x + p.x(), y + p.y()))
-                    continue;
-                const QRgb r = reference.pixel(x + p.x(), y + p.y());
-                const int channels[3] = {qRed(r), qGreen(r), qBlue(r)};
-                for (int c = 0; c < 3; ++c) {
-                    low[c] = std::min(low[c], channels[c]);
-                    high[c] = std::max(high[c], channels[c]);
-                }
-            }
-            const QRgb d = drawn.pixel(x, y);
-            const int mine[3] = {qRed(d), qGreen(d), qBlue(d)};
-            for (int c = 0; c < 3; ++c) {
-                if (mine[c] < low[c] - 25 || mine[c] > high[c] + 25) {
-                    ++missed;
-                    break;
-                }
-            }
+            missed += offAt(drawn, reference, x, y);
         }
     }
     return ink ? double(missed) / double(ink) : 0;
@@ -935,9 +915,15 @@ void PrintingCupsTest::metafilesPrintAsTheirReferences_data()
     QTest::addColumn<bool>("queue");
     QTest::addColumn<QString>("model");
     QTest::addColumn<QString>("file");
-    const QStringList files =
-        QDir(dataPath(QStringLiteral("metafiles")))
-            .entryList({QStringLiteral("*.wmf"), QStringLiteral("*.emf")}, QDir::Files, QDir::Name);
+    // The corpus: each drawing beside its writer's rendering ("name.emf.png"). The writers'
+    // fixtures without one are checked against what their files hold in their own tests.
+    const QDir folder(dataPath(QStringLiteral("metafiles")));
+    QStringList files;
+    for (const QString& file :
+         folder.entryList({QStringLiteral("*.wmf"), QStringLiteral("*.emf")}, QDir::Files, QDir::Name)) {
+        if (folder.exists(file + QStringLiteral(".png")))
+            files.append(file);
+    }
     QVERIFY(files.size() >= 24);
     for (const QString& file : files)
         QTest::newRow(qPrintable(QStringLiteral("queue, CD: ") + file))

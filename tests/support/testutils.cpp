@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPainter>
 #include <cmath>
 #include <cstdlib>
 
@@ -45,6 +46,40 @@ QImage solidImage(int width, int height, QRgb color)
     return image;
 }
 
+QImage drawnOnWhite(const Picture& picture, QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    picture.draw(painter, QRectF(QPointF(0, 0), QSizeF(size)));
+    painter.end();
+    return image;
+}
+
+bool offAt(const QImage& drawn, const QImage& reference, int x, int y)
+{
+    int low[3] = {255, 255, 255}, high[3] = {0, 0, 0};
+    for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            if (!reference.rect().contains(x + dx, y + dy))
+                continue;
+            const QRgb r = reference.pixel(x + dx, y + dy);
+            const int channels[3] = {qRed(r), qGreen(r), qBlue(r)};
+            for (int c = 0; c < 3; ++c) {
+                low[c] = std::min(low[c], channels[c]);
+                high[c] = std::max(high[c], channels[c]);
+            }
+        }
+    }
+    const QRgb d = drawn.pixel(x, y);
+    const int mine[3] = {qRed(d), qGreen(d), qBlue(d)};
+    for (int c = 0; c < 3; ++c) {
+        if (mine[c] < low[c] - 25 || mine[c] > high[c] + 25)
+            return true;
+    }
+    return false;
+}
+
 double shareOff(const QImage& drawn, const QImage& reference, const QRect& left)
 {
     qint64 off = 0, counted = 0;
@@ -53,27 +88,7 @@ double shareOff(const QImage& drawn, const QImage& reference, const QRect& left)
             if (left.contains(x, y))
                 continue;
             ++counted;
-            int low[3] = {255, 255, 255}, high[3] = {0, 0, 0};
-            for (int dy = -1; dy <= 1; ++dy) {
-                for (int dx = -1; dx <= 1; ++dx) {
-                    if (!reference.rect().contains(x + dx, y + dy))
-                        continue;
-                    const QRgb r = reference.pixel(x + dx, y + dy);
-                    const int channels[3] = {qRed(r), qGreen(r), qBlue(r)};
-                    for (int c = 0; c < 3; ++c) {
-                        low[c] = std::min(low[c], channels[c]);
-                        high[c] = std::max(high[c], channels[c]);
-                    }
-                }
-            }
-            const QRgb d = drawn.pixel(x, y);
-            const int mine[3] = {qRed(d), qGreen(d), qBlue(d)};
-            for (int c = 0; c < 3; ++c) {
-                if (mine[c] < low[c] - 25 || mine[c] > high[c] + 25) {
-                    ++off;
-                    break;
-                }
-            }
+            off += offAt(drawn, reference, x, y);
         }
     }
     return counted ? double(off) / counted : 0;

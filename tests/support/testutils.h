@@ -2,6 +2,8 @@
 // Helpers shared by the tests: a sandbox folder, pictures made in code, image comparison.
 #pragma once
 
+#include "formats/Picture.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QRect>
@@ -51,7 +53,12 @@ double rmsDifference(const QImage& a, const QImage& b);
 // either. Pixels within left are not counted. The metafile corpus is drawn within 3 % of its
 // references.
 double shareOff(const QImage& drawn, const QImage& reference, const QRect& left = {});
+// Whether drawn's pixel at (x, y) is off in that way from reference around it.
+bool offAt(const QImage& drawn, const QImage& reference, int x, int y);
 inline constexpr double kMetafileShareOff = 0.03;
+
+// The picture drawn on white into an image of its size, the painter as it comes.
+QImage drawnOnWhite(const Picture& picture, QSize size);
 
 // Path of a file in tests/data.
 QString dataPath(const QString& name);
