@@ -14,7 +14,10 @@ void MetafilePicture::render(QPainter& painter, const QRectF& target) const
     if (m_size.isEmpty() || target.width() == 0 || target.height() == 0)
         return;
     painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
+    // Drawn as Windows draws a metafile, without antialiasing: the bands of a gradient share
+    // their edges and would leave light seams. Set once for the whole play: a raster painter
+    // with a complex clip works the clip out again whenever the hint changes.
+    painter.setRenderHint(QPainter::Antialiasing, false);
     // A PDF page would store the drawing's pattern brushes and bitmaps as JPEG.
     painter.setRenderHint(QPainter::LosslessImageRendering);
     painter.setClipRect(target.normalized(), Qt::IntersectClip);

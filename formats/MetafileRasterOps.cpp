@@ -182,13 +182,10 @@ void MetafileRasterOps::paint(const Op& op)
         m_painter.setRenderHint(QPainter::Antialiasing, false);
     }
     if (background.style() != Qt::NoBrush || fill.style() != Qt::NoBrush) {
-        const bool smooth = m_painter.testRenderHint(QPainter::Antialiasing);
-        m_painter.setRenderHint(QPainter::Antialiasing, false);
         if (background.style() != Qt::NoBrush)
             m_painter.fillPath(op.path, background);
         if (fill.style() != Qt::NoBrush)
             m_painter.fillPath(op.path, fill);
-        m_painter.setRenderHint(QPainter::Antialiasing, smooth);
     }
     if (pen.style() != Qt::NoPen)
         m_painter.strokePath(op.path, pen);

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A metafile's fills and strokes drawn with the raster operation the file selects (SetROP2),
-// fills without antialiasing as Windows draws them, and the XOR mask trick turned into a clip.
+// fills as Windows draws them, and the XOR mask trick turned into a clip.
 #pragma once
 
 #include <QBrush>
@@ -22,8 +22,9 @@ enum RasterOp2 : int {
     kRopWhite = 16,
 };
 
-// Fills are drawn without antialiasing: the bands of a gradient share their edges, and
-// antialiased edges would leave light seams between them. Strokes keep the painter's hint.
+// The player draws without antialiasing (MetafilePicture::render sets it once), as Windows
+// draws a metafile: the bands of a gradient share their edges, and antialiased edges would
+// leave light seams between them.
 //
 // Writers clip a drawing to a shape with three steps: the drawing with R2_XORPEN, the shape
 // filled black with R2_COPYPEN, the same drawing again with R2_XORPEN; inside the shape the
