@@ -566,8 +566,9 @@ QByteArray emfWithBitmapBetween(int width, int height)
     emf.rectangle(QRect(10, 10, 60, 80));
     const QByteArray header = dibHeader(width, height, 24, 0);
     const QByteArray bits = pixels24(width, height, qRgb(0, 0, 255));
-    // StretchDIBits: bounds, destination, source, source size, the bitmap's info and bits
-    // after the 80 bytes of fields, usage, raster operation, destination size.
+    // A bitmap stretched onto the page (record 81): bounds, destination, source, source size,
+    // the bitmap's info and bits after the 80 bytes of fields, usage, raster operation (a plain
+    // copy), destination size.
     emf.record(81,
                {0, 0, 0, 0, 75, 10, 0, 0, width, height, 80, 40, 120, qint32(bits.size()), 0,
                 0x00CC0020, 50, 80},
