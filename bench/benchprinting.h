@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ScriptedPlatform.h"
+#include "WindowControls.h"
 #include "model/Fonts.h"
 #include "printing/QtPrinter.h"
 #include "ui/MainWindow.h"
@@ -32,8 +33,8 @@ struct PdfPrinterWindows
         QDeadlineTimer patience(20000);
         while (f.lookingForPrinters() && !patience.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        f.printerList->setCurrentIndex(
-            f.printerList->findText(QString::fromLatin1(QtPrinter::kPdfPrinterName)));
+        test::controls(f).printerList->setCurrentIndex(test::controls(f).printerList->findText(
+            QString::fromLatin1(QtPrinter::kPdfPrinterName)));
         f.printerChosen();
     }
 

@@ -82,7 +82,7 @@ int open(const QString& file)
             QStringLiteral(" %1 x %2").arg(picture.size().width()).arg(picture.size().height());
         const QString pdf = QDir::temp().filePath(QStringLiteral("hostile_bench.pdf"));
         platform.fileAnswers.push_back(pdf);
-        f.printButton->click();
+        controls(f).printButton->click();
         QFile::remove(pdf);
     }
     std::printf("%s: %s; open %.2f s CPU, peak %ld MB; with the print %.2f s CPU, peak %ld MB\n",

@@ -87,24 +87,25 @@ int main(int argc, char* argv[])
     };
     // The first opening lays the window out; later ones find it done.
     const Figures first = measure(1, [&](int) {
-        f.previewButton->click();
+        controls(f).previewButton->click();
         draw(preview);
     });
     preview.hide();
     settle();
     const Figures again = measure(runs, [&](int) {
-        f.previewButton->click();
+        controls(f).previewButton->click();
         draw(preview);
         preview.hide();
     });
-    f.previewButton->click();
+    controls(f).previewButton->click();
     settle();
     const Figures position = measure(runs, [&](int i) {
-        f.x1CmField->setText(i % 2 ? QStringLiteral("4") : QStringLiteral("4,5"));
+        controls(f).x1CmField->setText(i % 2 ? QStringLiteral("4") : QStringLiteral("4,5"));
         draw(preview);
     });
     const Figures size = measure(runs, [&](int i) {
-        f.printedWidthField->setText(i % 2 ? QStringLiteral("2835") : QStringLiteral("2800"));
+        controls(f).printedWidthField->setText(i % 2 ? QStringLiteral("2835")
+                                                     : QStringLiteral("2800"));
         draw(preview);
     });
     const Figures model = measure(runs, [&](int i) {

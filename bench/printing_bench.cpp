@@ -17,6 +17,7 @@
 #include <sys/resource.h>
 
 using namespace tessaroo;
+using tessaroo::test::controls;
 
 namespace {
 
@@ -85,17 +86,19 @@ int main(int argc, char* argv[])
         before = peakMegabytes();
         QElapsedTimer timer;
         timer.start();
-        f.printButton->click();
+        controls(f).printButton->click();
         elapsed = timer.elapsed();
         if (!platform.shown.isEmpty())
             std::fprintf(stderr, "%s\n", qPrintable(platform.shown.join(QLatin1Char('\n'))));
         std::printf("page: %s x %s px, pictures %s x %s at (%s, %s) and (%s, %s)\n",
-                    qPrintable(f.printableWidthPixelsField->text()),
-                    qPrintable(f.printableHeightPixelsField->text()),
-                    qPrintable(f.printedWidthField->text()),
-                    qPrintable(f.printedHeightField->text()), qPrintable(f.x1PixelsField->text()),
-                    qPrintable(f.y1PixelsField->text()), qPrintable(f.x2PixelsField->text()),
-                    qPrintable(f.y2PixelsField->text()));
+                    qPrintable(controls(f).printableWidthPixelsField->text()),
+                    qPrintable(controls(f).printableHeightPixelsField->text()),
+                    qPrintable(controls(f).printedWidthField->text()),
+                    qPrintable(controls(f).printedHeightField->text()),
+                    qPrintable(controls(f).x1PixelsField->text()),
+                    qPrintable(controls(f).y1PixelsField->text()),
+                    qPrintable(controls(f).x2PixelsField->text()),
+                    qPrintable(controls(f).y2PixelsField->text()));
     } else {
         const QImage image1(picture1), image2(picture2);
         before = peakMegabytes();

@@ -34,72 +34,72 @@ CalibrateDialog::CalibrateDialog(Platform& platform, QWidget* parent)
     setWindowTitle(QStringLiteral("Calibrate"));
     setClientSize(274, 206);
 
-    printerIconPanel = place(new BevelPanel(this), 8, 4, 34, 31);
-    printerIconPanel->setObjectName(QStringLiteral("printerIconPanel"));
-    printerIconPanel->setBevels(BevelPanel::Bevel::None, BevelPanel::Bevel::None);
-    printerIcon = place(new PictureView(printerIconPanel), 0, 0, 34, 31);
-    printerIcon->setObjectName(QStringLiteral("printerIcon"));
-    printerIcon->setPicture(Picture::fromImage(PrintWaitWindow::printerPicture()));
+    m_printerIconPanel = place(new BevelPanel(this), 8, 4, 34, 31);
+    m_printerIconPanel->setObjectName(QStringLiteral("printerIconPanel"));
+    m_printerIconPanel->setBevels(BevelPanel::Bevel::None, BevelPanel::Bevel::None);
+    m_printerIcon = place(new PictureView(m_printerIconPanel), 0, 0, 34, 31);
+    m_printerIcon->setObjectName(QStringLiteral("printerIcon"));
+    m_printerIcon->setPicture(Picture::fromImage(PrintWaitWindow::printerPicture()));
 
-    titleLabel = new QLabel(QStringLiteral("Calibrate printer"), this);
-    titleLabel->setObjectName(QStringLiteral("titleLabel"));
-    titleLabel->move(128, 16);
-    titleLabel->adjustSize();
-    QPalette blue = titleLabel->palette();
+    m_titleLabel = new QLabel(QStringLiteral("Calibrate printer"), this);
+    m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
+    m_titleLabel->move(128, 16);
+    m_titleLabel->adjustSize();
+    QPalette blue = m_titleLabel->palette();
     blue.setColor(QPalette::WindowText, Qt::blue);
-    titleLabel->setPalette(blue);
+    m_titleLabel->setPalette(blue);
 
-    squaresPanel = place(new BevelPanel(this), 8, 48, 89, 153);
-    squaresPanel->setObjectName(QStringLiteral("squaresPanel"));
-    squaresPanel->setColor(Qt::white);
-    squaresPanel->setBevels(BevelPanel::Bevel::None, BevelPanel::Bevel::Raised);
+    m_squaresPanel = place(new BevelPanel(this), 8, 48, 89, 153);
+    m_squaresPanel->setObjectName(QStringLiteral("squaresPanel"));
+    m_squaresPanel->setColor(Qt::white);
+    m_squaresPanel->setBevels(BevelPanel::Bevel::None, BevelPanel::Bevel::Raised);
     auto square = [this](const char* name, int top) {
-        auto* label = place(new QLabel(squaresPanel), 24, top, 41, 41);
+        auto* label = place(new QLabel(m_squaresPanel), 24, top, 41, 41);
         label->setObjectName(QLatin1String(name));
         label->setFrameStyle(QFrame::Box | QFrame::Plain);
         return label;
     };
-    topSquare = square("topSquare", 24);
-    bottomSquare = square("bottomSquare", 80);
+    m_topSquare = square("topSquare", 24);
+    m_bottomSquare = square("bottomSquare", 80);
 
     // The spaces push the last sentence onto lines of its own.
-    instructionsLabel = place(
+    m_instructionsLabel = place(
         new QLabel(QStringLiteral("Calibrate your printer ... This step is necessary to print "
                                   "with precision on your page.") +
                        QString(61, QLatin1Char(' ')) +
                        QStringLiteral("With a CD ( squares must be center ) ..."),
                    this),
         112, 48, 153, 121);
-    instructionsLabel->setObjectName(QStringLiteral("instructionsLabel"));
-    instructionsLabel->setWordWrap(true);
-    instructionsLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_instructionsLabel->setObjectName(QStringLiteral("instructionsLabel"));
+    m_instructionsLabel->setWordWrap(true);
+    m_instructionsLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    noButton = place(new QPushButton(standardText(QDialogButtonBox::No), this), 112, 176, 75, 25);
-    noButton->setObjectName(QStringLiteral("noButton"));
-    noButton->setIcon(style()->standardIcon(QStyle::SP_DialogNoButton));
-    okButton = place(new QPushButton(standardText(QDialogButtonBox::Ok), this), 192, 176, 75, 25);
-    okButton->setObjectName(QStringLiteral("okButton"));
-    okButton->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    m_noButton = place(new QPushButton(standardText(QDialogButtonBox::No), this), 112, 176, 75, 25);
+    m_noButton->setObjectName(QStringLiteral("noButton"));
+    m_noButton->setIcon(style()->standardIcon(QStyle::SP_DialogNoButton));
+    m_okButton = place(new QPushButton(standardText(QDialogButtonBox::Ok), this), 192, 176, 75, 25);
+    m_okButton->setObjectName(QStringLiteral("okButton"));
+    m_okButton->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
     // Enter answers with the focused button, OK when no button has the focus.
-    okButton->setAutoDefault(true);
-    noButton->setAutoDefault(true);
-    okButton->setDefault(true);
-    setFocusProxy(okButton);
+    m_okButton->setAutoDefault(true);
+    m_noButton->setAutoDefault(true);
+    m_okButton->setDefault(true);
+    setFocusProxy(m_okButton);
     // Either button answers, then closes the dialog.
-    connect(okButton, &QPushButton::clicked, this, guarded(this, &CalibrateDialog::confirm));
-    connect(okButton, &QPushButton::clicked, this, &CalibrateDialog::requestClose);
-    connect(noButton, &QPushButton::clicked, this, guarded(this, &CalibrateDialog::refuse));
-    connect(noButton, &QPushButton::clicked, this, &CalibrateDialog::requestClose);
+    connect(m_okButton, &QPushButton::clicked, this, guarded(this, &CalibrateDialog::confirm));
+    connect(m_okButton, &QPushButton::clicked, this, &CalibrateDialog::requestClose);
+    connect(m_noButton, &QPushButton::clicked, this, guarded(this, &CalibrateDialog::refuse));
+    connect(m_noButton, &QPushButton::clicked, this, &CalibrateDialog::requestClose);
 }
 
 void CalibrateDialog::confirm()
 {
-    confirmed = true;
+    m_confirmed = true;
 }
 
 void CalibrateDialog::refuse()
 {
-    confirmed = false;
+    m_confirmed = false;
 }
 
 void CalibrateDialog::showEvent(QShowEvent* event)
@@ -107,7 +107,7 @@ void CalibrateDialog::showEvent(QShowEvent* event)
     // Every opening starts on OK, whichever button had the focus when the dialog last closed:
     // the window system gives an opened window's focus to its first button, No, and Enter
     // would then answer No.
-    okButton->setFocus(Qt::OtherFocusReason);
+    m_okButton->setFocus(Qt::OtherFocusReason);
     AppWindow::showEvent(event);
 }
 
@@ -115,11 +115,11 @@ void CalibrateDialog::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {
     case Qt::Key_Escape:
-        noButton->click();
+        m_noButton->click();
         break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        okButton->click();
+        m_okButton->click();
         break;
     default:
         AppWindow::keyPressEvent(event);

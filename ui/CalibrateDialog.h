@@ -18,18 +18,9 @@ class CalibrateDialog : public AppWindow
 public:
     explicit CalibrateDialog(Platform& platform, QWidget* parent = nullptr);
 
-    BevelPanel* printerIconPanel;
-    PictureView* printerIcon;
-    QLabel* titleLabel;
-    BevelPanel* squaresPanel;
-    QLabel *topSquare, *bottomSquare; // the two squares
-    QLabel* instructionsLabel;
-    QPushButton* noButton; // No: Escape
-    QPushButton* okButton; // OK: Enter
-
     // The answer of the last use: OK confirms the calibration print, No refuses it. Closing
     // the dialog otherwise keeps the answer given before.
-    bool confirmed = false;
+    bool confirmed() const { return m_confirmed; }
 
     void confirm();
     void refuse();
@@ -37,6 +28,17 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
+
+private:
+    BevelPanel* m_printerIconPanel;
+    PictureView* m_printerIcon;
+    QLabel* m_titleLabel;
+    BevelPanel* m_squaresPanel;
+    QLabel *m_topSquare, *m_bottomSquare; // the two squares
+    QLabel* m_instructionsLabel;
+    QPushButton* m_noButton; // No: Escape
+    QPushButton* m_okButton; // OK: Enter
+    bool m_confirmed = false;
 };
 
 } // namespace tessaroo

@@ -76,10 +76,10 @@ GradientWindow::GradientWindow(Label& label, Platform& platform, QWidget* parent
     setPalette(white);
     setAutoFillBackground(true);
 
-    toolbar = place(new BevelPanel(this), 0, 0, 463, 38);
-    toolbar->setObjectName(QStringLiteral("toolbar"));
+    m_toolbar = place(new BevelPanel(this), 0, 0, 463, 38);
+    m_toolbar->setObjectName(QStringLiteral("toolbar"));
     auto swatch = [this](const char* name, int left) {
-        auto* panel = place(new BevelPanel(toolbar), left, 9, 20, 20);
+        auto* panel = place(new BevelPanel(m_toolbar), left, 9, 20, 20);
         panel->setObjectName(QLatin1String(name));
         panel->setBevels(BevelPanel::Bevel::Lowered, BevelPanel::Bevel::None);
         return panel;
@@ -87,7 +87,7 @@ GradientWindow::GradientWindow(Label& label, Platform& platform, QWidget* parent
     // A button without a caption is named for assistive technology by its command.
     auto button = [this](const char* name, int left, int width, const QString& caption,
                          const QString& hint, const QIcon& icon, const QString& command = {}) {
-        auto* b = place(new FlatButton(toolbar), left, 4, width, 30);
+        auto* b = place(new FlatButton(m_toolbar), left, 4, width, 30);
         b->setObjectName(QLatin1String(name));
         b->setAccessibleName(command);
         b->setText(caption);
@@ -98,34 +98,35 @@ GradientWindow::GradientWindow(Label& label, Platform& platform, QWidget* parent
         return b;
     };
     const QString chooseColor = QStringLiteral("Choose color");
-    firstColorSwatch = swatch("firstColorSwatch", 6);
-    firstColorButton = button("firstColorButton", 28, 92, QStringLiteral("First Color"),
-                              chooseColor, colorSquareIcon());
-    lastColorSwatch = swatch("lastColorSwatch", 126);
-    lastColorButton = button("lastColorButton", 148, 92, QStringLiteral("Last Color"), chooseColor,
-                             colorSquareIcon());
-    separator1 = separator(toolbar, "separator1", 246);
-    applyButton = button("applyButton", 254, 32, QString(), QStringLiteral("Apply now ..."),
-                         style()->standardIcon(QStyle::SP_BrowserReload), QStringLiteral("Apply"));
-    separator2 = separator(toolbar, "separator2", 292);
-    closeButton = button("closeButton", 300, 32, QString(), QStringLiteral("Close"), closeIcon(),
-                         QStringLiteral("Close"));
+    m_firstColorSwatch = swatch("firstColorSwatch", 6);
+    m_firstColorButton = button("firstColorButton", 28, 92, QStringLiteral("First Color"),
+                                chooseColor, colorSquareIcon());
+    m_lastColorSwatch = swatch("lastColorSwatch", 126);
+    m_lastColorButton = button("lastColorButton", 148, 92, QStringLiteral("Last Color"),
+                               chooseColor, colorSquareIcon());
+    m_separator1 = separator(m_toolbar, "separator1", 246);
+    m_applyButton =
+        button("applyButton", 254, 32, QString(), QStringLiteral("Apply now ..."),
+               style()->standardIcon(QStyle::SP_BrowserReload), QStringLiteral("Apply"));
+    m_separator2 = separator(m_toolbar, "separator2", 292);
+    m_closeButton = button("closeButton", 300, 32, QString(), QStringLiteral("Close"), closeIcon(),
+                           QStringLiteral("Close"));
 
-    gradientView = place(new PictureView(this), 7, 44, kGradientSize, kGradientSize);
-    gradientView->setObjectName(QStringLiteral("gradientView"));
-    gradientView->setCursor(Qt::ArrowCursor);
+    m_gradientView = place(new PictureView(this), 7, 44, kGradientSize, kGradientSize);
+    m_gradientView->setObjectName(QStringLiteral("gradientView"));
+    m_gradientView->setCursor(Qt::ArrowCursor);
 
-    statusBar = place(new StatusBar(this), 0, 519 - 19, 463, 19);
-    statusBar->setObjectName(QStringLiteral("statusBar"));
-    statusBar->setPanels({128, 50});
-    statusBar->setPanelText(0, QStringLiteral("Picture size : 450*450"));
-    statusBar->setPanelText(1, QStringLiteral("Linear Gradient"));
+    m_statusBar = place(new StatusBar(this), 0, 519 - 19, 463, 19);
+    m_statusBar->setObjectName(QStringLiteral("statusBar"));
+    m_statusBar->setPanels({128, 50});
+    m_statusBar->setPanelText(0, QStringLiteral("Picture size : 450*450"));
+    m_statusBar->setPanelText(1, QStringLiteral("Linear Gradient"));
 
     const std::pair<FlatButton*, void (GradientWindow::*)()> handlers[] = {
-        {firstColorButton, &GradientWindow::chooseFirstColor},
-        {lastColorButton, &GradientWindow::chooseLastColor},
-        {applyButton, &GradientWindow::apply},
-        {closeButton, &GradientWindow::closeGradient}};
+        {m_firstColorButton, &GradientWindow::chooseFirstColor},
+        {m_lastColorButton, &GradientWindow::chooseLastColor},
+        {m_applyButton, &GradientWindow::apply},
+        {m_closeButton, &GradientWindow::closeGradient}};
     for (const auto& [button, handler] : handlers)
         connect(button, &QToolButton::clicked, this, guarded(this, handler));
     platform.run([this] { resetColors(); });
@@ -133,16 +134,16 @@ GradientWindow::GradientWindow(Label& label, Platform& platform, QWidget* parent
 
 void GradientWindow::resetColors()
 {
-    firstColor = Qt::white;
-    lastColor = Qt::white;
+    m_firstColor = Qt::white;
+    m_lastColor = Qt::white;
 }
 
 void GradientWindow::chooseColor(QColor& color, BevelPanel* swatch)
 {
-    const std::optional<QColor> chosen = platform().colorDialog(dialogColor);
+    const std::optional<QColor> chosen = platform().colorDialog(m_dialogColor);
     if (!chosen)
         return;
-    dialogColor = *chosen;
+    m_dialogColor = *chosen;
     swatch->setColor(*chosen);
     color = *chosen;
     update();
@@ -151,30 +152,31 @@ void GradientWindow::chooseColor(QColor& color, BevelPanel* swatch)
 
 void GradientWindow::chooseFirstColor()
 {
-    chooseColor(firstColor, firstColorSwatch);
+    chooseColor(m_firstColor, m_firstColorSwatch);
 }
 
 void GradientWindow::chooseLastColor()
 {
-    chooseColor(lastColor, lastColorSwatch);
+    chooseColor(m_lastColor, m_lastColorSwatch);
 }
 
 void GradientWindow::updateGradient()
 {
     WaitCursor wait(platform());
-    gradientView->setPicture(Picture::fromImage(drawGradient(firstColor.rgb(), lastColor.rgb())));
+    m_gradientView->setPicture(
+        Picture::fromImage(drawGradient(m_firstColor.rgb(), m_lastColor.rgb())));
 }
 
 void GradientWindow::applyTo(const QString& fileName, int picture)
 {
     // Without a chosen colour there is no picture yet: the slot and its file name stay as
     // they are rather than pointing at a file that was never written.
-    if (gradientView->picture().isEmpty()) {
+    if (m_gradientView->picture().isEmpty()) {
         platform().showMessage(QStringLiteral(
             "Choose the first and last colors first: there is no gradient to apply yet."));
         return;
     }
-    const QImage gradient = gradientView->picture().image();
+    const QImage gradient = m_gradientView->picture().image();
     const QString path = m_label.programDir() + fileName;
     {
         WaitCursor wait(platform());

@@ -20,32 +20,36 @@ public:
     // folder.
     GradientWindow(Label& label, Platform& platform, QWidget* parent = nullptr);
 
-    BevelPanel* toolbar;          // toolbar
-    BevelPanel* firstColorSwatch; // first-colour swatch
-    FlatButton* firstColorButton; // "First Color"
-    BevelPanel* lastColorSwatch;  // last-colour swatch
-    FlatButton* lastColorButton;  // "Last Color"
-    QFrame* separator1;
-    FlatButton* applyButton; // "Apply now ..."
-    QFrame* separator2;
-    FlatButton* closeButton;   // "Close"
-    PictureView* gradientView; // the gradient picture, empty until a colour is chosen
-    StatusBar* statusBar;
-
-    QColor firstColor; // colour of the top band
-    QColor lastColor;  // colour of the bottom band
+    // The colours of the top and the bottom band, invalid until chosen.
+    QColor firstColor() const { return m_firstColor; }
+    QColor lastColor() const { return m_lastColor; }
     // The colour dialog opens on the last colour chosen with either button.
-    QColor dialogColor = Qt::black;
+    QColor dialogColor() const { return m_dialogColor; }
 
     void resetColors();
     void chooseFirstColor();
     void chooseLastColor();
-    // Draws the gradient between the two colours into gradientView.
+    // Draws the gradient between the two colours into the gradient view.
     void updateGradient();
     void apply();
     void closeGradient();
 
 private:
+    BevelPanel* m_toolbar;          // toolbar
+    BevelPanel* m_firstColorSwatch; // first-colour swatch
+    FlatButton* m_firstColorButton; // "First Color"
+    BevelPanel* m_lastColorSwatch;  // last-colour swatch
+    FlatButton* m_lastColorButton;  // "Last Color"
+    QFrame* m_separator1;
+    FlatButton* m_applyButton; // "Apply now ..."
+    QFrame* m_separator2;
+    FlatButton* m_closeButton;   // "Close"
+    PictureView* m_gradientView; // the gradient picture, empty until a colour is chosen
+    StatusBar* m_statusBar;
+    QColor m_firstColor;
+    QColor m_lastColor;
+    QColor m_dialogColor = Qt::black;
+
     void chooseColor(QColor& color, BevelPanel* swatch);
     void applyTo(const QString& fileName, int picture);
 

@@ -49,59 +49,70 @@ InsertTextWindow::InsertTextWindow(TextEditorWindow& editor, Platform& platform)
     setWindowTitle(QStringLiteral("Insert Text :"));
     resize(316, 291);
 
-    bodyBox = new QPlainTextEdit(this);
-    bodyBox->setObjectName(QStringLiteral("bodyBox"));
-    bodyBox->setAccessibleName(QStringLiteral("Insert Text"));
-    bodyBox->setLineWrapMode(QPlainTextEdit::NoWrap);
-    bodyBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    bodyBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_bodyBox = new QPlainTextEdit(this);
+    m_bodyBox->setObjectName(QStringLiteral("bodyBox"));
+    m_bodyBox->setAccessibleName(QStringLiteral("Insert Text"));
+    m_bodyBox->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_bodyBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_bodyBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // The selection stays visible while the editor window has the focus.
-    QPalette pal = bodyBox->palette();
+    QPalette pal = m_bodyBox->palette();
     pal.setColor(QPalette::Inactive, QPalette::Highlight,
                  pal.color(QPalette::Active, QPalette::Highlight));
     pal.setColor(QPalette::Inactive, QPalette::HighlightedText,
                  pal.color(QPalette::Active, QPalette::HighlightedText));
-    bodyBox->setPalette(pal);
-    bodyBox->viewport()->installEventFilter(this);
+    m_bodyBox->setPalette(pal);
+    m_bodyBox->viewport()->installEventFilter(this);
 
-    buttonBar = new BevelPanel(this);
-    buttonBar->setObjectName(QStringLiteral("buttonBar"));
-    buttonBar->setFixedHeight(33);
+    m_buttonBar = new BevelPanel(this);
+    m_buttonBar->setObjectName(QStringLiteral("buttonBar"));
+    m_buttonBar->setFixedHeight(33);
     auto button = [this](const char* name, int x, int w, const QString& caption,
                          QStyle::StandardPixmap glyph) {
-        return captionButton(buttonBar, name, QRect(x, 4, w, 25), caption, glyph);
+        return captionButton(m_buttonBar, name, QRect(x, 4, w, 25), caption, glyph);
     };
-    quitButton = button("quitButton", 52, 69, QStringLiteral("Quit"), QStyle::SP_DialogCloseButton);
-    importButton = button("importButton", 128, 100, QStringLiteral("Import Text"),
-                          QStyle::SP_DialogOpenButton);
-    applyButton =
+    m_quitButton =
+        button("quitButton", 52, 69, QStringLiteral("Quit"), QStyle::SP_DialogCloseButton);
+    m_importButton = button("importButton", 128, 100, QStringLiteral("Import Text"),
+                            QStyle::SP_DialogOpenButton);
+    m_applyButton =
         button("applyButton", 235, 65, QStringLiteral("Apply"), QStyle::SP_DialogApplyButton);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(bodyBox, 1);
-    layout->addWidget(buttonBar);
+    layout->addWidget(m_bodyBox, 1);
+    layout->addWidget(m_buttonBar);
 
-    connect(applyButton, &QToolButton::clicked, this, guarded(this, &InsertTextWindow::apply));
-    connect(quitButton, &QToolButton::clicked, this, guarded(this, &InsertTextWindow::quit));
-    connect(importButton, &QToolButton::clicked, this,
+    connect(m_applyButton, &QToolButton::clicked, this, guarded(this, &InsertTextWindow::apply));
+    connect(m_quitButton, &QToolButton::clicked, this, guarded(this, &InsertTextWindow::quit));
+    connect(m_importButton, &QToolButton::clicked, this,
             guarded(this, &InsertTextWindow::importText));
     centerOnScreen();
 }
 
 bool InsertTextWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == bodyBox->viewport() && event->type() == QEvent::MouseButtonPress)
+    if (watched == m_bodyBox->viewport() && event->type() == QEvent::MouseButtonPress)
         platform().run([this] { bodyBoxPressed(); });
     return AppWindow::eventFilter(watched, event);
 }
 
 void InsertTextWindow::setInsertBoxFace(const QString& face)
 {
-    QFont font = bodyBox->font();
+    QFont font = m_bodyBox->font();
     font.setFamilies({fontFamily(face)});
-    bodyBox->setFont(font);
+    m_bodyBox->setFont(font);
+}
+
+QString InsertTextWindow::bodyText() const
+{
+    return m_bodyBox->toPlainText();
+}
+
+bool InsertTextWindow::holdsText() const
+{
+    return !m_bodyBox->document()->isEmpty();
 }
 
 void InsertTextWindow::apply()
@@ -131,14 +142,12 @@ void InsertTextWindow::importText()
         throw Error(QStringLiteral("Cannot read file \"%1\". %2").arg(*path, file.errorString()));
     if (bytes.size() > kMaxImportBytes)
         throw Error(QStringLiteral("\"%1\" is too large to be imported as text.").arg(*path));
-    bodyBox->setPlainText(importedText(bytes));
+    m_bodyBox->setPlainText(importedText(bytes));
 }
 
 void InsertTextWindow::bodyBoxPressed()
 {
-    m_editor.textTarget = 1;
-    setWindowTitle(QStringLiteral("Font :") + m_editor.bodyFaceLabel->text() +
-                   QStringLiteral(" Size :") + m_editor.bodySizeLabel->text());
+    m_editor.chooseBody();
 }
 
 void InsertTextWindow::changeEvent(QEvent* event)

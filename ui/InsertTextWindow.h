@@ -21,9 +21,9 @@ public:
     // shown modally; Apply draws the text there.
     InsertTextWindow(TextEditorWindow& editor, Platform& platform);
 
-    QPlainTextEdit* bodyBox;
-    BevelPanel* buttonBar;
-    FlatButton *applyButton, *quitButton, *importButton;
+    // The text of the box, a body line to each of its lines.
+    QString bodyText() const;
+    bool holdsText() const;
 
     void apply();      // Apply
     void quit();       // Quit
@@ -38,6 +38,10 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    QPlainTextEdit* m_bodyBox;
+    BevelPanel* m_buttonBar;
+    FlatButton *m_applyButton, *m_quitButton, *m_importButton;
+
     TextEditorWindow& m_editor;
 };
 

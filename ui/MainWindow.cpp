@@ -55,14 +55,15 @@ MainWindow::MainWindow(Label& label, Windows& windows, Platform& platform, Print
 ReportingLineEdit* MainWindow::entryField(Label::Entry entry) const
 {
     const std::array<ReportingLineEdit*, size_t(Label::Entry::Count)> fields = {
-        printedWidthField, printedHeightField, x1CmField, y1CmField, x2CmField, y2CmField};
+        m_printedWidthField, m_printedHeightField, m_x1CmField,
+        m_y1CmField,         m_x2CmField,          m_y2CmField};
     return fields[size_t(entry)];
 }
 
 ReportingLineEdit* MainWindow::pixelsField(Label::Entry position) const
 {
-    const std::array<ReportingLineEdit*, 4> fields = {x1PixelsField, y1PixelsField, x2PixelsField,
-                                                      y2PixelsField};
+    const std::array<ReportingLineEdit*, 4> fields = {m_x1PixelsField, m_y1PixelsField,
+                                                      m_x2PixelsField, m_y2PixelsField};
     return fields[size_t(position) - size_t(Label::Entry::X1Cm)];
 }
 
@@ -122,9 +123,9 @@ void MainWindow::bindFields()
     });
     m_label.watchSettings([this] { showSettings(); });
     m_label.tellWith([this](const QString& text) { platform().showMessage(text); });
-    printedWidthField->onKeyPress = sizeKeyFilter;
-    printedHeightField->onKeyPress = sizeKeyFilter;
-    for (ReportingLineEdit* position : {x1CmField, y1CmField, x2CmField, y2CmField})
+    m_printedWidthField->onKeyPress = sizeKeyFilter;
+    m_printedHeightField->onKeyPress = sizeKeyFilter;
+    for (ReportingLineEdit* position : {m_x1CmField, m_y1CmField, m_x2CmField, m_y2CmField})
         position->onKeyPress = positionKeyFilter;
 
     m_label.watchSlots([this](LabelModel model, int picture) {
@@ -141,20 +142,20 @@ void MainWindow::bindFields()
 
 void MainWindow::showSettings()
 {
-    if (modelList->currentIndex() != int(m_label.model()))
-        modelList->setCurrentIndex(int(m_label.model()));
+    if (m_modelList->currentIndex() != int(m_label.model()))
+        m_modelList->setCurrentIndex(int(m_label.model()));
     showSlot(m_label.model(), m_label.currentPicture());
-    statusBar->setPanelText(0, m_label.currentPictureText());
+    m_statusBar->setPanelText(0, m_label.currentPictureText());
     // The printer's figures, empty while no printer is known.
     const bool known = m_label.printerPage().has_value();
     const PrinterPage setup = m_label.printerPage().value_or(PrinterPage());
     const std::pair<ReportingLineEdit*, int> figures[] = {
-        {resolutionXField, setup.dpiX},
-        {resolutionYField, setup.dpiY},
-        {printableWidthPixelsField, setup.printablePixels.width()},
-        {printableHeightPixelsField, setup.printablePixels.height()},
-        {printableWidthMmField, setup.printableMm.width()},
-        {printableHeightMmField, setup.printableMm.height()}};
+        {m_resolutionXField, setup.dpiX},
+        {m_resolutionYField, setup.dpiY},
+        {m_printableWidthPixelsField, setup.printablePixels.width()},
+        {m_printableHeightPixelsField, setup.printablePixels.height()},
+        {m_printableWidthMmField, setup.printableMm.width()},
+        {m_printableHeightMmField, setup.printableMm.height()}};
     for (const auto& [field, figure] : figures)
         field->QLineEdit::setText(known ? QString::number(figure) : QString());
 }
@@ -162,30 +163,30 @@ void MainWindow::showSettings()
 void MainWindow::connectCommands()
 {
     const std::pair<FlatButton*, void (MainWindow::*)()> buttons[] = {
-        {helpButton, &MainWindow::toggleHelp},
-        {minimizeButton, &MainWindow::minimizeWindow},
-        {closeButton, &MainWindow::closeProgram},
-        {splashButton, &MainWindow::showSplash},
-        {choosePrinterButton, &MainWindow::choosePrinter},
-        {printButton, &MainWindow::print},
-        {calibrateButton, &MainWindow::printCalibration},
-        {saveParametersButton, &MainWindow::saveParameters},
-        {openParametersButton, &MainWindow::openParameters},
-        {textEditorButton, &MainWindow::openTextEditor},
-        {converterButton, &MainWindow::convertJpegToBmp},
-        {gradientButton, &MainWindow::openGradient},
-        {previewButton, &MainWindow::openPagePreview},
+        {m_helpButton, &MainWindow::toggleHelp},
+        {m_minimizeButton, &MainWindow::minimizeWindow},
+        {m_closeButton, &MainWindow::closeProgram},
+        {m_splashButton, &MainWindow::showSplash},
+        {m_choosePrinterButton, &MainWindow::choosePrinter},
+        {m_printButton, &MainWindow::print},
+        {m_calibrateButton, &MainWindow::printCalibration},
+        {m_saveParametersButton, &MainWindow::saveParameters},
+        {m_openParametersButton, &MainWindow::openParameters},
+        {m_textEditorButton, &MainWindow::openTextEditor},
+        {m_converterButton, &MainWindow::convertJpegToBmp},
+        {m_gradientButton, &MainWindow::openGradient},
+        {m_previewButton, &MainWindow::openPagePreview},
     };
     for (const auto& [button, command] : buttons)
         connect(button, &QToolButton::clicked, this, guarded(this, command));
-    connect(picture1Button, &QToolButton::clicked, this,
+    connect(m_picture1Button, &QToolButton::clicked, this,
             [this] { platform().run([this] { showPicture(1); }); });
-    connect(picture2Button, &QToolButton::clicked, this,
+    connect(m_picture2Button, &QToolButton::clicked, this,
             [this] { platform().run([this] { showPicture(2); }); });
-    connect(modelList, &QComboBox::activated, this,
+    connect(m_modelList, &QComboBox::activated, this,
             [this](int index) { platform().run([&] { chooseModel(LabelModel(index)); }); });
-    connect(printerList, &QComboBox::activated, this, guarded(this, &MainWindow::printerChosen));
-    printerList->onPopup = [this] { refreshPrinters(); };
+    connect(m_printerList, &QComboBox::activated, this, guarded(this, &MainWindow::printerChosen));
+    m_printerList->onPopup = [this] { refreshPrinters(); };
     // A job that the printer refuses, or that waits for a printer that cannot be reached, is
     // told when the printer learns it, after "Print now" has returned.
     connect(&m_printer, &Printer::jobProblem, this, [this](const QString& message) {
@@ -206,9 +207,9 @@ void MainWindow::connectCommands()
 
 void MainWindow::initialize()
 {
-    splashPending = true;
-    helpPanel->hide();
-    helpHidden = true;
+    m_splashPending = true;
+    m_helpPanel->hide();
+    m_helpHidden = true;
     m_label.setModel(LabelModel::Cd);
     showSettings();
     const ProgramPaths paths = programPaths(QCoreApplication::applicationDirPath());
@@ -217,8 +218,8 @@ void MainWindow::initialize()
     // The print system may be slow or silent: the window shows at once and says so in the
     // printer list until the printers are known.
     m_lookingForPrinters = true;
-    printerList->clear();
-    printerList->setPlaceholderText(kLookingForPrinters);
+    m_printerList->clear();
+    m_printerList->setPlaceholderText(kLookingForPrinters);
     m_searchStarted = false;
     // At start-up the search waits until the window is on the screen (afterFirstPaint): loading
     // the print system's library and connecting to it would otherwise compete with the first
@@ -252,15 +253,15 @@ void MainWindow::startLookingForPrinters()
 void MainWindow::printersFound()
 {
     m_lookingForPrinters = false;
-    printerList->setPlaceholderText(QString());
+    m_printerList->setPlaceholderText(QString());
     Printer& printer = m_printer;
     const QStringList names = printer.printers();
-    printerList->clear();
-    printerList->addItems(names);
+    m_printerList->clear();
+    m_printerList->addItems(names);
     if (names.isEmpty()) {
         platform().showMessage(QStringLiteral("Printers not found!"));
     } else {
-        printerList->setCurrentIndex(printer.printerIndex());
+        m_printerList->setCurrentIndex(printer.printerIndex());
         platform().run([this] { useCurrentPrinter(); });
     }
     // Files handed over at start waited for the printer: a parameter file's positions are
@@ -288,15 +289,15 @@ void MainWindow::printersRefreshed()
     Printer& printer = m_printer;
     const QStringList names = printer.printers();
     QStringList shown;
-    for (int i = 0; i < printerList->count(); ++i)
-        shown << printerList->itemText(i);
-    const QString before = printerList->currentText();
+    for (int i = 0; i < m_printerList->count(); ++i)
+        shown << m_printerList->itemText(i);
+    const QString before = m_printerList->currentText();
     if (names != shown) {
-        printerList->clear();
-        printerList->addItems(names);
+        m_printerList->clear();
+        m_printerList->addItems(names);
     }
     const int index = printer.printerIndex();
-    printerList->setCurrentIndex(index);
+    m_printerList->setCurrentIndex(index);
     if (names.value(index) != before)
         useCurrentPrinter();
 }
@@ -315,16 +316,16 @@ bool MainWindow::printersKnown()
 void MainWindow::paintEvent(QPaintEvent*)
 {
     // The splash window shows as soon as this window is on the screen, over it.
-    if (splashPending && !m_splashRequested) {
+    if (m_splashPending && !m_splashRequested) {
         m_splashRequested = true;
         QMetaObject::invokeMethod(
             this,
             [this] {
                 m_splashRequested = false;
-                if (!splashPending)
+                if (!m_splashPending)
                     return;
                 m_windows.splashWindow().showSplash();
-                splashPending = false;
+                m_splashPending = false;
             },
             Qt::QueuedConnection);
     }
@@ -391,18 +392,18 @@ void MainWindow::closeEvent(QCloseEvent* event)
 void MainWindow::toggleHelp()
 {
     const QString path = m_label.helpFile();
-    if (helpHidden) {
-        helpPanel->show();
-        helpPanel->raise();
+    if (m_helpHidden) {
+        m_helpPanel->show();
+        m_helpPanel->raise();
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             throw Error(
                 QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));
-        readRtf(file.readAll(), *helpText->document());
-        helpHidden = false;
+        readRtf(file.readAll(), *m_helpText->document());
+        m_helpHidden = false;
     } else {
-        helpPanel->hide();
-        helpHidden = true;
+        m_helpPanel->hide();
+        m_helpHidden = true;
     }
 }
 

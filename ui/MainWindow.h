@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: shows the label being made and turns the user's actions into commands on
-// it. Its controls are public, as those of a designer form are, so that tests drive them.
+// it. Its controls are its own; tests find them by the object names they are given.
 #pragma once
 
 #include "model/Label.h"
@@ -28,39 +28,13 @@ public:
 
     Label& label() { return m_label; }
 
-    // --- controls ---
-    BevelPanel* toolbar;
-    FlatButton *openParametersButton, *saveParametersButton, *choosePrinterButton, *printButton,
-        *calibrateButton, *converterButton, *gradientButton, *splashButton;
-    BevelPanel* windowButtons;
-    FlatButton *minimizeButton, *helpButton, *closeButton;
-    BevelPanel* previewPanel;
-    FlatButton* previewButton; // "Page preview ..."
-    BevelPanel* workArea;
-    BevelPanel* settingsPanel;
-    BevelPanel *textEditorCaption, *stretchCaption, *positionsCaption;
-    FlatButton* textEditorButton;
-    // Each field shows one text of the label; what is typed into it goes into the label.
-    ReportingLineEdit *printedWidthField, *printedHeightField;
-    ReportingLineEdit *x1CmField, *y1CmField, *x2CmField, *y2CmField;
-    ReportingLineEdit *x1PixelsField, *y1PixelsField, *x2PixelsField, *y2PixelsField;
-    ReportingLineEdit *resolutionXField, *resolutionYField;
-    ReportingLineEdit *printableWidthPixelsField, *printableHeightPixelsField; // hidden
-    ReportingLineEdit *printableWidthMmField, *printableHeightMmField;
-    QComboBox *paperList, *modelList;
-    RefreshingComboBox* printerList; // re-read from the print system each time it opens
-    BevelPanel* rulerPanel;
-    PictureView* rulerView;
-    BevelPanel* pictureArea;
-    FlatButton *picture1Button, *picture2Button;
-    StatusBar* statusBar; // panel 0 the current picture, panel 1 the version
-    BevelPanel* helpPanel;
-    QTextEdit* helpText;
-    QImage paletteIcon, infoIcon; // the status bar's two icons
-
-    // --- state of the window itself ---
-    bool helpHidden = false;
-    bool splashPending = false; // the splash window shows at the first paint
+    // The status bar's two icons.
+    const QImage& paletteIcon() const { return m_paletteIcon; }
+    const QImage& infoIcon() const { return m_infoIcon; }
+    bool helpHidden() const { return m_helpHidden; }
+    // The splash window shows at the first paint unless the start was told to go without it.
+    bool splashPending() const { return m_splashPending; }
+    void startWithoutSplash() { m_splashPending = false; }
 
     // True from start-up until the print system's list of printers is in.
     bool lookingForPrinters() const { return m_lookingForPrinters; }
@@ -112,13 +86,6 @@ public:
     void openGradient();
     void openPagePreview();
 
-    // The panel and the picture view of a model's picture 1 or 2.
-    BevelPanel* slotPanel(LabelModel model, int picture) const;
-    PictureView* slotView(LabelModel model, int picture) const;
-    // The field that shows an entry of the label, and the one that shows a position's pixels.
-    ReportingLineEdit* entryField(Label::Entry entry) const;
-    ReportingLineEdit* pixelsField(Label::Entry position) const;
-
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -127,6 +94,44 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The panel and the picture view of a model's picture 1 or 2.
+    BevelPanel* slotPanel(LabelModel model, int picture) const;
+    PictureView* slotView(LabelModel model, int picture) const;
+    // The field that shows an entry of the label, and the one that shows a position's pixels.
+    ReportingLineEdit* entryField(Label::Entry entry) const;
+    ReportingLineEdit* pixelsField(Label::Entry position) const;
+
+    BevelPanel* m_toolbar;
+    FlatButton *m_openParametersButton, *m_saveParametersButton, *m_choosePrinterButton,
+        *m_printButton, *m_calibrateButton, *m_converterButton, *m_gradientButton, *m_splashButton;
+    BevelPanel* m_windowButtons;
+    FlatButton *m_minimizeButton, *m_helpButton, *m_closeButton;
+    BevelPanel* m_previewPanel;
+    FlatButton* m_previewButton; // "Page preview ..."
+    BevelPanel* m_workArea;
+    BevelPanel* m_settingsPanel;
+    BevelPanel *m_textEditorCaption, *m_stretchCaption, *m_positionsCaption;
+    FlatButton* m_textEditorButton;
+    // Each field shows one text of the label; what is typed into it goes into the label.
+    ReportingLineEdit *m_printedWidthField, *m_printedHeightField;
+    ReportingLineEdit *m_x1CmField, *m_y1CmField, *m_x2CmField, *m_y2CmField;
+    ReportingLineEdit *m_x1PixelsField, *m_y1PixelsField, *m_x2PixelsField, *m_y2PixelsField;
+    ReportingLineEdit *m_resolutionXField, *m_resolutionYField;
+    ReportingLineEdit *m_printableWidthPixelsField, *m_printableHeightPixelsField; // hidden
+    ReportingLineEdit *m_printableWidthMmField, *m_printableHeightMmField;
+    QComboBox *m_paperList, *m_modelList;
+    RefreshingComboBox* m_printerList; // re-read from the print system each time it opens
+    BevelPanel* m_rulerPanel;
+    PictureView* m_rulerView;
+    BevelPanel* m_pictureArea;
+    FlatButton *m_picture1Button, *m_picture2Button;
+    StatusBar* m_statusBar; // panel 0 the current picture, panel 1 the version
+    BevelPanel* m_helpPanel;
+    QTextEdit* m_helpText;
+    QImage m_paletteIcon, m_infoIcon;
+    bool m_helpHidden = false;
+    bool m_splashPending = false;
+
     void buildLayout();
     void buildToolbar();
     void buildSettings();

@@ -75,7 +75,7 @@ void MainWindow::printCalibration()
     Printer& printer = m_printer;
     printer.setTitle(kJobTitle);
     platform().processMessages();
-    if (!dialog.confirmed)
+    if (!dialog.confirmed())
         return;
     std::optional<WaitCursor> busy;
     printPage(printer, [&] {
@@ -104,7 +104,7 @@ void MainWindow::printCheckPage()
 void MainWindow::saveParameters()
 {
     SaveParametersDialog& dialog = m_windows.saveParametersDialog();
-    dialog.folderLabel->setText(m_label.programDir());
+    dialog.showFolder(m_label.programDir());
     // The record goes into the buffer before the dialog shows, so a cancelled save still
     // leaves it there for the next confirmed one.
     for (const QString& line : m_label.record().lines)
@@ -116,8 +116,7 @@ void MainWindow::saveParameters()
 void MainWindow::openParameters()
 {
     OpenParametersDialog& dialog = m_windows.openParametersDialog();
-    dialog.fileList->refresh();
-    dialog.fileList->setDirectory(m_label.programDir());
+    dialog.listFolder(m_label.programDir());
     dialog.showModal();
 }
 

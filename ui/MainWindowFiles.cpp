@@ -103,7 +103,7 @@ bool MainWindow::takesDroppedFile(const QString& path, QPoint at) const
         return false;
     if (isParameterFile(path))
         return true;
-    return isPictureFile(path) && pictureArea->rect().contains(pictureArea->mapFrom(this, at));
+    return isPictureFile(path) && m_pictureArea->rect().contains(m_pictureArea->mapFrom(this, at));
 }
 
 void MainWindow::fileDropped(const QString& path, QPoint at)

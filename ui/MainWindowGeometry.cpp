@@ -26,12 +26,12 @@ PrinterPage printerPageOf(const DeviceCaps& caps)
 
 void MainWindow::useCurrentPrinter()
 {
-    m_label.usePrinter(printerList->currentText(), printerPageOf(m_printer.deviceCaps()));
+    m_label.usePrinter(m_printerList->currentText(), printerPageOf(m_printer.deviceCaps()));
 }
 
 void MainWindow::printerChosen()
 {
-    m_printer.setPrinterIndex(printerList->currentIndex());
+    m_printer.setPrinterIndex(m_printerList->currentIndex());
     useCurrentPrinter();
 }
 

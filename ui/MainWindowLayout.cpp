@@ -168,7 +168,7 @@ void MainWindow::buildLayout()
     buildSettings();
     buildPictureArea();
     orderTabs();
-    paletteIcon = drawIcon(QSize(15, 14), [](QPainter& p) {
+    m_paletteIcon = drawIcon(QSize(15, 14), [](QPainter& p) {
         const QColor colors[] = {Qt::red, Qt::yellow, Qt::green, Qt::blue};
         p.setPen(Qt::black);
         p.setBrush(QColor(230, 200, 150));
@@ -179,7 +179,7 @@ void MainWindow::buildLayout()
             p.drawEllipse(QRectF(2.5 + (i % 2) * 5, 2.5 + (i / 2) * 4.5, 3.5, 3.5));
         }
     });
-    infoIcon = drawIcon(QSize(14, 13), [](QPainter& p) {
+    m_infoIcon = drawIcon(QSize(14, 13), [](QPainter& p) {
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(30, 80, 200));
         p.drawEllipse(QRectF(0, 0, 13, 13));
@@ -201,82 +201,82 @@ void MainWindow::buildToolbar()
         const char* command; // the button's name for assistive technology
         const char* key = nullptr;
     };
-    toolbar = makePanel(this, "toolbar", QRect(0, 0, 65, 496));
+    m_toolbar = makePanel(this, "toolbar", QRect(0, 0, 65, 496));
     const Button tools[] = {
-        {&openParametersButton,
+        {&m_openParametersButton,
          "openParametersButton",
          {7, 18, 51, 50},
          "Open as ...",
          "open",
          "Open as ...",
          "Ctrl+O"},
-        {&saveParametersButton,
+        {&m_saveParametersButton,
          "saveParametersButton",
          {7, 68, 51, 49},
          "Save as ...",
          "save",
          "Save as ...",
          "Ctrl+S"},
-        {&choosePrinterButton,
+        {&m_choosePrinterButton,
          "choosePrinterButton",
          {7, 129, 51, 50},
          "Resolution / DPI",
          "resolution",
          "Resolution / DPI"},
-        {&printButton,
+        {&m_printButton,
          "printButton",
          {7, 179, 51, 50},
          "Print now",
          "print",
          "Print now",
          "Ctrl+P"},
-        {&calibrateButton,
+        {&m_calibrateButton,
          "calibrateButton",
          {6, 241, 52, 49},
          "Calibrate pictures on your printer ( print form only not pictures ...)",
          "calibrate",
          "Calibrate"},
-        {&converterButton,
+        {&m_converterButton,
          "converterButton",
          {8, 302, 50, 50},
          "Converter : JPG to BMP ...",
          "converter",
          "Converter : JPG to BMP ..."},
-        {&gradientButton,
+        {&m_gradientButton,
          "gradientButton",
          {6, 365, 52, 48},
          "Gradient ...",
          "gradient",
          "Gradient ..."},
-        {&splashButton, "splashButton", {7, 426, 51, 50}, "", "info", "About Tessaroo"},
+        {&m_splashButton, "splashButton", {7, 426, 51, 50}, "", "info", "About Tessaroo"},
     };
     for (const Button& b : tools)
-        *b.button = makeButton(toolbar, b.name, b.place, b.hint, b.glyph, b.command, b.key);
+        *b.button = makeButton(m_toolbar, b.name, b.place, b.hint, b.glyph, b.command, b.key);
 
-    windowButtons = makePanel(this, "windowButtons", QRect(582, 1, 32, 96));
+    m_windowButtons = makePanel(this, "windowButtons", QRect(582, 1, 32, 96));
     const Button window[] = {
-        {&minimizeButton, "minimizeButton", {3, 3, 25, 25}, "Reduce", "reduce", "Reduce"},
-        {&helpButton, "helpButton", {3, 35, 25, 25}, "Help", "help", "Help", "F1"},
-        {&closeButton, "closeButton", {3, 67, 25, 25}, "Close", "close", "Close"},
+        {&m_minimizeButton, "minimizeButton", {3, 3, 25, 25}, "Reduce", "reduce", "Reduce"},
+        {&m_helpButton, "helpButton", {3, 35, 25, 25}, "Help", "help", "Help", "F1"},
+        {&m_closeButton, "closeButton", {3, 67, 25, 25}, "Close", "close", "Close"},
     };
     for (const Button& b : window)
-        *b.button = makeButton(windowButtons, b.name, b.place, b.hint, b.glyph, b.command, b.key);
+        *b.button = makeButton(m_windowButtons, b.name, b.place, b.hint, b.glyph, b.command, b.key);
 
-    previewPanel = makePanel(this, "previewPanel", QRect(582, 99, 32, 32));
-    previewButton = makeButton(previewPanel, "previewButton", QRect(3, 3, 25, 25),
-                               "Page preview ...", "preview", "Page preview ...");
+    m_previewPanel = makePanel(this, "previewPanel", QRect(582, 99, 32, 32));
+    m_previewButton = makeButton(m_previewPanel, "previewButton", QRect(3, 3, 25, 25),
+                                 "Page preview ...", "preview", "Page preview ...");
 }
 
 void MainWindow::buildSettings()
 {
-    workArea = makePanel(this, "workArea", QRect(63, -1, 519, 498));
-    settingsPanel = makePanel(workArea, "settingsPanel", QRect(1, 1, 517, 135));
-    textEditorCaption = makePanel(settingsPanel, "textEditorCaption", QRect(8, 5, 113, 17),
-                                  QStringLiteral("Put text on picture"));
-    textEditorButton = makeButton(settingsPanel, "textEditorButton", QRect(38, 25, 52, 50),
-                                  "Text Editor", "texteditor", "Text Editor");
-    stretchCaption = makePanel(settingsPanel, "stretchCaption", QRect(8, 81, 113, 17),
-                               QStringLiteral("Stretch pictures"));
+    m_workArea = makePanel(this, "workArea", QRect(63, -1, 519, 498));
+    m_settingsPanel = makePanel(m_workArea, "settingsPanel", QRect(1, 1, 517, 135));
+    m_textEditorCaption = makePanel(m_settingsPanel, "textEditorCaption", QRect(8, 5, 113, 17),
+                                    QStringLiteral("Put text on picture"));
+    m_textEditorButton = makeButton(m_settingsPanel, "textEditorButton", QRect(38, 25, 52, 50),
+                                    "Text Editor", "texteditor", "Text Editor");
+    m_stretchCaption = makePanel(m_settingsPanel, "stretchCaption", QRect(8, 81, 113, 17),
+                                 QStringLiteral("Stretch pictures"));
 
     struct Field
     {
@@ -288,13 +288,13 @@ void MainWindow::buildSettings()
         const char* holds; // the field's name for assistive technology
     };
     const Field sizes[] = {
-        {&printedWidthField,
+        {&m_printedWidthField,
          "printedWidthField",
          {20, 102, 37, 21},
          true,
          "Stretch pictures / X / Pixels",
          "Printed width in pixels"},
-        {&printedHeightField,
+        {&m_printedHeightField,
          "printedHeightField",
          {72, 102, 37, 21},
          true,
@@ -303,23 +303,23 @@ void MainWindow::buildSettings()
     };
     const auto makeFields = [this](const auto& table) {
         for (const Field& f : table)
-            *f.field = makeField(platform(), settingsPanel, f.name, f.place,
+            *f.field = makeField(platform(), m_settingsPanel, f.name, f.place,
                                  f.input ? kYellow : kAqua, !f.input, f.hint, f.holds);
     };
     makeFields(sizes);
 
-    positionsCaption = makePanel(settingsPanel, "positionsCaption", QRect(128, 5, 262, 17),
-                                 QStringLiteral("Picture N°1") + QString(22, QLatin1Char(' ')) +
-                                     QStringLiteral("Picture N°2 "));
+    m_positionsCaption = makePanel(m_settingsPanel, "positionsCaption", QRect(128, 5, 262, 17),
+                                   QStringLiteral("Picture N°1") + QString(22, QLatin1Char(' ')) +
+                                       QStringLiteral("Picture N°2 "));
     const Field positions[] = {
-        {&x1CmField, "x1CmField", {161, 52, 31, 21}, true, "Cm", "Picture 1 X in cm"},
-        {&x1PixelsField, "x1PixelsField", {213, 52, 31, 21}, false, "", "Picture 1 X in pixels"},
-        {&y1CmField, "y1CmField", {161, 96, 31, 21}, true, "Cm", "Picture 1 Y in cm"},
-        {&y1PixelsField, "y1PixelsField", {213, 96, 31, 21}, false, "", "Picture 1 Y in pixels"},
-        {&x2CmField, "x2CmField", {298, 52, 30, 21}, true, "Cm", "Picture 2 X in cm"},
-        {&x2PixelsField, "x2PixelsField", {351, 52, 30, 21}, false, "", "Picture 2 X in pixels"},
-        {&y2CmField, "y2CmField", {298, 96, 30, 21}, true, "Cm", "Picture 2 Y in cm"},
-        {&y2PixelsField, "y2PixelsField", {351, 96, 30, 21}, false, "", "Picture 2 Y in pixels"},
+        {&m_x1CmField, "x1CmField", {161, 52, 31, 21}, true, "Cm", "Picture 1 X in cm"},
+        {&m_x1PixelsField, "x1PixelsField", {213, 52, 31, 21}, false, "", "Picture 1 X in pixels"},
+        {&m_y1CmField, "y1CmField", {161, 96, 31, 21}, true, "Cm", "Picture 1 Y in cm"},
+        {&m_y1PixelsField, "y1PixelsField", {213, 96, 31, 21}, false, "", "Picture 1 Y in pixels"},
+        {&m_x2CmField, "x2CmField", {298, 52, 30, 21}, true, "Cm", "Picture 2 X in cm"},
+        {&m_x2PixelsField, "x2PixelsField", {351, 52, 30, 21}, false, "", "Picture 2 X in pixels"},
+        {&m_y2CmField, "y2CmField", {298, 96, 30, 21}, true, "Cm", "Picture 2 Y in cm"},
+        {&m_y2PixelsField, "y2PixelsField", {351, 96, 30, 21}, false, "", "Picture 2 Y in pixels"},
     };
     makeFields(positions);
     const struct
@@ -332,7 +332,7 @@ void MainWindow::buildSettings()
                  {"x1PixelsUnit", 213, 36, "Pixels"}, {"y1PixelsUnit", 213, 80, "Pixels"},
                  {"x2PixelsUnit", 351, 36, "Pixels"}, {"y2PixelsUnit", 351, 80, "Pixels"}};
     for (const auto& u : units) {
-        auto* l = new QLabel(QLatin1String(u.text), settingsPanel);
+        auto* l = new QLabel(QLatin1String(u.text), m_settingsPanel);
         l->setGeometry(u.x, u.y, 40, 14);
         l->setObjectName(QLatin1String(u.name));
     }
@@ -346,7 +346,7 @@ void MainWindow::buildSettings()
                 {"x2Axis", 277, 54, "X"},
                 {"y2Axis", 277, 98, "Y"}};
     for (const auto& a : axes) {
-        auto* l = new QLabel(QLatin1String(a.letter), settingsPanel);
+        auto* l = new QLabel(QLatin1String(a.letter), m_settingsPanel);
         l->setGeometry(a.x, a.y, 16, 16);
         l->setObjectName(QLatin1String(a.name));
         l->setAlignment(Qt::AlignCenter);
@@ -360,42 +360,42 @@ void MainWindow::buildSettings()
         l->setFont(bold);
     }
 
-    paperList = makeList(settingsPanel, "paperList", QRect(399, 8, 105, 21), "Paper");
-    paperList->addItem(QStringLiteral("Format A4"));
-    paperList->setEnabled(false);
-    setTextColors(paperList, kWhite);
+    m_paperList = makeList(m_settingsPanel, "paperList", QRect(399, 8, 105, 21), "Paper");
+    m_paperList->addItem(QStringLiteral("Format A4"));
+    m_paperList->setEnabled(false);
+    setTextColors(m_paperList, kWhite);
     const Field capabilities[] = {
-        {&printableWidthMmField,
+        {&m_printableWidthMmField,
          "printableWidthMmField",
          {399, 32, 49, 21},
          false,
          "A4",
          "Printable width in mm"},
-        {&printableHeightMmField,
+        {&m_printableHeightMmField,
          "printableHeightMmField",
          {455, 32, 49, 21},
          false,
          "A4",
          "Printable height in mm"},
-        {&resolutionYField,
+        {&m_resolutionYField,
          "resolutionYField",
          {399, 56, 49, 21},
          false,
          "DPI",
          "Vertical resolution in DPI"},
-        {&resolutionXField,
+        {&m_resolutionXField,
          "resolutionXField",
          {455, 56, 49, 21},
          false,
          "DPI",
          "Horizontal resolution in DPI"},
-        {&printableWidthPixelsField,
+        {&m_printableWidthPixelsField,
          "printableWidthPixelsField",
          {0, 0, 10, 10},
          false,
          "pixel / X",
          "Printable width in pixels"},
-        {&printableHeightPixelsField,
+        {&m_printableHeightPixelsField,
          "printableHeightPixelsField",
          {0, 0, 10, 10},
          false,
@@ -403,19 +403,19 @@ void MainWindow::buildSettings()
          "Printable height in pixels"},
     };
     makeFields(capabilities);
-    printableWidthPixelsField->hide();
-    printableHeightPixelsField->hide();
-    modelList = makeList(settingsPanel, "modelList", QRect(399, 80, 105, 21), "Label model");
+    m_printableWidthPixelsField->hide();
+    m_printableHeightPixelsField->hide();
+    m_modelList = makeList(m_settingsPanel, "modelList", QRect(399, 80, 105, 21), "Label model");
     // The list's index of a model is its own (labelModelTable's order).
     for (const LabelModelRow& row : labelModelTable())
-        modelList->addItem(row.text);
-    setTextColors(modelList, kWhite);
-    printerList = new RefreshingComboBox(settingsPanel);
-    printerList->setGeometry(400, 106, 105, 21);
-    printerList->setObjectName(QStringLiteral("printerList"));
-    makeCompact(printerList);
-    nameList(printerList, "Printer");
-    setTextColors(printerList, kWhite);
+        m_modelList->addItem(row.text);
+    setTextColors(m_modelList, kWhite);
+    m_printerList = new RefreshingComboBox(m_settingsPanel);
+    m_printerList->setGeometry(400, 106, 105, 21);
+    m_printerList->setObjectName(QStringLiteral("printerList"));
+    makeCompact(m_printerList);
+    nameList(m_printerList, "Printer");
+    setTextColors(m_printerList, kWhite);
 }
 
 // Tab goes through the window in reading order, column by column: the toolbar, the settings
@@ -424,38 +424,39 @@ void MainWindow::buildSettings()
 // switches), then the window buttons and the preview. Hidden controls are passed over.
 void MainWindow::orderTabs()
 {
-    std::vector<QWidget*> order = {openParametersButton,
-                                   saveParametersButton,
-                                   choosePrinterButton,
-                                   printButton,
-                                   calibrateButton,
-                                   converterButton,
-                                   gradientButton,
-                                   splashButton,
-                                   textEditorButton,
-                                   printedWidthField,
-                                   printedHeightField,
-                                   x1CmField,
-                                   x1PixelsField,
-                                   y1CmField,
-                                   y1PixelsField,
-                                   x2CmField,
-                                   x2PixelsField,
-                                   y2CmField,
-                                   y2PixelsField,
-                                   paperList,
-                                   printableWidthMmField,
-                                   printableHeightMmField,
-                                   resolutionYField,
-                                   resolutionXField,
-                                   modelList,
-                                   printerList,
-                                   helpText};
+    std::vector<QWidget*> order = {m_openParametersButton,
+                                   m_saveParametersButton,
+                                   m_choosePrinterButton,
+                                   m_printButton,
+                                   m_calibrateButton,
+                                   m_converterButton,
+                                   m_gradientButton,
+                                   m_splashButton,
+                                   m_textEditorButton,
+                                   m_printedWidthField,
+                                   m_printedHeightField,
+                                   m_x1CmField,
+                                   m_x1PixelsField,
+                                   m_y1CmField,
+                                   m_y1PixelsField,
+                                   m_x2CmField,
+                                   m_x2PixelsField,
+                                   m_y2CmField,
+                                   m_y2PixelsField,
+                                   m_paperList,
+                                   m_printableWidthMmField,
+                                   m_printableHeightMmField,
+                                   m_resolutionYField,
+                                   m_resolutionXField,
+                                   m_modelList,
+                                   m_printerList,
+                                   m_helpText};
     for (const SlotWidgets& slot : m_slotWidgets)
         order.push_back(slot.view);
-    for (QWidget* w : {static_cast<QWidget*>(picture1Button), static_cast<QWidget*>(picture2Button),
-                       static_cast<QWidget*>(minimizeButton), static_cast<QWidget*>(helpButton),
-                       static_cast<QWidget*>(closeButton), static_cast<QWidget*>(previewButton)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(m_picture1Button), static_cast<QWidget*>(m_picture2Button),
+          static_cast<QWidget*>(m_minimizeButton), static_cast<QWidget*>(m_helpButton),
+          static_cast<QWidget*>(m_closeButton), static_cast<QWidget*>(m_previewButton)})
         order.push_back(w);
     for (size_t i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
@@ -463,20 +464,20 @@ void MainWindow::orderTabs()
 
 void MainWindow::buildPictureArea()
 {
-    rulerPanel = makePanel(workArea, "rulerPanel", QRect(1, 136, 517, 20));
-    rulerView = new PictureView(rulerPanel);
-    rulerView->setGeometry(1, 1, 539, 17);
-    rulerView->setObjectName(QStringLiteral("rulerView"));
-    rulerView->setCursor(Qt::ArrowCursor);
-    rulerView->setPicture(Picture::fromImage(rulerPicture()));
+    m_rulerPanel = makePanel(m_workArea, "rulerPanel", QRect(1, 136, 517, 20));
+    m_rulerView = new PictureView(m_rulerPanel);
+    m_rulerView->setGeometry(1, 1, 539, 17);
+    m_rulerView->setObjectName(QStringLiteral("rulerView"));
+    m_rulerView->setCursor(Qt::ArrowCursor);
+    m_rulerView->setPicture(Picture::fromImage(rulerPicture()));
 
-    pictureArea = makePanel(workArea, "pictureArea", QRect(1, 156, 515, 340));
-    pictureArea->setColor(Qt::white);
-    pictureArea->setBevels(BevelPanel::Bevel::None, BevelPanel::Bevel::None);
+    m_pictureArea = makePanel(m_workArea, "pictureArea", QRect(1, 156, 515, 340));
+    m_pictureArea->setColor(Qt::white);
+    m_pictureArea->setBevels(BevelPanel::Bevel::None, BevelPanel::Bevel::None);
     for (size_t i = 0; i < kSlotRowCount; ++i) {
         const SlotRow& row = slotTable()[i];
         BevelPanel* panel =
-            makePanel(pictureArea, row.panelName, row.panelPlace, QString::fromUtf8(row.caption));
+            makePanel(m_pictureArea, row.panelName, row.panelPlace, QString::fromUtf8(row.caption));
         panel->setBevels(BevelPanel::Bevel::Lowered, BevelPanel::Bevel::Raised);
         auto* view = new SlotButton(panel);
         view->setGeometry(row.viewPlace);
@@ -485,30 +486,30 @@ void MainWindow::buildPictureArea()
         view->setToolTip(kLoadPictureHint);
         m_slotWidgets[i] = {panel, view};
     }
-    picture1Button =
-        makeButton(pictureArea, "picture1Button", QRect(495, 1, 20, 158), "", "up", "Picture 1");
-    picture2Button = makeButton(pictureArea, "picture2Button", QRect(495, 158, 20, 161), "", "down",
-                                "Picture 2");
-    picture1Button->setIconSize(QSize(16, 16));
-    picture2Button->setIconSize(QSize(16, 16));
-    statusBar = new StatusBar(pictureArea);
-    statusBar->setGeometry(1, 318, 513, 21);
-    statusBar->setObjectName(QStringLiteral("statusBar"));
-    statusBar->setPanels({100, 100});
-    statusBar->setPanelText(1, QStringLiteral("Tessaroo Version 4.0 B"));
+    m_picture1Button =
+        makeButton(m_pictureArea, "picture1Button", QRect(495, 1, 20, 158), "", "up", "Picture 1");
+    m_picture2Button = makeButton(m_pictureArea, "picture2Button", QRect(495, 158, 20, 161), "",
+                                  "down", "Picture 2");
+    m_picture1Button->setIconSize(QSize(16, 16));
+    m_picture2Button->setIconSize(QSize(16, 16));
+    m_statusBar = new StatusBar(m_pictureArea);
+    m_statusBar->setGeometry(1, 318, 513, 21);
+    m_statusBar->setObjectName(QStringLiteral("statusBar"));
+    m_statusBar->setPanels({100, 100});
+    m_statusBar->setPanelText(1, QStringLiteral("Tessaroo Version 4.0 B"));
     // The icons are drawn with every paint of the status bar, so they need no timer.
-    statusBar->onPaint = [this](QPainter& p) {
-        p.drawImage(QPoint(10, 4), paletteIcon);
-        p.drawImage(QPoint(225, 5), infoIcon);
+    m_statusBar->onPaint = [this](QPainter& p) {
+        p.drawImage(QPoint(10, 4), m_paletteIcon);
+        p.drawImage(QPoint(225, 5), m_infoIcon);
     };
-    helpPanel = makePanel(pictureArea, "helpPanel", QRect(1, 1, 494, 320));
-    helpText = new QTextEdit(helpPanel);
-    helpText->setObjectName(QStringLiteral("helpText"));
-    helpText->setAccessibleName(QStringLiteral("Help"));
-    helpText->setGeometry(helpPanel->rect());
-    helpText->setReadOnly(true);
-    helpText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    helpPanel->hide();
+    m_helpPanel = makePanel(m_pictureArea, "helpPanel", QRect(1, 1, 494, 320));
+    m_helpText = new QTextEdit(m_helpPanel);
+    m_helpText->setObjectName(QStringLiteral("helpText"));
+    m_helpText->setAccessibleName(QStringLiteral("Help"));
+    m_helpText->setGeometry(m_helpPanel->rect());
+    m_helpText->setReadOnly(true);
+    m_helpText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_helpPanel->hide();
 }
 
 } // namespace tessaroo

@@ -24,50 +24,57 @@ OpenParametersDialog::OpenParametersDialog(Label& label, Platform& platform, QWi
     setWindowTitle(QStringLiteral("Open as ..."));
     setClientSize(275, 190);
 
-    diskView = place(new PictureView(this), 8, 8, 32, 32);
-    diskView->setObjectName(QStringLiteral("diskView"));
-    diskView->setCursor(Qt::ArrowCursor);
-    diskView->setPicture(
+    m_diskView = place(new PictureView(this), 8, 8, 32, 32);
+    m_diskView->setObjectName(QStringLiteral("diskView"));
+    m_diskView->setCursor(Qt::ArrowCursor);
+    m_diskView->setPicture(
         Picture::fromImage(style()->standardIcon(QStyle::SP_DriveFDIcon).pixmap(32).toImage()));
 
-    descriptionLabel = place(new QLabel(QStringLiteral("Load your printing parameters  for a model "
-                                                       "     ( Cd or Cd box - front or Cd box - "
-                                                       "back) ..."),
-                                        this),
-                             48, 8, 219, 42);
-    descriptionLabel->setObjectName(QStringLiteral("descriptionLabel"));
-    descriptionLabel->setWordWrap(true);
+    m_descriptionLabel =
+        place(new QLabel(QStringLiteral("Load your printing parameters  for a model "
+                                        "     ( Cd or Cd box - front or Cd box - "
+                                        "back) ..."),
+                         this),
+              48, 8, 219, 42);
+    m_descriptionLabel->setObjectName(QStringLiteral("descriptionLabel"));
+    m_descriptionLabel->setWordWrap(true);
 
-    fileList = place(new FileListBox(this), 8, 56, 259, 94);
-    fileList->setObjectName(QStringLiteral("fileList"));
-    fileList->setAccessibleName(QStringLiteral("Parameter files"));
-    fileList->setMask(QStringLiteral("*") + kParameterFileExtension);
+    m_fileList = place(new FileListBox(this), 8, 56, 259, 94);
+    m_fileList->setObjectName(QStringLiteral("fileList"));
+    m_fileList->setAccessibleName(QStringLiteral("Parameter files"));
+    m_fileList->setMask(QStringLiteral("*") + kParameterFileExtension);
 
-    cancelButton = place(new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton),
-                                         QStringLiteral("Cancel"), this),
-                         192, 158, 75, 25);
-    cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    m_cancelButton = place(new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton),
+                                           QStringLiteral("Cancel"), this),
+                           192, 158, 75, 25);
+    m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
 
-    connect(fileList, &FileListBox::dblClick, this,
+    connect(m_fileList, &FileListBox::dblClick, this,
             guarded(this, &OpenParametersDialog::openSelectedFile));
-    connect(cancelButton, &QPushButton::clicked, this,
+    connect(m_cancelButton, &QPushButton::clicked, this,
             guarded(this, &OpenParametersDialog::cancel));
     platform.run([this] { initialize(); });
 }
 
+void OpenParametersDialog::listFolder(const QString& folder)
+{
+    m_fileList->refresh();
+    m_fileList->setDirectory(folder);
+}
+
 void OpenParametersDialog::initialize()
 {
-    fileList->setDirectory(m_label.programDir());
+    m_fileList->setDirectory(m_label.programDir());
 }
 
 void OpenParametersDialog::openSelectedFile()
 {
-    const QString name = fileList->selectedName();
+    const QString name = m_fileList->selectedName();
     if (name.isEmpty()) {
         platform().showMessage(QString::fromUtf8("Pas de fichier selectionn\u00e9"));
         return;
     }
-    if (openFile(QDir(fileList->directory()).filePath(name)))
+    if (openFile(QDir(m_fileList->directory()).filePath(name)))
         requestClose();
 }
 
@@ -86,7 +93,7 @@ bool OpenParametersDialog::openFile(const QString& path)
         throw Error(
             tooLargeForAParameterFile(QLatin1Char('"') + path + QLatin1Char('"'), file.size()));
     if (auto record = readLastParameterRecord(file))
-        lastRecord = std::move(*record);
+        m_lastRecord = std::move(*record);
     file.close();
     applyRecord();
     return true;
@@ -94,7 +101,7 @@ bool OpenParametersDialog::openFile(const QString& path)
 
 void OpenParametersDialog::applyRecord()
 {
-    m_label.applyRecord(lastRecord,
+    m_label.applyRecord(m_lastRecord,
                         [this](const std::function<void()>& step) { platform().run(step); });
 }
 
@@ -109,9 +116,9 @@ void OpenParametersDialog::keyPressEvent(QKeyEvent* event)
 {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (event->key() == Qt::Key_Escape) {
-        cancelButton->click();
-    } else if (enter && fileList->hasFocus()) {
-        if (QListWidgetItem* current = fileList->currentItem())
+        m_cancelButton->click();
+    } else if (enter && m_fileList->hasFocus()) {
+        if (QListWidgetItem* current = m_fileList->currentItem())
             current->setSelected(true);
         platform().run([this] { openSelectedFile(); });
     } else {

@@ -21,16 +21,13 @@ public:
     // The dialog lists the program's folder and applies the record read to the label.
     OpenParametersDialog(Label& label, Platform& platform, QWidget* parent = nullptr);
 
-    PictureView* diskView;     // decorative: a diskette
-    QLabel* descriptionLabel;  // what the dialog does
-    FileListBox* fileList;     // the parameter files of the program's folder
-    QPushButton* cancelButton; // Cancel
-
     // The record read last. A file that holds no record leaves it as it was, so opening an
     // empty file applies the record of the file opened before again.
-    ParameterRecord lastRecord;
+    const ParameterRecord& lastRecord() const { return m_lastRecord; }
 
     void initialize();
+    // Lists the parameter files of the folder, read again from the disk.
+    void listFolder(const QString& folder);
     // Reads the selected file and applies its last record to the label.
     void openSelectedFile();
     // Reads a parameter file from any folder and applies its last record as openSelectedFile()
@@ -42,6 +39,12 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    PictureView* m_diskView;     // decorative: a diskette
+    QLabel* m_descriptionLabel;  // what the dialog does
+    FileListBox* m_fileList;     // the parameter files of the program's folder
+    QPushButton* m_cancelButton; // Cancel
+    ParameterRecord m_lastRecord;
+
     void applyRecord();
 
     Label& m_label;

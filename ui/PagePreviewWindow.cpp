@@ -111,62 +111,65 @@ PagePreviewWindow::PagePreviewWindow(Label& label, Platform& platform, QWidget* 
     setWindowTitle(QStringLiteral("Page preview"));
     resize(820, 680);
 
-    labelChoice = new QRadioButton(QStringLiteral("Label"), this);
-    labelChoice->setObjectName(QStringLiteral("labelChoice"));
-    labelChoice->setChecked(true);
-    calibrationChoice = new QRadioButton(QStringLiteral("Calibration frames"), this);
-    calibrationChoice->setObjectName(QStringLiteral("calibrationChoice"));
-    checkPageChoice = new QRadioButton(QStringLiteral("Check page"), this);
-    checkPageChoice->setObjectName(QStringLiteral("checkPageChoice"));
-    checkPageChoice->setAccessibleName(QStringLiteral("Check page"));
+    m_labelChoice = new QRadioButton(QStringLiteral("Label"), this);
+    m_labelChoice->setObjectName(QStringLiteral("labelChoice"));
+    m_labelChoice->setChecked(true);
+    m_calibrationChoice = new QRadioButton(QStringLiteral("Calibration frames"), this);
+    m_calibrationChoice->setObjectName(QStringLiteral("calibrationChoice"));
+    m_checkPageChoice = new QRadioButton(QStringLiteral("Check page"), this);
+    m_checkPageChoice->setObjectName(QStringLiteral("checkPageChoice"));
+    m_checkPageChoice->setAccessibleName(QStringLiteral("Check page"));
     auto* choices = new QButtonGroup(this);
-    choices->addButton(labelChoice);
-    choices->addButton(calibrationChoice);
-    choices->addButton(checkPageChoice);
-    fitButton = new QToolButton(this);
-    fitButton->setObjectName(QStringLiteral("fitButton"));
-    fitButton->setText(QStringLiteral("Fit"));
-    fitButton->setToolTip(QStringLiteral("The whole sheet in the window"));
-    actualSizeButton = new QToolButton(this);
-    actualSizeButton->setObjectName(QStringLiteral("actualSizeButton"));
-    actualSizeButton->setText(QStringLiteral("100 %"));
-    actualSizeButton->setToolTip(QStringLiteral("True size on the screen"));
-    zoomText = new QLabel(this);
-    zoomText->setMinimumWidth(50);
+    choices->addButton(m_labelChoice);
+    choices->addButton(m_calibrationChoice);
+    choices->addButton(m_checkPageChoice);
+    m_fitButton = new QToolButton(this);
+    m_fitButton->setObjectName(QStringLiteral("fitButton"));
+    m_fitButton->setText(QStringLiteral("Fit"));
+    m_fitButton->setToolTip(QStringLiteral("The whole sheet in the window"));
+    m_actualSizeButton = new QToolButton(this);
+    m_actualSizeButton->setObjectName(QStringLiteral("actualSizeButton"));
+    m_actualSizeButton->setText(QStringLiteral("100 %"));
+    m_actualSizeButton->setToolTip(QStringLiteral("True size on the screen"));
+    m_zoomText = new QLabel(this);
+    m_zoomText->setObjectName(QStringLiteral("zoomText"));
+    m_zoomText->setMinimumWidth(50);
 
-    scrollArea = new QScrollArea(this);
-    scrollArea->setObjectName(QStringLiteral("sheetArea"));
-    scrollArea->setAlignment(Qt::AlignCenter);
-    scrollArea->setBackgroundRole(QPalette::Dark);
-    sheetView = new SheetView(*this);
-    sheetView->setObjectName(QStringLiteral("sheetView"));
-    scrollArea->setWidget(sheetView);
-    scrollArea->setWidgetResizable(false);
+    m_scrollArea = new QScrollArea(this);
+    m_scrollArea->setObjectName(QStringLiteral("sheetArea"));
+    m_scrollArea->setAlignment(Qt::AlignCenter);
+    m_scrollArea->setBackgroundRole(QPalette::Dark);
+    m_sheetView = new SheetView(*this);
+    m_sheetView->setObjectName(QStringLiteral("sheetView"));
+    m_scrollArea->setWidget(m_sheetView);
+    m_scrollArea->setWidgetResizable(false);
 
-    figuresText = new QLabel(this);
-    figuresText->setObjectName(QStringLiteral("figuresText"));
-    figuresText->setWordWrap(true);
-    figuresText->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    figuresText->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    figuresText->setFixedWidth(230);
-    figuresText->setTextFormat(Qt::RichText);
+    m_figuresText = new QLabel(this);
+    m_figuresText->setObjectName(QStringLiteral("figuresText"));
+    m_figuresText->setWordWrap(true);
+    m_figuresText->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    m_figuresText->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_figuresText->setFixedWidth(230);
+    m_figuresText->setTextFormat(Qt::RichText);
 
     auto* bar = new QHBoxLayout;
-    bar->addWidget(labelChoice);
-    bar->addWidget(calibrationChoice);
-    bar->addWidget(checkPageChoice);
+    bar->addWidget(m_labelChoice);
+    bar->addWidget(m_calibrationChoice);
+    bar->addWidget(m_checkPageChoice);
     bar->addStretch(1);
-    bar->addWidget(fitButton);
-    bar->addWidget(actualSizeButton);
-    bar->addWidget(zoomText);
-    correctionPanel = new PrinterCorrectionPanel(m_label, platform, this);
-    correctionPanel->setFixedWidth(230);
+    bar->addWidget(m_fitButton);
+    bar->addWidget(m_actualSizeButton);
+    bar->addWidget(m_zoomText);
+    m_correctionPanel = new PrinterCorrectionPanel(m_label, platform, this);
+    m_correctionPanel->setFixedWidth(230);
+    connect(m_correctionPanel, &PrinterCorrectionPanel::checkPageRequested, this,
+            &PagePreviewWindow::checkPageRequested);
     auto* side = new QVBoxLayout;
-    side->addWidget(correctionPanel);
-    side->addWidget(figuresText, 1);
+    side->addWidget(m_correctionPanel);
+    side->addWidget(m_figuresText, 1);
 
     auto* body = new QHBoxLayout;
-    body->addWidget(scrollArea, 1);
+    body->addWidget(m_scrollArea, 1);
     body->addLayout(side);
     auto* all = new QVBoxLayout(this);
     all->setContentsMargins(6, 6, 6, 6);
@@ -177,8 +180,8 @@ PagePreviewWindow::PagePreviewWindow(Label& label, Platform& platform, QWidget* 
         if (on)
             refresh();
     });
-    connect(fitButton, &QToolButton::clicked, this, &PagePreviewWindow::zoomToFit);
-    connect(actualSizeButton, &QToolButton::clicked, this, &PagePreviewWindow::zoomToActualSize);
+    connect(m_fitButton, &QToolButton::clicked, this, &PagePreviewWindow::zoomToFit);
+    connect(m_actualSizeButton, &QToolButton::clicked, this, &PagePreviewWindow::zoomToActualSize);
 
     // The window may go before the label: a watcher outliving it does nothing.
     QPointer<PagePreviewWindow> self(this);
@@ -221,7 +224,7 @@ double PagePreviewWindow::fitScale() const
     if (paper.isEmpty())
         return actualSizeScale();
     const QSize room =
-        scrollArea->maximumViewportSize() -
+        m_scrollArea->maximumViewportSize() -
         QSize(SheetView::kRuler + 2 * SheetView::kGap, SheetView::kRuler + 2 * SheetView::kGap);
     return std::max(0.001, std::min(double(room.width()) / paper.width(),
                                     double(room.height()) / paper.height()));
@@ -249,17 +252,17 @@ void PagePreviewWindow::zoomBy(double factor)
 void PagePreviewWindow::setScale(double scale)
 {
     m_scale = scale;
-    zoomText->setText(QStringLiteral("%1 %").arg(qRound(100 * scale / actualSizeScale())));
+    m_zoomText->setText(QStringLiteral("%1 %").arg(qRound(100 * scale / actualSizeScale())));
     layoutSheet();
 }
 
 void PagePreviewWindow::layoutSheet()
 {
     const QSize paper = m_preview.sheet.paper;
-    sheetView->resize(
+    m_sheetView->resize(
         int(std::ceil(paper.width() * m_scale)) + SheetView::kRuler + 2 * SheetView::kGap,
         int(std::ceil(paper.height() * m_scale)) + SheetView::kRuler + 2 * SheetView::kGap);
-    sheetView->update();
+    m_sheetView->update();
 }
 
 void PagePreviewWindow::changed()
@@ -274,9 +277,9 @@ void PagePreviewWindow::refresh()
 {
     m_stale = false;
     PageContent content = PageContent::Pictures;
-    if (calibrationChoice->isChecked())
+    if (m_calibrationChoice->isChecked())
         content = PageContent::CalibrationFrames;
-    else if (checkPageChoice->isChecked())
+    else if (m_checkPageChoice->isChecked())
         content = PageContent::CheckPage;
     m_preview = describePage(m_label, content);
     QString html;
@@ -287,7 +290,7 @@ void PagePreviewWindow::refresh()
                            .arg(kLowResolutionColor.name(), line.toHtmlEscaped())
                      : QStringLiteral("<p>%1</p>").arg(line.toHtmlEscaped());
     }
-    figuresText->setText(html);
+    m_figuresText->setText(html);
     if (m_fitting)
         zoomToFit();
     else

@@ -45,18 +45,6 @@ class PagePreviewWindow : public AppWindow
 public:
     PagePreviewWindow(Label& label, Platform& platform, QWidget* parent = nullptr);
 
-    QRadioButton* labelChoice;       // "Label": the pictures as "Print now" puts them
-    QRadioButton* calibrationChoice; // "Calibration frames"
-    QRadioButton* checkPageChoice;   // "Check page": what "Print check page" prints
-    QToolButton* fitButton;          // "Fit": the whole sheet in the window
-    QToolButton* actualSizeButton;   // "100 %": true size on the screen
-    QLabel* zoomText;
-    QScrollArea* scrollArea;
-    SheetView* sheetView;
-    QLabel* figuresText;
-    // The current printer's correction, with "Print check page", above the figures.
-    PrinterCorrectionPanel* correctionPanel;
-
     // Shows the window (raising it when already open) with the page as it is now.
     void showPreview();
 
@@ -74,12 +62,28 @@ public:
     // Describes the page again from the label and redraws it.
     void refresh();
 
+signals:
+    // The correction panel's "Print check page" was clicked.
+    void checkPageRequested();
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    QRadioButton* m_labelChoice;       // "Label": the pictures as "Print now" puts them
+    QRadioButton* m_calibrationChoice; // "Calibration frames"
+    QRadioButton* m_checkPageChoice;   // "Check page": what "Print check page" prints
+    QToolButton* m_fitButton;          // "Fit": the whole sheet in the window
+    QToolButton* m_actualSizeButton;   // "100 %": true size on the screen
+    QLabel* m_zoomText;
+    QScrollArea* m_scrollArea;
+    SheetView* m_sheetView;
+    QLabel* m_figuresText;
+    // The current printer's correction, with "Print check page", above the figures.
+    PrinterCorrectionPanel* m_correctionPanel;
+
     void changed();
     void setScale(double scale);
     double fitScale() const;

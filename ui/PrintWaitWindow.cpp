@@ -18,14 +18,14 @@ PrintWaitWindow::PrintWaitWindow(Platform& platform, Printer& printer, QWidget* 
     setObjectName(QStringLiteral("PrintWaitWindow"));
     setWindowTitle(QStringLiteral("Printing ..."));
     setOuterSize(203, 71);
-    printerIconPanel = place(new BevelPanel(this), 8, 5, 34, 31);
-    printerIconPanel->setObjectName(QStringLiteral("printerIconPanel"));
-    printerIconPanel->setBevels(BevelPanel::Bevel::None, BevelPanel::Bevel::None);
-    printerIcon = place(new PictureView(printerIconPanel), 0, 0, 34, 31);
-    printerIcon->setObjectName(QStringLiteral("printerIcon"));
-    printerIcon->setPicture(Picture::fromImage(printerPicture()));
-    waitLabel = place(new QLabel(QStringLiteral("Please Wait ... "), this), 72, 13, 89, 17);
-    waitLabel->setObjectName(QStringLiteral("waitLabel"));
+    m_printerIconPanel = place(new BevelPanel(this), 8, 5, 34, 31);
+    m_printerIconPanel->setObjectName(QStringLiteral("printerIconPanel"));
+    m_printerIconPanel->setBevels(BevelPanel::Bevel::None, BevelPanel::Bevel::None);
+    m_printerIcon = place(new PictureView(m_printerIconPanel), 0, 0, 34, 31);
+    m_printerIcon->setObjectName(QStringLiteral("printerIcon"));
+    m_printerIcon->setPicture(Picture::fromImage(printerPicture()));
+    m_waitLabel = place(new QLabel(QStringLiteral("Please Wait ... "), this), 72, 13, 89, 17);
+    m_waitLabel->setObjectName(QStringLiteral("waitLabel"));
     // The printer tells when a job ends, whoever began it; the print command only shows the
     // window.
     connect(&m_printer, &Printer::jobEnded, this, guarded(this, &PrintWaitWindow::hideWhenIdle));

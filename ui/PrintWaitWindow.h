@@ -20,9 +20,6 @@ public:
     // The window watches the printer's jobs.
     PrintWaitWindow(Platform& platform, Printer& printer, QWidget* parent = nullptr);
 
-    BevelPanel* printerIconPanel;
-    PictureView* printerIcon;
-    QLabel* waitLabel;
     // Hides the window when the printer has no job open; runs as each job ends.
     void hideWhenIdle();
 
@@ -30,6 +27,10 @@ public:
     static QImage printerPicture();
 
 private:
+    BevelPanel* m_printerIconPanel;
+    PictureView* m_printerIcon;
+    QLabel* m_waitLabel;
+
     Printer& m_printer;
 };
 

@@ -57,37 +57,37 @@ PrinterCorrectionPanel::PrinterCorrectionPanel(Label& label, Platform& platform,
 {
     setObjectName(QStringLiteral("printerCorrectionPanel"));
     auto* title = new QLabel(QStringLiteral("<b>Printer correction</b>"), this);
-    printerText = new QLabel(this);
-    printerText->setObjectName(QStringLiteral("correctionPrinterText"));
-    printerText->setWordWrap(true);
-    acrossField =
+    m_printerText = new QLabel(this);
+    m_printerText->setObjectName(QStringLiteral("correctionPrinterText"));
+    m_printerText->setWordWrap(true);
+    m_acrossField =
         correctionField(this, "correctionAcrossField", QStringLiteral("Printer correction across"),
                         -kMaxCorrectionMm, kMaxCorrectionMm, 0, QStringLiteral(" mm"));
-    downField =
+    m_downField =
         correctionField(this, "correctionDownField", QStringLiteral("Printer correction down"),
                         -kMaxCorrectionMm, kMaxCorrectionMm, 0, QStringLiteral(" mm"));
-    scaleAcrossField = correctionField(
+    m_scaleAcrossField = correctionField(
         this, "correctionScaleAcrossField", QStringLiteral("Printer correction scale across"),
         kMinCorrectionScale, kMaxCorrectionScale, 100, QStringLiteral(" %"));
-    scaleDownField = correctionField(
+    m_scaleDownField = correctionField(
         this, "correctionScaleDownField", QStringLiteral("Printer correction scale down"),
         kMinCorrectionScale, kMaxCorrectionScale, 100, QStringLiteral(" %"));
-    acrossField->setToolTip(QStringLiteral("To the right: where the check page's top-left cross "
+    m_acrossField->setToolTip(QStringLiteral("To the right: where the check page's top-left cross "
+                                             "belongs minus where it landed"));
+    m_downField->setToolTip(QStringLiteral("Downwards: where the check page's top-left cross "
                                            "belongs minus where it landed"));
-    downField->setToolTip(QStringLiteral("Downwards: where the check page's top-left cross "
-                                         "belongs minus where it landed"));
-    scaleAcrossField->setToolTip(
+    m_scaleAcrossField->setToolTip(
         QStringLiteral("100 × 100 / the length the check page's line across measures"));
-    scaleDownField->setToolTip(
+    m_scaleDownField->setToolTip(
         QStringLiteral("100 × 100 / the length the check page's line down measures"));
-    clearButton = new QPushButton(QStringLiteral("No correction"), this);
-    clearButton->setObjectName(QStringLiteral("correctionClearButton"));
-    clearButton->setAccessibleName(QStringLiteral("No correction"));
-    checkPageButton = new QPushButton(QStringLiteral("Print check page"), this);
-    checkPageButton->setObjectName(QStringLiteral("checkPageButton"));
-    checkPageButton->setAccessibleName(QStringLiteral("Print check page"));
-    checkPageButton->setToolTip(QStringLiteral("Crosses near the corners of the printable area "
-                                               "and two 100 mm lines, to measure"));
+    m_clearButton = new QPushButton(QStringLiteral("No correction"), this);
+    m_clearButton->setObjectName(QStringLiteral("correctionClearButton"));
+    m_clearButton->setAccessibleName(QStringLiteral("No correction"));
+    m_checkPageButton = new QPushButton(QStringLiteral("Print check page"), this);
+    m_checkPageButton->setObjectName(QStringLiteral("checkPageButton"));
+    m_checkPageButton->setAccessibleName(QStringLiteral("Print check page"));
+    m_checkPageButton->setToolTip(QStringLiteral("Crosses near the corners of the printable area "
+                                                 "and two 100 mm lines, to measure"));
     auto* hint = new QLabel(QStringLiteral("Print the check page and measure it: type where "
                                            "the top-left cross belongs minus where it landed, "
                                            "and 100 × 100 / each line's length as the scale."),
@@ -101,31 +101,34 @@ PrinterCorrectionPanel::PrinterCorrectionPanel(Label& label, Platform& platform,
     else
         small.setPointSizeF(small.pointSizeF() * 0.85);
     hint->setFont(small);
-    noteText = new QLabel(this);
-    noteText->setObjectName(QStringLiteral("correctionNoteText"));
-    noteText->setWordWrap(true);
+    m_noteText = new QLabel(this);
+    m_noteText->setObjectName(QStringLiteral("correctionNoteText"));
+    m_noteText->setWordWrap(true);
 
     auto* fields = new QFormLayout;
     fields->setContentsMargins(0, 0, 0, 0);
-    fields->addRow(QStringLiteral("Across"), acrossField);
-    fields->addRow(QStringLiteral("Down"), downField);
-    fields->addRow(QStringLiteral("Scale across"), scaleAcrossField);
-    fields->addRow(QStringLiteral("Scale down"), scaleDownField);
+    fields->addRow(QStringLiteral("Across"), m_acrossField);
+    fields->addRow(QStringLiteral("Down"), m_downField);
+    fields->addRow(QStringLiteral("Scale across"), m_scaleAcrossField);
+    fields->addRow(QStringLiteral("Scale down"), m_scaleDownField);
     auto* all = new QVBoxLayout(this);
     all->setContentsMargins(0, 0, 0, 0);
     all->addWidget(title);
-    all->addWidget(printerText);
+    all->addWidget(m_printerText);
     all->addWidget(hint);
     all->addLayout(fields);
-    all->addWidget(noteText);
-    all->addWidget(clearButton);
-    all->addWidget(checkPageButton);
+    all->addWidget(m_noteText);
+    all->addWidget(m_clearButton);
+    all->addWidget(m_checkPageButton);
 
     // A number typed counts once it is finished (Enter, or the focus leaving the field); a
     // step of the arrows or the wheel at once.
-    for (CorrectionField* field : {acrossField, downField, scaleAcrossField, scaleDownField})
+    for (CorrectionField* field :
+         {m_acrossField, m_downField, m_scaleAcrossField, m_scaleDownField})
         connect(field, &QDoubleSpinBox::valueChanged, this, [this] { apply(); });
-    connect(clearButton, &QPushButton::clicked, this, [this] { clear(); });
+    connect(m_clearButton, &QPushButton::clicked, this, [this] { clear(); });
+    connect(m_checkPageButton, &QPushButton::clicked, this,
+            &PrinterCorrectionPanel::checkPageRequested);
 
     // The panel may go before the label: a watcher outliving it does nothing.
     QPointer<PrinterCorrectionPanel> self(this);
@@ -139,35 +142,35 @@ PrinterCorrectionPanel::PrinterCorrectionPanel(Label& label, Platform& platform,
 void PrinterCorrectionPanel::showCorrection()
 {
     const bool known = m_label.printerPage().has_value();
-    printerText->setText(known ? QStringLiteral("For %1").arg(m_label.printerName())
-                               : QStringLiteral("No printer yet"));
+    m_printerText->setText(known ? QStringLiteral("For %1").arg(m_label.printerName())
+                                 : QStringLiteral("No printer yet"));
     const PrinterCorrection& correction = m_label.printerCorrection();
     const struct
     {
         CorrectionField* field;
         double value;
-    } shown[] = {{acrossField, correction.acrossMm},
-                 {downField, correction.downMm},
-                 {scaleAcrossField, correction.scaleAcrossPercent},
-                 {scaleDownField, correction.scaleDownPercent}};
+    } shown[] = {{m_acrossField, correction.acrossMm},
+                 {m_downField, correction.downMm},
+                 {m_scaleAcrossField, correction.scaleAcrossPercent},
+                 {m_scaleDownField, correction.scaleDownPercent}};
     for (const auto& [field, value] : shown) {
         const QSignalBlocker quiet(field);
         field->setValue(value);
         field->setEnabled(known);
     }
-    clearButton->setEnabled(known && !correction.isNone());
-    checkPageButton->setEnabled(known);
-    noteText->setText(correction.isNone() ? QStringLiteral("Printer correction: none")
-                                          : correctionNote(correction));
+    m_clearButton->setEnabled(known && !correction.isNone());
+    m_checkPageButton->setEnabled(known);
+    m_noteText->setText(correction.isNone() ? QStringLiteral("Printer correction: none")
+                                            : correctionNote(correction));
 }
 
 void PrinterCorrectionPanel::apply()
 {
     PrinterCorrection correction;
-    correction.acrossMm = acrossField->value();
-    correction.downMm = downField->value();
-    correction.scaleAcrossPercent = scaleAcrossField->value();
-    correction.scaleDownPercent = scaleDownField->value();
+    correction.acrossMm = m_acrossField->value();
+    correction.downMm = m_downField->value();
+    correction.scaleAcrossPercent = m_scaleAcrossField->value();
+    correction.scaleDownPercent = m_scaleDownField->value();
     // The message of a refusal takes the focus from the field, which may finish its editing
     // once more: that is the same correction, refused already.
     if (m_applying || correction == m_label.printerCorrection())

@@ -32,19 +32,23 @@ class PrinterCorrectionPanel : public QWidget
 public:
     PrinterCorrectionPanel(Label& label, Platform& platform, QWidget* parent = nullptr);
 
-    QLabel* printerText;               // the printer the correction belongs to
-    CorrectionField* acrossField;      // mm to the right
-    CorrectionField* downField;        // mm downwards
-    CorrectionField* scaleAcrossField; // per cent
-    CorrectionField* scaleDownField;
-    QPushButton* clearButton;     // "No correction"
-    QPushButton* checkPageButton; // "Print check page": its command is the main window's
-    QLabel* noteText;             // the note of the correction in use
-
     // Shows the label's printer and its correction.
     void showCorrection();
 
+signals:
+    // "Print check page" was clicked; the check page prints where every print is made.
+    void checkPageRequested();
+
 private:
+    QLabel* m_printerText;               // the printer the correction belongs to
+    CorrectionField* m_acrossField;      // mm to the right
+    CorrectionField* m_downField;        // mm downwards
+    CorrectionField* m_scaleAcrossField; // per cent
+    CorrectionField* m_scaleDownField;
+    QPushButton* m_clearButton;     // "No correction"
+    QPushButton* m_checkPageButton; // "Print check page": its command is the main window's
+    QLabel* m_noteText;             // the note of the correction in use
+
     // What the fields say becomes the printer's correction; refused, they show the one kept.
     void apply();
     void clear();

@@ -36,58 +36,64 @@ SaveParametersDialog::SaveParametersDialog(Label& label, Platform& platform, QWi
     setWindowTitle(QStringLiteral("Save : CD"));
     setClientSize(289, 167);
 
-    drivesView = place(new PictureView(this), 8, 8, 32, 32);
-    drivesView->setObjectName(QStringLiteral("drivesView"));
-    drivesView->setCursor(Qt::ArrowCursor);
-    drivesView->setPicture(Picture::fromImage(drivesPicture(*style())));
+    m_drivesView = place(new PictureView(this), 8, 8, 32, 32);
+    m_drivesView->setObjectName(QStringLiteral("drivesView"));
+    m_drivesView->setCursor(Qt::ArrowCursor);
+    m_drivesView->setPicture(Picture::fromImage(drivesPicture(*style())));
 
-    descriptionLabel = place(new QLabel(QStringLiteral("Save your actual printing parameters. Save "
-                                                       "parameters for the current model."),
-                                        this),
-                             48, 8, 233, 30);
-    descriptionLabel->setObjectName(QStringLiteral("descriptionLabel"));
-    descriptionLabel->setWordWrap(true);
+    m_descriptionLabel =
+        place(new QLabel(QStringLiteral("Save your actual printing parameters. Save "
+                                        "parameters for the current model."),
+                         this),
+              48, 8, 233, 30);
+    m_descriptionLabel->setObjectName(QStringLiteral("descriptionLabel"));
+    m_descriptionLabel->setWordWrap(true);
 
-    pathCaption = place(new QLabel(QStringLiteral("Path :"), this), 8, 48, 40, 14);
-    pathCaption->setObjectName(QStringLiteral("pathCaption"));
-    QFont underlined = pathCaption->font();
+    m_pathCaption = place(new QLabel(QStringLiteral("Path :"), this), 8, 48, 40, 14);
+    m_pathCaption->setObjectName(QStringLiteral("pathCaption"));
+    QFont underlined = m_pathCaption->font();
     underlined.setUnderline(true);
-    pathCaption->setFont(underlined);
+    m_pathCaption->setFont(underlined);
 
-    folderLabel = place(new QLabel(this), 8, 64, 273, 14);
-    folderLabel->setObjectName(QStringLiteral("folderLabel"));
-    QPalette blue = folderLabel->palette();
+    m_folderLabel = place(new QLabel(this), 8, 64, 273, 14);
+    m_folderLabel->setObjectName(QStringLiteral("folderLabel"));
+    QPalette blue = m_folderLabel->palette();
     blue.setColor(QPalette::WindowText, Qt::blue);
-    folderLabel->setPalette(blue);
+    m_folderLabel->setPalette(blue);
 
-    nameCaption = place(new QLabel(QStringLiteral("Save as ..."), this), 8, 86, 80, 14);
-    nameCaption->setObjectName(QStringLiteral("nameCaption"));
+    m_nameCaption = place(new QLabel(QStringLiteral("Save as ..."), this), 8, 86, 80, 14);
+    m_nameCaption->setObjectName(QStringLiteral("nameCaption"));
 
-    fileNameField = place(new ReportingLineEdit(platform, this), 8, 102, 273, 21);
-    fileNameField->setObjectName(QStringLiteral("fileNameField"));
-    fileNameField->setAccessibleName(nameCaption->text());
-    nameCaption->setBuddy(fileNameField);
+    m_fileNameField = place(new ReportingLineEdit(platform, this), 8, 102, 273, 21);
+    m_fileNameField->setObjectName(QStringLiteral("fileNameField"));
+    m_fileNameField->setAccessibleName(m_nameCaption->text());
+    m_nameCaption->setBuddy(m_fileNameField);
 
-    cancelButton = place(new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton),
-                                         QStringLiteral("Cancel"), this),
-                         125, 134, 75, 25);
-    cancelButton->setObjectName(QStringLiteral("cancelButton"));
-    okButton = place(new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton),
-                                     QStringLiteral("OK"), this),
-                     206, 134, 75, 25);
-    okButton->setObjectName(QStringLiteral("okButton"));
-    setTabOrder(fileNameField, cancelButton);
-    setTabOrder(cancelButton, okButton);
+    m_cancelButton = place(new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton),
+                                           QStringLiteral("Cancel"), this),
+                           125, 134, 75, 25);
+    m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    m_okButton = place(new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton),
+                                       QStringLiteral("OK"), this),
+                       206, 134, 75, 25);
+    m_okButton->setObjectName(QStringLiteral("okButton"));
+    setTabOrder(m_fileNameField, m_cancelButton);
+    setTabOrder(m_cancelButton, m_okButton);
 
-    connect(okButton, &QPushButton::clicked, this, guarded(this, &SaveParametersDialog::save));
-    connect(cancelButton, &QPushButton::clicked, this,
+    connect(m_okButton, &QPushButton::clicked, this, guarded(this, &SaveParametersDialog::save));
+    connect(m_cancelButton, &QPushButton::clicked, this,
             guarded(this, &SaveParametersDialog::cancel));
-    connect(fileNameField, &QLineEdit::returnPressed, okButton, &QPushButton::click);
+    connect(m_fileNameField, &QLineEdit::returnPressed, m_okButton, &QPushButton::click);
+}
+
+void SaveParametersDialog::showFolder(const QString& folder)
+{
+    m_folderLabel->setText(folder);
 }
 
 void SaveParametersDialog::save()
 {
-    const QString path = m_label.programDir() + fileNameField->text() + kParameterFileExtension;
+    const QString path = m_label.programDir() + m_fileNameField->text() + kParameterFileExtension;
     // The buffer is never shortened: each confirmed save writes every record of the run.
     platform().run([&] { writeParameterFile(path, m_label.recordBuffer()); });
     requestClose();
@@ -101,13 +107,13 @@ void SaveParametersDialog::cancel()
 void SaveParametersDialog::showEvent(QShowEvent* event)
 {
     AppWindow::showEvent(event);
-    fileNameField->setFocus();
+    m_fileNameField->setFocus();
 }
 
 void SaveParametersDialog::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape)
-        cancelButton->click();
+        m_cancelButton->click();
     else
         AppWindow::keyPressEvent(event);
 }

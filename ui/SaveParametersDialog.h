@@ -20,15 +20,8 @@ public:
     // The dialog writes the label's parameter record buffer into the program's folder.
     SaveParametersDialog(Label& label, Platform& platform, QWidget* parent = nullptr);
 
-    PictureView* drivesView;          // decorative: two stacked disk drives
-    QLabel* descriptionLabel;         // what the dialog does
-    QLabel* pathCaption;              // "Path :"
-    QLabel* folderLabel;              // the program's folder, where the file goes
-    QLabel* nameCaption;              // "Save as ..."
-    ReportingLineEdit* fileNameField; // the file name, kept from one save to the next
-    QPushButton* cancelButton;        // Cancel
-    QPushButton* okButton;            // OK
-
+    // The folder the file goes into, as the dialog shows it.
+    void showFolder(const QString& folder);
     // OK: writes the buffer to the folder + name + ".clb" and closes the dialog, also when
     // the file could not be written (the error report says why).
     void save();
@@ -39,6 +32,15 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    PictureView* m_drivesView;          // decorative: two stacked disk drives
+    QLabel* m_descriptionLabel;         // what the dialog does
+    QLabel* m_pathCaption;              // "Path :"
+    QLabel* m_folderLabel;              // the program's folder, where the file goes
+    QLabel* m_nameCaption;              // "Save as ..."
+    ReportingLineEdit* m_fileNameField; // the file name, kept from one save to the next
+    QPushButton* m_cancelButton;        // Cancel
+    QPushButton* m_okButton;            // OK
+
     Label& m_label;
 };
 

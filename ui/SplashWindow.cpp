@@ -20,16 +20,16 @@ SplashWindow::SplashWindow(Platform& platform, QWidget* parent)
     auto* panel = place(new BevelPanel(this), 0, 0, 350, 193);
     panel->setObjectName(QStringLiteral("titlePanel"));
     panel->setBevels(BevelPanel::Bevel::None, BevelPanel::Bevel::None);
-    titleView = place(new PictureView(panel), 0, 0, 350, 194);
-    titleView->setObjectName(QStringLiteral("titleView"));
-    titleView->setCursor(Qt::ArrowCursor);
-    titleView->setPicture(Picture::fromImage(titlePicture()));
-    connect(titleView, &PictureView::clicked, this, guarded(this, &SplashWindow::titleClicked));
+    m_titleView = place(new PictureView(panel), 0, 0, 350, 194);
+    m_titleView->setObjectName(QStringLiteral("titleView"));
+    m_titleView->setCursor(Qt::ArrowCursor);
+    m_titleView->setPicture(Picture::fromImage(titlePicture()));
+    connect(m_titleView, &PictureView::clicked, this, guarded(this, &SplashWindow::titleClicked));
     // The timer is not restarted when the window is shown: the window stays up until the
     // next tick, at most two seconds.
-    hideTimer.setInterval(2000);
-    connect(&hideTimer, &QTimer::timeout, this, guarded(this, &SplashWindow::hideTimerFired));
-    hideTimer.start();
+    m_hideTimer.setInterval(2000);
+    connect(&m_hideTimer, &QTimer::timeout, this, guarded(this, &SplashWindow::hideTimerFired));
+    m_hideTimer.start();
 }
 
 void SplashWindow::showSplash()

@@ -16,8 +16,8 @@ class SplashWindow : public AppWindow
 public:
     explicit SplashWindow(Platform& platform, QWidget* parent = nullptr);
 
-    PictureView* titleView;
-    QTimer hideTimer; // 2000 ms, running from creation to the end of the run
+    // 2000 ms, running from creation to the end of the run.
+    const QTimer& hideTimer() const { return m_hideTimer; }
 
     // Shows the window, not modal.
     void showSplash();
@@ -26,6 +26,10 @@ public:
 
     // The title picture: product name and CDs.
     static QImage titlePicture();
+
+private:
+    PictureView* m_titleView;
+    QTimer m_hideTimer;
 };
 
 } // namespace tessaroo

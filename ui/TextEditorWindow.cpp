@@ -82,69 +82,69 @@ void TextEditorWindow::buildLayout()
         return c;
     };
 
-    pictureFrame = place(new BevelPanel(this), 0, 0, 521, 456);
-    pictureFrame->setObjectName(QStringLiteral("pictureFrame"));
-    pictureFrame->setBevels(BevelPanel::Bevel::None, BevelPanel::Bevel::None);
-    pictureFrame->setColor(Qt::black);
-    pictureView = place(new PictureView(pictureFrame), 8, 24, 505, 409);
-    pictureView->setObjectName(QStringLiteral("pictureView"));
-    pictureView->setCursor(Qt::ArrowCursor);
-    maskView = new PictureView(pictureFrame);
-    maskView->setObjectName(QStringLiteral("maskView"));
-    maskView->setPicture(Picture::fromImage(cdMask()));
-    maskView->hide();
+    m_pictureFrame = place(new BevelPanel(this), 0, 0, 521, 456);
+    m_pictureFrame->setObjectName(QStringLiteral("pictureFrame"));
+    m_pictureFrame->setBevels(BevelPanel::Bevel::None, BevelPanel::Bevel::None);
+    m_pictureFrame->setColor(Qt::black);
+    m_pictureView = place(new PictureView(m_pictureFrame), 8, 24, 505, 409);
+    m_pictureView->setObjectName(QStringLiteral("pictureView"));
+    m_pictureView->setCursor(Qt::ArrowCursor);
+    m_maskView = new PictureView(m_pictureFrame);
+    m_maskView->setObjectName(QStringLiteral("maskView"));
+    m_maskView->setPicture(Picture::fromImage(cdMask()));
+    m_maskView->hide();
 
     constexpr int kStatusHeight = 19;
-    toolsPanel = place(new BevelPanel(this), 744 - 224, 0, 224, 474 - kStatusHeight);
-    toolsPanel->setObjectName(QStringLiteral("toolsPanel"));
-    toolsPanel->setBevels(BevelPanel::Bevel::None, BevelPanel::Bevel::None);
+    m_toolsPanel = place(new BevelPanel(this), 744 - 224, 0, 224, 474 - kStatusHeight);
+    m_toolsPanel->setObjectName(QStringLiteral("toolsPanel"));
+    m_toolsPanel->setBevels(BevelPanel::Bevel::None, BevelPanel::Bevel::None);
     // The label under the font list is created first: the list's box covers it.
-    fontCaption = label(toolsPanel, "fontCaption", 8, 29, QStringLiteral("Name :"));
-    fontList = list(toolsPanel, "fontList", 9, 6, 208, 91, QStringLiteral("Font"));
-    sizeCaption = label(toolsPanel, "sizeCaption", 8, 96, QStringLiteral("Size :"));
-    sizeList = list(toolsPanel, "sizeList", 9, 114, 56, 87, QStringLiteral("Size"));
-    sizeList->setItems(fontSizeEntries());
-    colorCaption = label(toolsPanel, "colorCaption", 72, 96, QStringLiteral("Colors :"));
-    colorList = list(toolsPanel, "colorList", 73, 114, 80, 87, QStringLiteral("Colors"));
+    m_fontCaption = label(m_toolsPanel, "fontCaption", 8, 29, QStringLiteral("Name :"));
+    m_fontList = list(m_toolsPanel, "fontList", 9, 6, 208, 91, QStringLiteral("Font"));
+    m_sizeCaption = label(m_toolsPanel, "sizeCaption", 8, 96, QStringLiteral("Size :"));
+    m_sizeList = list(m_toolsPanel, "sizeList", 9, 114, 56, 87, QStringLiteral("Size"));
+    m_sizeList->setItems(fontSizeEntries());
+    m_colorCaption = label(m_toolsPanel, "colorCaption", 72, 96, QStringLiteral("Colors :"));
+    m_colorList = list(m_toolsPanel, "colorList", 73, 114, 80, 87, QStringLiteral("Colors"));
     QStringList colors;
     for (const NamedColor& c : colorEntries())
         colors << c.name;
-    colorList->setItems(colors);
-    tabsCaption = label(toolsPanel, "tabsCaption", 160, 96, QStringLiteral("Tabs :"));
-    tabsField = place(new QSpinBox(toolsPanel), 160, 112, 57, 22);
-    tabsField->setObjectName(QStringLiteral("tabsField"));
-    tabsField->setAccessibleName(QStringLiteral("Tabs"));
-    tabsField->setRange(1, 5000);
-    tabsField->setValue(1);
-    sampleCaption =
-        label(toolsPanel, "sampleCaption", 8, 200, QStringLiteral("Sample of selected font"));
-    samplePanel = place(new BevelPanel(toolsPanel), 8, 216, 209, 49);
-    samplePanel->setObjectName(QStringLiteral("samplePanel"));
-    samplePanel->setBevels(BevelPanel::Bevel::Lowered, BevelPanel::Bevel::None);
-    samplePanel->setCaption(QStringLiteral("Tessaroo"));
-    resetButton = button(toolsPanel, "resetButton", 5, 275, 68, 25, QStringLiteral("Reset"),
-                         QStyle::SP_BrowserReload);
-    applyButton = button(toolsPanel, "applyButton", 77, 275, 68, 25, QStringLiteral("Apply"),
-                         QStyle::SP_DialogApplyButton);
-    acceptButton = button(toolsPanel, "acceptButton", 149, 275, 68, 57, QStringLiteral("Accept"),
-                          QStyle::SP_DialogOkButton);
-    cancelButton = button(toolsPanel, "cancelButton", 5, 307, 68, 25, QStringLiteral("Cancel"),
-                          QStyle::SP_DialogCancelButton);
-    saveButton = button(toolsPanel, "saveButton", 77, 307, 68, 25, QStringLiteral("Save ..."),
-                        QStyle::SP_DialogSaveButton);
-    saveButton->setHint(QStringLiteral("Save as BMP ..."));
-    titleCaption = label(toolsPanel, "titleCaption", 9, 338, QStringLiteral("Insert title :"));
-    titleBox = place(new QTextEdit(toolsPanel), 8, 352, 210, 17);
-    titleBox->setObjectName(QStringLiteral("titleBox"));
-    titleBox->setAccessibleName(QStringLiteral("Insert title"));
-    titleBox->setFrameShape(QFrame::Box);
-    titleBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    titleBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    titleBox->setLineWrapMode(QTextEdit::NoWrap);
-    titleBox->document()->setDocumentMargin(1);
-    titleBox->viewport()->installEventFilter(this);
-    insertTextButton =
-        button(toolsPanel, "insertTextButton", 8, 382, 209, 61,
+    m_colorList->setItems(colors);
+    m_tabsCaption = label(m_toolsPanel, "tabsCaption", 160, 96, QStringLiteral("Tabs :"));
+    m_tabsField = place(new QSpinBox(m_toolsPanel), 160, 112, 57, 22);
+    m_tabsField->setObjectName(QStringLiteral("tabsField"));
+    m_tabsField->setAccessibleName(QStringLiteral("Tabs"));
+    m_tabsField->setRange(1, 5000);
+    m_tabsField->setValue(1);
+    m_sampleCaption =
+        label(m_toolsPanel, "sampleCaption", 8, 200, QStringLiteral("Sample of selected font"));
+    m_samplePanel = place(new BevelPanel(m_toolsPanel), 8, 216, 209, 49);
+    m_samplePanel->setObjectName(QStringLiteral("samplePanel"));
+    m_samplePanel->setBevels(BevelPanel::Bevel::Lowered, BevelPanel::Bevel::None);
+    m_samplePanel->setCaption(QStringLiteral("Tessaroo"));
+    m_resetButton = button(m_toolsPanel, "resetButton", 5, 275, 68, 25, QStringLiteral("Reset"),
+                           QStyle::SP_BrowserReload);
+    m_applyButton = button(m_toolsPanel, "applyButton", 77, 275, 68, 25, QStringLiteral("Apply"),
+                           QStyle::SP_DialogApplyButton);
+    m_acceptButton = button(m_toolsPanel, "acceptButton", 149, 275, 68, 57,
+                            QStringLiteral("Accept"), QStyle::SP_DialogOkButton);
+    m_cancelButton = button(m_toolsPanel, "cancelButton", 5, 307, 68, 25, QStringLiteral("Cancel"),
+                            QStyle::SP_DialogCancelButton);
+    m_saveButton = button(m_toolsPanel, "saveButton", 77, 307, 68, 25, QStringLiteral("Save ..."),
+                          QStyle::SP_DialogSaveButton);
+    m_saveButton->setHint(QStringLiteral("Save as BMP ..."));
+    m_titleCaption = label(m_toolsPanel, "titleCaption", 9, 338, QStringLiteral("Insert title :"));
+    m_titleBox = place(new QTextEdit(m_toolsPanel), 8, 352, 210, 17);
+    m_titleBox->setObjectName(QStringLiteral("titleBox"));
+    m_titleBox->setAccessibleName(QStringLiteral("Insert title"));
+    m_titleBox->setFrameShape(QFrame::Box);
+    m_titleBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_titleBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_titleBox->setLineWrapMode(QTextEdit::NoWrap);
+    m_titleBox->document()->setDocumentMargin(1);
+    m_titleBox->viewport()->installEventFilter(this);
+    m_insertTextButton =
+        button(m_toolsPanel, "insertTextButton", 8, 382, 209, 61,
                QStringLiteral("Click here to insert text"), QStyle::SP_FileDialogContentsView);
 
     // The faces and sizes chosen for the body and the title, kept as texts (never shown).
@@ -153,148 +153,156 @@ void TextEditorWindow::buildLayout()
         QLabel** label;
         const char* name;
         const char* text;
-    } choices[] = {{&bodyFaceLabel, "bodyFaceLabel", "Default"},
-                   {&titleFaceLabel, "titleFaceLabel", "Default"},
-                   {&bodySizeLabel, "bodySizeLabel", "8"},
-                   {&titleSizeLabel, "titleSizeLabel", "8"}};
+    } choices[] = {{&m_bodyFaceLabel, "bodyFaceLabel", "Default"},
+                   {&m_titleFaceLabel, "titleFaceLabel", "Default"},
+                   {&m_bodySizeLabel, "bodySizeLabel", "8"},
+                   {&m_titleSizeLabel, "titleSizeLabel", "8"}};
     for (const auto& choice : choices) {
-        *choice.label = new QLabel(QLatin1String(choice.text), toolsPanel);
+        *choice.label = new QLabel(QLatin1String(choice.text), m_toolsPanel);
         (*choice.label)->setObjectName(QLatin1String(choice.name));
         (*choice.label)->hide();
     }
 
-    statusIcon = colorWheel();
-    statusBar = place(new StatusBar(this), 0, 474 - kStatusHeight, 744, kStatusHeight);
-    statusBar->setObjectName(QStringLiteral("statusBar"));
-    statusBar->setPanels({150, 300, 50});
+    m_statusIcon = colorWheel();
+    m_statusBar = place(new StatusBar(this), 0, 474 - kStatusHeight, 744, kStatusHeight);
+    m_statusBar->setObjectName(QStringLiteral("statusBar"));
+    m_statusBar->setPanels({150, 300, 50});
     // The icon is drawn with every paint of the status bar, so it needs no timer of its own.
-    statusBar->onPaint = [this](QPainter& p) { drawStatusIcon(p); };
+    m_statusBar->onPaint = [this](QPainter& p) { drawStatusIcon(p); };
 
-    fontList->onChange = [this] { fontPicked(); };
-    sizeList->onChange = [this] { sizePicked(); };
-    colorList->onChange = [this] { colorPicked(); };
-    connect(acceptButton, &QToolButton::clicked, this, guarded(this, &TextEditorWindow::accept));
-    connect(applyButton, &QToolButton::clicked, this, guarded(this, &TextEditorWindow::apply));
-    connect(resetButton, &QToolButton::clicked, this, guarded(this, &TextEditorWindow::reset));
-    connect(cancelButton, &QToolButton::clicked, this, guarded(this, &TextEditorWindow::cancel));
-    connect(saveButton, &QToolButton::clicked, this, guarded(this, &TextEditorWindow::save));
-    connect(insertTextButton, &QToolButton::clicked, this,
+    m_fontList->onChange = [this] { fontPicked(); };
+    m_sizeList->onChange = [this] { sizePicked(); };
+    m_colorList->onChange = [this] { colorPicked(); };
+    connect(m_acceptButton, &QToolButton::clicked, this, guarded(this, &TextEditorWindow::accept));
+    connect(m_applyButton, &QToolButton::clicked, this, guarded(this, &TextEditorWindow::apply));
+    connect(m_resetButton, &QToolButton::clicked, this, guarded(this, &TextEditorWindow::reset));
+    connect(m_cancelButton, &QToolButton::clicked, this, guarded(this, &TextEditorWindow::cancel));
+    connect(m_saveButton, &QToolButton::clicked, this, guarded(this, &TextEditorWindow::save));
+    connect(m_insertTextButton, &QToolButton::clicked, this,
             guarded(this, &TextEditorWindow::showInsertText));
 }
 
 bool TextEditorWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == titleBox->viewport() && event->type() == QEvent::MouseButtonPress)
+    if (watched == m_titleBox->viewport() && event->type() == QEvent::MouseButtonPress)
         platform().run([this] { titleBoxPressed(); });
     return AppWindow::eventFilter(watched, event);
 }
 
 bool TextEditorWindow::titleIsTarget() const
 {
-    return textTarget == 0 && !titleBox->document()->isEmpty();
+    return m_textTarget == 0 && !m_titleBox->document()->isEmpty();
 }
 
 bool TextEditorWindow::bodyIsTarget() const
 {
-    return textTarget == 1 && m_insertText && !m_insertText->bodyBox->document()->isEmpty();
+    return m_textTarget == 1 && m_insertText && m_insertText->holdsText();
 }
 
 void TextEditorWindow::showTitleStatus()
 {
-    statusBar->setPanelText(1, kFont + titleFaceLabel->text() + QStringLiteral("    Size :") +
-                                   titleSizeLabel->text());
+    m_statusBar->setPanelText(1, kFont + m_titleFaceLabel->text() + QStringLiteral("    Size :") +
+                                     m_titleSizeLabel->text());
 }
 
 void TextEditorWindow::setPreviewSize(int size)
 {
-    QFont font = samplePanel->font();
+    QFont font = m_samplePanel->font();
     font.setPixelSize(std::max(1, characterHeight(std::min(size, kPreviewMaxSize))));
-    samplePanel->setFont(font);
+    m_samplePanel->setFont(font);
 }
 
 int TextEditorWindow::selectedSize(int fallback) const
 {
     bool ok = false;
-    const int size = sizeList->selectedItem().toInt(&ok);
+    const int size = m_sizeList->selectedItem().toInt(&ok);
     return ok ? size : fallback;
 }
 
 void TextEditorWindow::fontPicked()
 {
-    const QString face = fontList->selectedItem();
+    const QString face = m_fontList->selectedItem();
     if (face.isEmpty())
         return;
-    QFont preview = samplePanel->font();
+    QFont preview = m_samplePanel->font();
     preview.setFamilies({fontFamily(face)});
-    samplePanel->setFont(preview);
-    if (titleBox->document()->isEmpty() && textTarget == 0) {
-        textTarget = 1;
-        bodySize = selectedSize(bodySize);
+    m_samplePanel->setFont(preview);
+    if (m_titleBox->document()->isEmpty() && m_textTarget == 0) {
+        m_textTarget = 1;
+        m_bodySize = selectedSize(m_bodySize);
     }
     if (titleIsTarget()) {
         QTextCharFormat format;
         format.setFontFamilies(QStringList{face});
-        titleBox->mergeCurrentCharFormat(format);
-        titleFace = titleBox->currentCharFormat().fontFamilies().toStringList().value(0);
-        titleFaceLabel->setText(face);
+        m_titleBox->mergeCurrentCharFormat(format);
+        m_titleFace = m_titleBox->currentCharFormat().fontFamilies().toStringList().value(0);
+        m_titleFaceLabel->setText(face);
         showTitleStatus();
     }
     if (bodyIsTarget()) {
         m_insertText->setInsertBoxFace(face);
-        bodyFace = face;
-        bodyFaceLabel->setText(face);
-        m_insertText->setWindowTitle(kFont + bodyFaceLabel->text() + QStringLiteral("  Size :") +
-                                     bodySizeLabel->text());
+        m_bodyFace = face;
+        m_bodyFaceLabel->setText(face);
+        m_insertText->setWindowTitle(kFont + m_bodyFaceLabel->text() + QStringLiteral("  Size :") +
+                                     m_bodySizeLabel->text());
     }
 }
 
 void TextEditorWindow::sizePicked()
 {
-    const QString entry = sizeList->selectedItem();
+    const QString entry = m_sizeList->selectedItem();
     bool ok = false;
     const int size = entry.toInt(&ok);
     if (!ok)
         return;
     if (titleIsTarget()) {
-        titleSize = size;
-        titleSizeLabel->setText(entry);
+        m_titleSize = size;
+        m_titleSizeLabel->setText(entry);
         showTitleStatus();
     }
     if (bodyIsTarget()) {
-        bodySize = size;
-        bodySizeLabel->setText(entry);
-        m_insertText->setWindowTitle(kFont + bodyFaceLabel->text() + QStringLiteral("    Size :") +
-                                     bodySizeLabel->text());
+        m_bodySize = size;
+        m_bodySizeLabel->setText(entry);
+        m_insertText->setWindowTitle(kFont + m_bodyFaceLabel->text() +
+                                     QStringLiteral("    Size :") + m_bodySizeLabel->text());
     }
     setPreviewSize(size);
 }
 
 void TextEditorWindow::colorPicked()
 {
-    const int index = colorList->itemIndex();
+    const int index = m_colorList->itemIndex();
     const auto& colors = colorEntries();
     if (index < 0 || size_t(index) >= colors.size())
         return;
     const QColor color = colors[size_t(index)].color;
     if (titleIsTarget())
-        titleColor = color;
+        m_titleColor = color;
     if (bodyIsTarget()) {
-        bodyColor = color;
-        QPalette pal = samplePanel->palette();
-        pal.setColor(QPalette::WindowText, bodyColor);
-        samplePanel->setPalette(pal);
+        m_bodyColor = color;
+        QPalette pal = m_samplePanel->palette();
+        pal.setColor(QPalette::WindowText, m_bodyColor);
+        m_samplePanel->setPalette(pal);
     }
 }
 
 void TextEditorWindow::titleBoxPressed()
 {
-    textTarget = 0;
+    m_textTarget = 0;
     showTitleStatus();
+}
+
+void TextEditorWindow::chooseBody()
+{
+    m_textTarget = 1;
+    if (m_insertText)
+        m_insertText->setWindowTitle(QStringLiteral("Font :") + m_bodyFaceLabel->text() +
+                                     QStringLiteral(" Size :") + m_bodySizeLabel->text());
 }
 
 void TextEditorWindow::drawStatusIcon(QPainter& statusBar)
 {
-    statusBar.drawImage(QPoint(5, 2), statusIcon);
+    statusBar.drawImage(QPoint(5, 2), m_statusIcon);
 }
 
 void TextEditorWindow::showInsertText()

@@ -25,6 +25,19 @@ class TextEditorWindow : public AppWindow
 public:
     // The editor works on the label's current picture.
     TextEditorWindow(Label& label, Platform& platform, QWidget* parent = nullptr);
+
+    // The colour-wheel icon of the status bar.
+    const QImage& statusIcon() const { return m_statusIcon; }
+    // The part the lists act on: 0 the title, 1 the body.
+    int textTarget() const { return m_textTarget; }
+    // The title's and the body's size, colour and face (empty: none chosen).
+    int titleSize() const { return m_titleSize; }
+    int bodySize() const { return m_bodySize; }
+    QColor titleColor() const { return m_titleColor; }
+    QColor bodyColor() const { return m_bodyColor; }
+    const QString& titleFace() const { return m_titleFace; }
+    const QString& bodyFace() const { return m_bodyFace; }
+
     // The window holding the body text, which floats beside the editor.
     void setInsertTextWindow(InsertTextWindow* window) { m_insertText = window; }
 
@@ -32,35 +45,13 @@ public:
     // entries; an empty slot or a JPEG picture is refused with a message.
     void openCurrentPicture();
 
-    // --- controls ---
-    BevelPanel* pictureFrame;
-    PictureView *pictureView, *maskView;
-    BevelPanel* toolsPanel;
-    SimpleComboBox *fontList, *sizeList, *colorList;
-    QLabel *fontCaption, *colorCaption, *sizeCaption, *tabsCaption, *sampleCaption, *titleCaption;
-    QSpinBox* tabsField;
-    BevelPanel* samplePanel;
-    FlatButton *acceptButton, *applyButton, *resetButton, *cancelButton, *saveButton,
-        *insertTextButton;
-    QTextEdit* titleBox;
-    QLabel *bodyFaceLabel, *titleFaceLabel, *bodySizeLabel, *titleSizeLabel;
-    QImage statusIcon; // the colour-wheel icon of the status bar
-    StatusBar* statusBar;
-
-    // --- state ---
-    int textTarget = 0; // the part the lists act on: 0 the title, 1 the body
-    int titleSize = 0;
-    int bodySize = 0;
-    QColor titleColor = Qt::black;
-    QColor bodyColor = Qt::black;
-    QString titleFace; // empty: none chosen
-    QString bodyFace;
-
     // --- handlers ---
     void fontPicked();  // a face picked
     void sizePicked();  // a size picked
     void colorPicked(); // a colour picked
     void titleBoxPressed();
+    // The body becomes the part the lists act on (the insert-text box was pressed).
+    void chooseBody();
     void drawStatusIcon(QPainter& statusBar);
     void showInsertText(); // "Click here to insert text"
     void apply();          // Apply
@@ -81,6 +72,28 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    BevelPanel* m_pictureFrame;
+    PictureView *m_pictureView, *m_maskView;
+    BevelPanel* m_toolsPanel;
+    SimpleComboBox *m_fontList, *m_sizeList, *m_colorList;
+    QLabel *m_fontCaption, *m_colorCaption, *m_sizeCaption, *m_tabsCaption, *m_sampleCaption,
+        *m_titleCaption;
+    QSpinBox* m_tabsField;
+    BevelPanel* m_samplePanel;
+    FlatButton *m_acceptButton, *m_applyButton, *m_resetButton, *m_cancelButton, *m_saveButton,
+        *m_insertTextButton;
+    QTextEdit* m_titleBox;
+    QLabel *m_bodyFaceLabel, *m_titleFaceLabel, *m_bodySizeLabel, *m_titleSizeLabel;
+    QImage m_statusIcon;
+    StatusBar* m_statusBar;
+    int m_textTarget = 0;
+    int m_titleSize = 0;
+    int m_bodySize = 0;
+    QColor m_titleColor = Qt::black;
+    QColor m_bodyColor = Qt::black;
+    QString m_titleFace;
+    QString m_bodyFace;
+
     void buildLayout();
     // The part the lists act on, if its box holds text.
     bool titleIsTarget() const;

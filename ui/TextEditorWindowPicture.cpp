@@ -29,10 +29,10 @@ std::optional<EditorSlot> TextEditorWindow::currentSlot() const
 void TextEditorWindow::openCurrentPicture()
 {
     // Both sizes start again at 8 each time, whether or not the editor opens.
-    bodySize = 8;
-    titleSize = 8;
-    bodySizeLabel->setText(kDefaultSize);
-    titleSizeLabel->setText(kDefaultSize);
+    m_bodySize = 8;
+    m_titleSize = 8;
+    m_bodySizeLabel->setText(kDefaultSize);
+    m_titleSizeLabel->setText(kDefaultSize);
 
     const std::optional<EditorSlot> slot = currentSlot();
     if (!slot)
@@ -44,14 +44,14 @@ void TextEditorWindow::openCurrentPicture()
     }
     const bool firstCd = slot->model == LabelModel::Cd && slot->picture == 1;
 
-    pictureView->show();
-    colorList->setItemIndex(1); // "Black"
-    sizeList->setItemIndex(1);  // "8"
-    fontList->setItems(screenFonts());
-    fontList->setItemIndex(0);
+    m_pictureView->show();
+    m_colorList->setItemIndex(1); // "Black"
+    m_sizeList->setItemIndex(1);  // "8"
+    m_fontList->setItems(screenFonts());
+    m_fontList->setItemIndex(0);
     if (!firstCd && m_insertText)
-        m_insertText->setInsertBoxFace(fontList->item(0));
-    pictureView->setGeometry(slot->placement);
+        m_insertText->setInsertBoxFace(m_fontList->item(0));
+    m_pictureView->setGeometry(slot->placement);
 
     if (isJpegFileName(fileName)) {
         platform().showMessage(jpegRefusal(*slot));
@@ -59,11 +59,11 @@ void TextEditorWindow::openCurrentPicture()
     }
     {
         WaitCursor wait(platform());
-        pictureView->setPicture(cleanPicture(*slot));
+        m_pictureView->setPicture(cleanPicture(*slot));
     }
     if (firstCd) {
         const QSize source = m_label.slot(LabelModel::Cd, 1).picture.size();
-        statusBar->setPanelText(
+        m_statusBar->setPanelText(
             0, QStringLiteral("%1/%2 Pixels").arg(source.width()).arg(source.height()));
     }
     showModal();
@@ -77,7 +77,7 @@ Picture TextEditorWindow::cleanPicture(const EditorSlot& slot) const
     // accepted.
     if (slot.cdMask)
         return withCdMask(bitmapPicture(m_label.slot(slot.model, slot.picture).picture),
-                          maskView->picture().image());
+                          m_maskView->picture().image());
     return loadBitmapPicture(m_label.slot(slot.model, slot.picture).fileName);
 }
 
@@ -87,26 +87,26 @@ void TextEditorWindow::apply()
     if (!slot)
         return;
     QImage picture = cleanPicture(*slot).image();
-    tabsField->interpretText();
-    const QString title = titleBox->toPlainText();
+    m_tabsField->interpretText();
+    const QString title = m_titleBox->toPlainText();
     if (title.isEmpty()) {
-        titleSize = 0;
-        if (textTarget == 0) {
-            textTarget = 1;
-            bodySize = selectedSize(bodySize);
+        m_titleSize = 0;
+        if (m_textTarget == 0) {
+            m_textTarget = 1;
+            m_bodySize = selectedSize(m_bodySize);
         }
     }
     EditorText text;
-    text.tabs = tabsField->value();
+    text.tabs = m_tabsField->value();
     text.bodyLineGap = slot->bodyLineGap;
-    text.title = {boxLines(title), titleSize, titleColor, titleFace};
-    text.body = {boxLines(m_insertText ? m_insertText->bodyBox->toPlainText() : QString()),
-                 bodySize, bodyColor, bodyFace};
+    text.title = {boxLines(title), m_titleSize, m_titleColor, m_titleFace};
+    text.body = {boxLines(m_insertText ? m_insertText->bodyText() : QString()), m_bodySize,
+                 m_bodyColor, m_bodyFace};
     // The second CD picture takes its body face from the font list as it stands.
     if (slot->model == LabelModel::Cd && slot->picture == 2)
-        text.body.face = fontList->selectedItem();
+        text.body.face = m_fontList->selectedItem();
     drawEditorText(picture, text);
-    pictureView->setPicture(Picture::fromImage(std::move(picture)));
+    m_pictureView->setPicture(Picture::fromImage(std::move(picture)));
 }
 
 void TextEditorWindow::reset()
@@ -121,7 +121,7 @@ void TextEditorWindow::reset()
         const QString file = m_label.slot(slot->model, slot->picture).fileName;
         m_label.setSlotPicture(slot->model, slot->picture, loadBitmapPicture(file));
     }
-    pictureView->setPicture(cleanPicture(*slot));
+    m_pictureView->setPicture(cleanPicture(*slot));
 }
 
 void TextEditorWindow::accept()
@@ -129,7 +129,7 @@ void TextEditorWindow::accept()
     if (const std::optional<EditorSlot> slot = currentSlot()) {
         // A CD picture goes into its slot at full size with the mask laid over it: decoded now,
         // so that the slot no longer lays the mask over its file at every use.
-        Picture accepted = pictureView->picture();
+        Picture accepted = m_pictureView->picture();
         if (slot->cdMask && accepted.isRaster()) {
             WaitCursor wait(platform());
             accepted = Picture::fromImage(accepted.image(), accepted.kind());
@@ -156,7 +156,7 @@ void TextEditorWindow::save()
     if (!chosen)
         return;
     // The file holds the picture as the window shows it, at the size of the view.
-    const QImage view = viewBitmap(pictureView->picture(), pictureView->size());
+    const QImage view = viewBitmap(m_pictureView->picture(), m_pictureView->size());
     writeBmpFile(bmpFileName(*chosen), view);
 }
 

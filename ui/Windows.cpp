@@ -10,12 +10,9 @@
 #include "ui/PagePreviewWindow.h"
 #include "ui/Platform.h"
 #include "ui/PrintWaitWindow.h"
-#include "ui/PrinterCorrectionPanel.h"
 #include "ui/SaveParametersDialog.h"
 #include "ui/SplashWindow.h"
 #include "ui/TextEditorWindow.h"
-
-#include <QPushButton>
 
 namespace tessaroo {
 
@@ -55,8 +52,8 @@ void Windows::createTheOthers()
     m_textEditor->setInsertTextWindow(m_insertText.get());
     m_pagePreview = std::make_unique<PagePreviewWindow>(m_label, m_platform);
     // The check page prints as every print does, from the main window with its printer.
-    QObject::connect(m_pagePreview->correctionPanel->checkPageButton, &QPushButton::clicked,
-                     m_main.get(), guarded(m_main.get(), &MainWindow::printCheckPage));
+    QObject::connect(m_pagePreview.get(), &PagePreviewWindow::checkPageRequested, m_main.get(),
+                     guarded(m_main.get(), &MainWindow::printCheckPage));
 }
 
 Windows::~Windows()

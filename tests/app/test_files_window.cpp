@@ -105,9 +105,10 @@ void selectModel(MainWindow& f, int index)
 
 QStringList fields(MainWindow& f)
 {
-    return {f.modelList->currentText(), f.printedWidthField->text(), f.printedHeightField->text(),
-            f.x1CmField->text(),        f.y1CmField->text(),         f.x2CmField->text(),
-            f.y2CmField->text()};
+    return {controls(f).modelList->currentText(),   controls(f).printedWidthField->text(),
+            controls(f).printedHeightField->text(), controls(f).x1CmField->text(),
+            controls(f).y1CmField->text(),          controls(f).x2CmField->text(),
+            controls(f).y2CmField->text()};
 }
 
 } // namespace
@@ -161,7 +162,7 @@ void FilesWindowTest::pictureDroppedOnThePictureAreaLoadsIntoTheSlotShown()
     MainWindow& f = mainWindow();
     selectModel(f, model);
     if (picture == 2)
-        f.picture2Button->click();
+        controls(f).picture2Button->click();
     const QString path = box.write(name, data);
     const LabelModel labelModel = LabelModel(model);
     const DropResult result = dropFile(f, centreOf(f, slotView(labelModel, picture)), path);
@@ -221,17 +222,18 @@ void FilesWindowTest::picturesLandOnlyOnThePictureArea()
     Harness h;
     MainWindow& f = mainWindow();
     const QString path = box.write(QStringLiteral("p.png"), fixture("quadrants.png"));
-    const QString x1 = f.x1CmField->text();
+    const QString x1 = controls(f).x1CmField->text();
     for (QWidget* elsewhere : std::initializer_list<QWidget*>{
-             f.toolbar, f.printButton, f.settingsPanel, f.x1CmField, f.rulerPanel}) {
+             controls(f).toolbar, controls(f).printButton, controls(f).settingsPanel,
+             controls(f).x1CmField, controls(f).rulerPanel}) {
         const DropResult result = dropFile(f, centreOf(f, elsewhere), path);
         QVERIFY2(!result.dropped, qPrintable(elsewhere->objectName()));
     }
     // A text field is not given the file's address either.
-    QCOMPARE(f.x1CmField->text(), x1);
+    QCOMPARE(controls(f).x1CmField->text(), x1);
     QVERIFY(f.label().slot(LabelModel::Cd, 1).fileName.isEmpty());
     // Carried on to the picture area, the same drag lands; the switches are part of it.
-    QVERIFY(dropFile(f, centreOf(f, f.picture2Button), path).dropped);
+    QVERIFY(dropFile(f, centreOf(f, controls(f).picture2Button), path).dropped);
     QCOMPARE(f.label().slot(LabelModel::Cd, 1).fileName, path);
     QVERIFY(h.platform.shown.isEmpty());
 }
@@ -249,7 +251,8 @@ void FilesWindowTest::parameterFileDroppedAnywhereOpensAsOpenAsDoes()
     const QStringList frontFields = {"CD BOX - FRONT", "3000", "2000", "2,5", "1", "3", "15"};
     const QStringList backFields = {"CD BOX - BACK", "2900", "2800", "1", "2", "3", "4"};
     for (QWidget* where : std::initializer_list<QWidget*>{
-             f.toolbar, f.x1CmField, slotView(LabelModel::Cd, 1), f.settingsPanel, f.modelList}) {
+             controls(f).toolbar, controls(f).x1CmField, slotView(LabelModel::Cd, 1),
+             controls(f).settingsPanel, controls(f).modelList}) {
         const QString name = where->objectName();
         QVERIFY2(dropFile(f, centreOf(f, where), front).dropped, qPrintable(name));
         QCOMPARE(fields(f), frontFields);
@@ -258,12 +261,12 @@ void FilesWindowTest::parameterFileDroppedAnywhereOpensAsOpenAsDoes()
         QCOMPARE(fields(f), backFields);
     }
     // The positions went through their conversion, as when the dialog opens a file.
-    QVERIFY(!f.x1PixelsField->text().isEmpty());
+    QVERIFY(!controls(f).x1PixelsField->text().isEmpty());
     QVERIFY(!openParametersDialog().isVisible());
     QVERIFY(h.platform.shown.isEmpty());
     // A file gone by the time it is dropped: the dialog's message, nothing changed.
     QFile::remove(front);
-    QVERIFY(dropFile(f, centreOf(f, f.toolbar), front).dropped);
+    QVERIFY(dropFile(f, centreOf(f, controls(f).toolbar), front).dropped);
     QCOMPARE(h.platform.messages, QStringList{kCannotOpen});
     QCOMPARE(fields(f), backFields);
 }
@@ -292,9 +295,9 @@ void FilesWindowTest::otherDragsAreNotTaken()
     // Text dragged onto a field is still the field's.
     std::unique_ptr<QMimeData> digit(new QMimeData);
     digit->setText(QStringLiteral("1"));
-    const QString before = f.x1CmField->text();
-    QVERIFY(dropOn(f, centreOf(f, f.x1CmField), digit.get()).dropped);
-    QCOMPARE(f.x1CmField->text().size(), before.size() + 1);
+    const QString before = controls(f).x1CmField->text();
+    QVERIFY(dropOn(f, centreOf(f, controls(f).x1CmField), digit.get()).dropped);
+    QCOMPARE(controls(f).x1CmField->text().size(), before.size() + 1);
 }
 
 void FilesWindowTest::nothingLandsWhileADialogHoldsTheProgram()
@@ -309,7 +312,7 @@ void FilesWindowTest::nothingLandsWhileADialogHoldsTheProgram()
     dialog.show();
     QVERIFY(QApplication::activeModalWidget());
     QVERIFY(!dropFile(f, centreOf(f, slotView(LabelModel::Cd, 1)), png).dropped);
-    QVERIFY(!dropFile(f, centreOf(f, f.toolbar), params).dropped);
+    QVERIFY(!dropFile(f, centreOf(f, controls(f).toolbar), params).dropped);
     QVERIFY(f.label().slot(LabelModel::Cd, 1).fileName.isEmpty());
     QCOMPARE(f.label().model(), LabelModel::Cd);
     dialog.hide();
@@ -426,7 +429,7 @@ void FilesWindowTest::parameterFileWaitsForALatePrinterAnswer()
     Harness h({examplePrinter()}, 0, true);
     MainWindow& f = mainWindow();
     if (dropped) {
-        QVERIFY(dropFile(f, centreOf(f, f.toolbar), params).dropped);
+        QVERIFY(dropFile(f, centreOf(f, controls(f).toolbar), params).dropped);
     } else {
         f.start({params, picture});
         QVERIFY(QTest::qWaitForWindowExposed(&f));
@@ -438,8 +441,8 @@ void FilesWindowTest::parameterFileWaitsForALatePrinterAnswer()
     h.platform.recorder.answerPrinters();
     QVERIFY(h.platform.shown.isEmpty());
     QCOMPARE(fields(f), (QStringList{"CD BOX - FRONT", "3000", "2000", "2,5", "1", "3", "15"}));
-    QCOMPARE((QStringList{f.x1PixelsField->text(), f.y1PixelsField->text(), f.x2PixelsField->text(),
-                          f.y2PixelsField->text()}),
+    QCOMPARE((QStringList{controls(f).x1PixelsField->text(), controls(f).y1PixelsField->text(),
+                          controls(f).x2PixelsField->text(), controls(f).y2PixelsField->text()}),
              (QStringList{"571", "228", "686", "3421"}));
     QCOMPARE(f.label().slot(LabelModel::BoxFront, 1).fileName, dropped ? QString() : picture);
 }

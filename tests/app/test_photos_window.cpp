@@ -55,13 +55,13 @@ QImage editorPicture(Harness& h, LabelModel model, const QString& path)
     MainWindow& f = mainWindow();
     f.chooseModel(model);
     h.platform.fileAnswers = {path};
-    emit f.slotView(model, 1)->clicked();
+    emit controls(f).slotView(model, 1)->clicked();
     QImage edited;
     h.platform.onModal = [&](QWidget&) {
-        edited = textEditorWindow().pictureView->picture().image();
-        textEditorWindow().cancelButton->click();
+        edited = controls(textEditorWindow()).pictureView->picture().image();
+        controls(textEditorWindow()).cancelButton->click();
     };
-    f.textEditorButton->click();
+    controls(f).textEditorButton->click();
     h.platform.onModal = nullptr;
     return edited;
 }
@@ -97,16 +97,16 @@ void PhotosWindowTest::everyOrientationShowsUprightEverywhere()
 
     // The slot, through its open dialog.
     h.platform.fileAnswers = {jpeg};
-    emit f.slotView(LabelModel::Cd, 1)->clicked();
+    emit controls(f).slotView(LabelModel::Cd, 1)->clicked();
     QVERIFY2(h.platform.shown.isEmpty(), qPrintable(h.platform.shown.join('\n')));
-    QCOMPARE(f.slotView(LabelModel::Cd, 1)->picture().size(), QSize(64, 48));
-    QVERIFY(shownAgainst(f.slotView(LabelModel::Cd, 1)->grab().toImage(), upright) <
+    QCOMPARE(controls(f).slotView(LabelModel::Cd, 1)->picture().size(), QSize(64, 48));
+    QVERIFY(shownAgainst(controls(f).slotView(LabelModel::Cd, 1)->grab().toImage(), upright) <
             kShownTolerance);
 
     // The converter, through its two dialogs.
     const QString bmp = box.path(QStringLiteral("photo.bmp"));
     h.platform.fileAnswers = {jpeg, bmp};
-    f.converterButton->click();
+    controls(f).converterButton->click();
     QVERIFY2(h.platform.shown.isEmpty(), qPrintable(h.platform.shown.join('\n')));
     const QImage converted = QImage(bmp, "BMP").convertToFormat(QImage::Format_RGB32);
     QCOMPARE(converted.size(), QSize(64, 48));
@@ -114,8 +114,8 @@ void PhotosWindowTest::everyOrientationShowsUprightEverywhere()
 
     // The converted bitmap on the page preview.
     h.platform.fileAnswers = {bmp};
-    emit f.slotView(LabelModel::Cd, 1)->clicked();
-    f.previewButton->click();
+    emit controls(f).slotView(LabelModel::Cd, 1)->clicked();
+    controls(f).previewButton->click();
     const QImage previewed = previewedPicture(1);
     QVERIFY(!previewed.isNull());
     QVERIFY(shownAgainst(previewed, upright) < kShownTolerance);
@@ -151,20 +151,21 @@ void PhotosWindowTest::profiledPicturesShowInTheirColours()
     MainWindow& f = mainWindow();
     const QImage want = photoImage(referenceFile);
     h.platform.fileAnswers = {photoPath(file)};
-    emit f.slotView(LabelModel::Cd, 2)->clicked();
+    emit controls(f).slotView(LabelModel::Cd, 2)->clicked();
     QVERIFY2(h.platform.shown.isEmpty(), qPrintable(h.platform.shown.join('\n')));
-    QVERIFY(shownAgainst(f.slotView(LabelModel::Cd, 2)->grab().toImage(), want) < kShownTolerance);
+    QVERIFY(shownAgainst(controls(f).slotView(LabelModel::Cd, 2)->grab().toImage(), want) <
+            kShownTolerance);
 
     QString bitmap = photoPath(file);
     if (file.endsWith(QLatin1String(".jpg"))) {
         bitmap = box.path(QStringLiteral("photo.bmp"));
         h.platform.fileAnswers = {photoPath(file), bitmap};
-        f.converterButton->click();
+        controls(f).converterButton->click();
         QVERIFY2(h.platform.shown.isEmpty(), qPrintable(h.platform.shown.join('\n')));
         h.platform.fileAnswers = {bitmap};
-        emit f.slotView(LabelModel::Cd, 2)->clicked();
+        emit controls(f).slotView(LabelModel::Cd, 2)->clicked();
     }
-    f.previewButton->click();
+    controls(f).previewButton->click();
     QVERIFY(shownAgainst(previewedPicture(2), want) < kShownTolerance);
     windows().pagePreviewWindow().close();
 
@@ -180,12 +181,12 @@ void PhotosWindowTest::twelveBitJpegIsRefusedInTheProgramsWords()
     const QString expected =
         QStringLiteral("\"%1\" is a 12-bit JPEG, which this program cannot read.").arg(jpeg);
     h.platform.fileAnswers = {jpeg};
-    emit f.slotView(LabelModel::Cd, 1)->clicked();
+    emit controls(f).slotView(LabelModel::Cd, 1)->clicked();
     QCOMPARE(h.platform.shown, QStringList{expected});
-    QVERIFY(f.slotView(LabelModel::Cd, 1)->picture().isEmpty());
+    QVERIFY(controls(f).slotView(LabelModel::Cd, 1)->picture().isEmpty());
     h.platform.shown.clear();
     h.platform.fileAnswers = {jpeg, QStringLiteral("/nonexistent/never.bmp")};
-    f.converterButton->click();
+    controls(f).converterButton->click();
     QCOMPARE(h.platform.shown, QStringList{expected});
     QCOMPARE(h.platform.fileRequests.size(), size_t(2)); // no save dialog after the slot's
 }

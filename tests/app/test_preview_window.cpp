@@ -41,8 +41,10 @@ const PreviewItem* itemOf(int slotPicture)
 QRgb shownAtCentreOf(const PreviewItem& item)
 {
     PagePreviewWindow& w = preview();
-    const QImage shown = w.sheetView->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QPointF centre = QPointF(item.rect.center()) * w.scale() + w.sheetView->sheetOrigin();
+    const QImage shown =
+        controls(w).sheetView->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QPointF centre =
+        QPointF(item.rect.center()) * w.scale() + controls(w).sheetView->sheetOrigin();
     return shown.pixel(centre.toPoint());
 }
 
@@ -77,22 +79,23 @@ void PreviewWindowTest::opensFromTheButtonAndClosesWithEscape()
     Harness h;
     MainWindow& f = mainWindow();
     f.show();
-    QCOMPARE(f.previewButton->hint(), QStringLiteral("Page preview ..."));
+    QCOMPARE(controls(f).previewButton->hint(), QStringLiteral("Page preview ..."));
     // On the right-hand strip, below the window buttons.
-    const QRect button(f.previewButton->mapTo(&f, QPoint()), f.previewButton->size());
-    QVERIFY(button.top() > f.windowButtons->geometry().bottom());
-    QVERIFY(button.left() >= f.windowButtons->geometry().left());
-    f.previewButton->click();
+    const QRect button(controls(f).previewButton->mapTo(&f, QPoint()),
+                       controls(f).previewButton->size());
+    QVERIFY(button.top() > controls(f).windowButtons->geometry().bottom());
+    QVERIFY(button.left() >= controls(f).windowButtons->geometry().left());
+    controls(f).previewButton->click();
     QVERIFY(preview().isVisible());
     QVERIFY(!preview().isModal());
     QCOMPARE(preview().windowTitle(), QStringLiteral("Page preview"));
     QVERIFY(preview().preview().problem.isEmpty());
     QCOMPARE(preview().preview().items.size(), size_t(2)); // two empty slots, outlined
-    QVERIFY(preview().figuresText->text().contains(QStringLiteral("Example 600")));
+    QVERIFY(controls(preview()).figuresText->text().contains(QStringLiteral("Example 600")));
     // The main window stays usable beside it.
     QVERIFY(f.isEnabled());
     // Escape reaches the window from whichever of its controls has the focus.
-    QTest::keyClick(preview().calibrationChoice, Qt::Key_Escape);
+    QTest::keyClick(controls(preview()).calibrationChoice, Qt::Key_Escape);
     QVERIFY(!preview().isVisible());
     QVERIFY(h.platform.shown.isEmpty());
 }
@@ -105,7 +108,7 @@ void PreviewWindowTest::followsPositionSizeModelAndPictures()
     const QString red = box.path(QStringLiteral("red.bmp"));
     solidImage(60, 40, qRgb(220, 20, 20)).save(red, "BMP");
     f.show();
-    f.previewButton->click();
+    controls(f).previewButton->click();
     QVERIFY(QTest::qWaitForWindowExposed(&preview()));
 
     // A picture loaded through the main window appears at once, drawn in its place.
@@ -120,34 +123,34 @@ void PreviewWindowTest::followsPositionSizeModelAndPictures()
 
     // A position typed in centimetres: the picture moves to the new pixels.
     const QRect before = itemOf(1)->rect;
-    retype(f.x1CmField, QStringLiteral("6,5"));
-    QVERIFY(f.x1PixelsField->text().toInt() != before.x());
-    QCOMPARE(itemOf(1)->pageRect.x(), f.x1PixelsField->text().toInt());
+    retype(controls(f).x1CmField, QStringLiteral("6,5"));
+    QVERIFY(controls(f).x1PixelsField->text().toInt() != before.x());
+    QCOMPARE(itemOf(1)->pageRect.x(), controls(f).x1PixelsField->text().toInt());
     QCOMPARE(itemOf(1)->rect.y(), before.y());
-    QVERIFY(preview().figuresText->text().contains(QStringLiteral("6,5 cm")));
+    QVERIFY(controls(preview()).figuresText->text().contains(QStringLiteral("6,5 cm")));
 
     // A size typed in pixels.
-    retype(f.printedWidthField, QStringLiteral("1500"));
+    retype(controls(f).printedWidthField, QStringLiteral("1500"));
     QCOMPARE(itemOf(1)->rect.width(), 1500);
     QCOMPARE(itemOf(2)->rect.width(), 1500);
 
     // Another model: its printed size and its own (empty) slots.
-    f.modelList->setCurrentIndex(1);
-    emit f.modelList->activated(1);
+    controls(f).modelList->setCurrentIndex(1);
+    emit controls(f).modelList->activated(1);
     QCOMPARE(f.label().model(), LabelModel::BoxBack);
-    QCOMPARE(itemOf(1)->rect.width(), f.printedWidthField->text().toInt());
-    QCOMPARE(itemOf(1)->rect.height(), f.printedHeightField->text().toInt());
+    QCOMPARE(itemOf(1)->rect.width(), controls(f).printedWidthField->text().toInt());
+    QCOMPARE(itemOf(1)->rect.height(), controls(f).printedHeightField->text().toInt());
     QCOMPARE(itemOf(1)->kind, PreviewItem::Kind::Skipped);
 
     // Back to the CD, and its picture renamed as a JPEG's is left out with the reason.
-    f.modelList->setCurrentIndex(0);
-    emit f.modelList->activated(0);
+    controls(f).modelList->setCurrentIndex(0);
+    emit controls(f).modelList->activated(0);
     QCOMPARE(itemOf(1)->kind, PreviewItem::Kind::Picture);
     label().setSlotFileName(LabelModel::Cd, 1, box.path(QStringLiteral("red.jpg")));
     QCOMPARE(itemOf(1)->reason, QStringLiteral("JPEG: convert it to print"));
 
     // A field left empty while typing: no picture is placed, the window says why.
-    retype(f.printedHeightField, QString());
+    retype(controls(f).printedHeightField, QString());
     QVERIFY(!preview().preview().problem.isEmpty());
     QVERIFY(h.platform.errors.isEmpty());
 }
@@ -162,35 +165,35 @@ void PreviewWindowTest::followsAParameterFileAndAGradient()
     f.label().setProgramDir(box.path());
     box.write(QStringLiteral("front.clb"),
               "CD BOX - FRONT\r\n1000\r\n900\r\n2\r\n3\r\n9\r\n14\r\n");
-    f.previewButton->click();
+    controls(f).previewButton->click();
     h.platform.onModal = [&](QWidget& window) {
         if (&window != &openParametersDialog())
             return;
-        FileListBox* list = openParametersDialog().fileList;
+        FileListBox* list = controls(openParametersDialog()).fileList;
         const auto items = list->findItems(QStringLiteral("front.clb"), Qt::MatchExactly);
         QCOMPARE(items.size(), 1);
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
                            list->visualItemRect(items.first()).center());
     };
-    f.openParametersButton->click();
-    QCOMPARE(f.modelList->currentText(), QStringLiteral("CD BOX - FRONT"));
+    controls(f).openParametersButton->click();
+    QCOMPARE(controls(f).modelList->currentText(), QStringLiteral("CD BOX - FRONT"));
     QCOMPARE(itemOf(1)->rect.size(), QSize(1000, 900));
-    QCOMPARE(itemOf(1)->pageRect.topLeft(),
-             QPoint(f.x1PixelsField->text().toInt(), f.y1PixelsField->text().toInt()));
-    QCOMPARE(itemOf(2)->pageRect.x(), f.x2PixelsField->text().toInt());
+    QCOMPARE(itemOf(1)->pageRect.topLeft(), QPoint(controls(f).x1PixelsField->text().toInt(),
+                                                   controls(f).y1PixelsField->text().toInt()));
+    QCOMPARE(itemOf(2)->pageRect.x(), controls(f).x2PixelsField->text().toInt());
 
-    f.modelList->setCurrentIndex(0);
-    emit f.modelList->activated(0);
+    controls(f).modelList->setCurrentIndex(0);
+    emit controls(f).modelList->activated(0);
     QCOMPARE(itemOf(1)->kind, PreviewItem::Kind::Skipped);
     h.platform.colorAnswers = {QColor(0, 0, 255), QColor(0, 0, 255)};
     h.platform.onModal = [&](QWidget& window) {
         if (&window != &gradientWindow())
             return;
-        gradientWindow().firstColorButton->click();
-        gradientWindow().lastColorButton->click();
-        gradientWindow().applyButton->click();
+        controls(gradientWindow()).firstColorButton->click();
+        controls(gradientWindow()).lastColorButton->click();
+        controls(gradientWindow()).applyButton->click();
     };
-    f.gradientButton->click();
+    controls(f).gradientButton->click();
     h.platform.onModal = nullptr;
     QCOMPARE(itemOf(1)->kind, PreviewItem::Kind::Picture);
     QVERIFY(sameColor(itemOf(1)->screenCopy.pixel(10, 10), qRgb(0, 0, 255), 8));
@@ -205,58 +208,59 @@ void PreviewWindowTest::followsThePrinter()
     small.caps.paperSize = QSize(2450, 3360);
     Harness h({examplePrinter(), small});
     MainWindow& f = mainWindow();
-    f.previewButton->click();
+    controls(f).previewButton->click();
     QCOMPARE(preview().preview().sheet.dpiX, 600.0);
-    f.printerList->setCurrentIndex(1);
-    emit f.printerList->activated(1);
+    controls(f).printerList->setCurrentIndex(1);
+    emit controls(f).printerList->activated(1);
     const PagePreview& page = preview().preview();
     QCOMPARE(page.sheet.dpiX, 300.0);
     QCOMPARE(page.sheet.paper, QSize(2450, 3360));
     QCOMPARE(page.sheet.printable, QRect(25, 30, 2400, 3300));
-    QCOMPARE(itemOf(1)->rect.topLeft(),
-             QPoint(f.x1PixelsField->text().toInt() + 25, f.y1PixelsField->text().toInt() + 30));
-    QVERIFY(preview().figuresText->text().contains(QStringLiteral("Small 300")));
+    QCOMPARE(itemOf(1)->rect.topLeft(), QPoint(controls(f).x1PixelsField->text().toInt() + 25,
+                                               controls(f).y1PixelsField->text().toInt() + 30));
+    QVERIFY(controls(preview()).figuresText->text().contains(QStringLiteral("Small 300")));
 }
 
 void PreviewWindowTest::switchesToTheCalibrationFrames()
 {
     Harness h;
-    mainWindow().previewButton->click();
-    preview().calibrationChoice->click();
+    controls(mainWindow()).previewButton->click();
+    controls(preview()).calibrationChoice->click();
     QCOMPARE(preview().preview().content, PageContent::CalibrationFrames);
     QCOMPARE(preview().preview().items.size(), size_t(2));
     for (const PreviewItem& item : preview().preview().items)
         QCOMPARE(item.kind, PreviewItem::Kind::Frame);
     // Still live: a new position moves the frame.
-    retype(mainWindow().y2CmField, QStringLiteral("15"));
-    QCOMPARE(itemOf(2)->pageRect.y(), mainWindow().y2PixelsField->text().toInt());
-    preview().labelChoice->click();
+    retype(controls(mainWindow()).y2CmField, QStringLiteral("15"));
+    QCOMPARE(itemOf(2)->pageRect.y(), controls(mainWindow()).y2PixelsField->text().toInt());
+    controls(preview()).labelChoice->click();
     QCOMPARE(itemOf(1)->kind, PreviewItem::Kind::Skipped);
 }
 
 void PreviewWindowTest::zoomsToTrueSizeAndBackToFit()
 {
     Harness h;
-    mainWindow().previewButton->click();
+    controls(mainWindow()).previewButton->click();
     PagePreviewWindow& w = preview();
     w.resize(700, 600);
     QApplication::processEvents();
     QVERIFY(w.fitting());
     const double fit = w.scale();
     // The whole sheet shows.
-    const QSize room = w.scrollArea->viewport()->size();
-    QVERIFY(w.sheetView->width() <= room.width() && w.sheetView->height() <= room.height());
-    w.actualSizeButton->click();
+    const QSize room = controls(w).scrollArea->viewport()->size();
+    QVERIFY(controls(w).sheetView->width() <= room.width() &&
+            controls(w).sheetView->height() <= room.height());
+    controls(w).actualSizeButton->click();
     QVERIFY(!w.fitting());
     QCOMPARE(w.scale(), w.actualSizeScale());
-    QCOMPARE(w.zoomText->text(), QStringLiteral("100 %"));
+    QCOMPARE(controls(w).zoomText->text(), QStringLiteral("100 %"));
     // One notch of the wheel over the sheet zooms in by a quarter.
     const QPointF at(50, 50);
-    QWheelEvent wheel(at, w.sheetView->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(w.sheetView, &wheel);
-    QCOMPARE(w.zoomText->text(), QStringLiteral("125 %"));
-    w.fitButton->click();
+    QWheelEvent wheel(at, controls(w).sheetView->mapToGlobal(at), QPoint(), QPoint(0, 120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(controls(w).sheetView, &wheel);
+    QCOMPARE(controls(w).zoomText->text(), QStringLiteral("125 %"));
+    controls(w).fitButton->click();
     QVERIFY(w.fitting());
     QCOMPARE(w.scale(), fit);
 }
@@ -272,7 +276,7 @@ void PreviewWindowTest::onAWindowManager()
     MainWindow& f = mainWindow();
     f.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
-    f.previewButton->click();
+    controls(f).previewButton->click();
     QVERIFY(QTest::qWaitForWindowActive(&preview()));
     QVERIFY(!QApplication::activeModalWidget());
     QVERIFY(f.isEnabled());
@@ -315,47 +319,48 @@ void PreviewWindowTest::correctionTypedMovesThePageAndStaysWithItsPrinter()
                                    RecordingPrinter::capsFor(300, 2400, 3300, 203, 279)};
     Harness h({examplePrinter(), other});
     MainWindow& f = mainWindow();
-    f.previewButton->click();
-    PrinterCorrectionPanel& panel = *preview().correctionPanel;
-    QCOMPARE(panel.printerText->text(), QStringLiteral("For Example 600"));
+    controls(f).previewButton->click();
+    PrinterCorrectionPanel& panel = *controls(preview()).correctionPanel;
+    QCOMPARE(controls(panel).printerText->text(), QStringLiteral("For Example 600"));
     for (QWidget* control : std::initializer_list<QWidget*>{
-             panel.acrossField, panel.downField, panel.scaleAcrossField, panel.scaleDownField,
-             panel.clearButton, panel.checkPageButton})
+             controls(panel).acrossField, controls(panel).downField,
+             controls(panel).scaleAcrossField, controls(panel).scaleDownField,
+             controls(panel).clearButton, controls(panel).checkPageButton})
         QVERIFY(!control->accessibleName().isEmpty());
-    QVERIFY(!panel.clearButton->isEnabled());
+    QVERIFY(!controls(panel).clearButton->isEnabled());
     const QRect before = itemOf(1)->rect;
 
-    typeCorrection(panel.acrossField, QStringLiteral("1,5"));
-    typeCorrection(panel.downField, QStringLiteral("-0.8"));
+    typeCorrection(controls(panel).acrossField, QStringLiteral("1,5"));
+    typeCorrection(controls(panel).downField, QStringLiteral("-0.8"));
     QVERIFY2(h.platform.shown.isEmpty(), qPrintable(h.platform.shown.join(QLatin1Char('\n'))));
     QCOMPARE(label().printerCorrection(), (PrinterCorrection{1.5, -0.8, 100, 100}));
     // At 600 dpi 1.5 mm is 35.4 pixels, -0.8 mm -18.9.
     QCOMPARE(itemOf(1)->rect, before.translated(35, -19));
-    QCOMPARE(panel.noteText->text(),
+    QCOMPARE(controls(panel).noteText->text(),
              QStringLiteral("Printer correction: +1.5 mm across, -0.8 mm down"));
-    QVERIFY(preview().figuresText->text().contains(
+    QVERIFY(controls(preview()).figuresText->text().contains(
         QStringLiteral("Printer correction: +1.5 mm across, -0.8 mm down")));
-    QVERIFY(panel.clearButton->isEnabled());
+    QVERIFY(controls(panel).clearButton->isEnabled());
     // A step of the arrow counts at once, as the arrow key does in the focused field.
-    panel.downField->stepUp();
+    controls(panel).downField->stepUp();
     QCOMPARE(label().printerCorrection().downMm, -0.7);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
     QCOMPARE(label().printerCorrection().downMm, -0.8);
 
-    f.printerList->setCurrentIndex(1);
-    emit f.printerList->activated(1);
-    QCOMPARE(panel.printerText->text(), QStringLiteral("For Inkjet 300"));
-    QCOMPARE(panel.acrossField->value(), 0.0);
-    QCOMPARE(panel.noteText->text(), QStringLiteral("Printer correction: none"));
+    controls(f).printerList->setCurrentIndex(1);
+    emit controls(f).printerList->activated(1);
+    QCOMPARE(controls(panel).printerText->text(), QStringLiteral("For Inkjet 300"));
+    QCOMPARE(controls(panel).acrossField->value(), 0.0);
+    QCOMPARE(controls(panel).noteText->text(), QStringLiteral("Printer correction: none"));
     QVERIFY(label().printerCorrection().isNone());
-    typeCorrection(panel.scaleDownField, QStringLiteral("99,5"));
+    typeCorrection(controls(panel).scaleDownField, QStringLiteral("99,5"));
     QCOMPARE(label().printerCorrection().scaleDownPercent, 99.5);
 
-    f.printerList->setCurrentIndex(0);
-    emit f.printerList->activated(0);
-    QCOMPARE(panel.acrossField->value(), 1.5);
-    QCOMPARE(panel.downField->value(), -0.8);
-    QCOMPARE(panel.scaleDownField->value(), 100.0);
+    controls(f).printerList->setCurrentIndex(0);
+    emit controls(f).printerList->activated(0);
+    QCOMPARE(controls(panel).acrossField->value(), 1.5);
+    QCOMPARE(controls(panel).downField->value(), -0.8);
+    QCOMPARE(controls(panel).scaleDownField->value(), 100.0);
 
     // A restart over the same settings.
     ScriptedPlatform platform;
@@ -374,17 +379,17 @@ void PreviewWindowTest::correctionOffThePrintableAreaIsRefused()
 {
     Harness h;
     MainWindow& f = mainWindow();
-    retype(f.y1CmField, QStringLiteral("0,1"));
-    f.previewButton->click();
-    PrinterCorrectionPanel& panel = *preview().correctionPanel;
-    typeCorrection(panel.downField, QStringLiteral("-0,5"));
+    retype(controls(f).y1CmField, QStringLiteral("0,1"));
+    controls(f).previewButton->click();
+    PrinterCorrectionPanel& panel = *controls(preview()).correctionPanel;
+    typeCorrection(controls(panel).downField, QStringLiteral("-0,5"));
     QVERIFY(h.platform.shown.isEmpty());
     const QRect before = itemOf(1)->rect;
-    typeCorrection(panel.downField, QStringLiteral("-2"));
+    typeCorrection(controls(panel).downField, QStringLiteral("-2"));
     QCOMPARE(h.platform.errors,
              QStringList{QStringLiteral("The printer correction would push picture 1 off the "
                                         "printable area: move the picture first.")});
-    QCOMPARE(panel.downField->value(), -0.5);
+    QCOMPARE(controls(panel).downField->value(), -0.5);
     QCOMPARE(label().printerCorrection().downMm, -0.5);
     QCOMPARE(itemOf(1)->rect, before);
     // "Print now" of a picture whose position changed under the correction is refused before
@@ -394,9 +399,9 @@ void PreviewWindowTest::correctionOffThePrintableAreaIsRefused()
         {QStringLiteral("/p/a.bmp"), Picture::fromImage(solidImage(8, 8, qRgb(200, 0, 0)))});
     h.platform.errors.clear();
     h.platform.shown.clear();
-    retype(f.y1CmField, QStringLiteral("0"));
+    retype(controls(f).y1CmField, QStringLiteral("0"));
     QVERIFY(preview().preview().problem.contains(QLatin1String("printer correction")));
-    f.printButton->click();
+    controls(f).printButton->click();
     QCOMPARE(h.platform.shown.size(), 1);
     QVERIFY(h.platform.recorder.jobs.empty());
 }
@@ -406,10 +411,10 @@ void PreviewWindowTest::correctionOffThePrintableAreaIsRefused()
 void PreviewWindowTest::checkPagePrintsFromThePanel()
 {
     Harness h;
-    mainWindow().previewButton->click();
-    PrinterCorrectionPanel& panel = *preview().correctionPanel;
-    QCOMPARE(panel.checkPageButton->text(), QStringLiteral("Print check page"));
-    panel.checkPageButton->click();
+    controls(mainWindow()).previewButton->click();
+    PrinterCorrectionPanel& panel = *controls(preview()).correctionPanel;
+    QCOMPARE(controls(panel).checkPageButton->text(), QStringLiteral("Print check page"));
+    controls(panel).checkPageButton->click();
     QVERIFY(h.platform.shown.isEmpty());
     const auto& jobs = h.platform.recorder.jobs;
     QCOMPARE(jobs.size(), size_t(1));
@@ -418,19 +423,19 @@ void PreviewWindowTest::checkPagePrintsFromThePanel()
     QCOMPARE(jobs[0].ops.size(), size_t(7));
     // 10 mm at 600 dpi: the top-left cross's middle pixel at 236, 236.
     QCOMPARE(jobs[0].ops[0].dest.center(), QPoint(236, 236));
-    typeCorrection(panel.acrossField, QStringLiteral("2"));
-    panel.checkPageButton->click();
+    typeCorrection(controls(panel).acrossField, QStringLiteral("2"));
+    controls(panel).checkPageButton->click();
     QCOMPARE(jobs.size(), size_t(2));
     QCOMPARE(jobs[1].ops[0].dest.center(), QPoint(236 + 47, 236));
     // "Check page" shows the same marks where they print, and follows the correction.
-    preview().checkPageChoice->click();
+    controls(preview()).checkPageChoice->click();
     const auto& items = preview().preview().items;
     QCOMPARE(items.size(), size_t(7));
     for (size_t i = 0; i < items.size(); ++i) {
         QCOMPARE(items[i].kind, PreviewItem::Kind::Mark);
         QCOMPARE(items[i].pageRect, jobs[1].ops[i].dest);
     }
-    typeCorrection(panel.acrossField, QStringLiteral("0"));
+    typeCorrection(controls(panel).acrossField, QStringLiteral("0"));
     QCOMPARE(preview().preview().items[0].pageRect, jobs[0].ops[0].dest);
 }
 

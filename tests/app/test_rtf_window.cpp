@@ -35,23 +35,23 @@ void HelpWindowTest::helpOpensClosesAndReadsTheFileAgain()
     Sandbox box;
     f.label().setHelpFile(box.path(QStringLiteral("aide.rtf")));
     box.write(QStringLiteral("aide.rtf"), "{\\rtf1 First {\\b version}}");
-    QVERIFY(f.helpPanel->isHidden());
+    QVERIFY(controls(f).helpPanel->isHidden());
 
-    f.helpButton->click();
-    QVERIFY(!f.helpPanel->isHidden());
-    QVERIFY(!f.helpHidden);
-    QCOMPARE(f.helpText->toPlainText(), QStringLiteral("First version"));
-    QVERIFY(f.helpText->isReadOnly());
+    controls(f).helpButton->click();
+    QVERIFY(!controls(f).helpPanel->isHidden());
+    QVERIFY(!f.helpHidden());
+    QCOMPARE(controls(f).helpText->toPlainText(), QStringLiteral("First version"));
+    QVERIFY(controls(f).helpText->isReadOnly());
 
-    f.helpButton->click();
-    QVERIFY(f.helpPanel->isHidden());
-    QVERIFY(f.helpHidden);
+    controls(f).helpButton->click();
+    QVERIFY(controls(f).helpPanel->isHidden());
+    QVERIFY(f.helpHidden());
 
     box.write(QStringLiteral("aide.rtf"), "{\\rtf1 Second {\\i text}}");
-    f.helpButton->click();
-    QVERIFY(!f.helpPanel->isHidden());
-    QVERIFY(!f.helpHidden);
-    QCOMPARE(f.helpText->toPlainText(), QStringLiteral("Second text"));
+    controls(f).helpButton->click();
+    QVERIFY(!controls(f).helpPanel->isHidden());
+    QVERIFY(!f.helpHidden());
+    QCOMPARE(controls(f).helpText->toPlainText(), QStringLiteral("Second text"));
     QVERIFY(h.platform.shown.isEmpty());
 }
 
@@ -63,20 +63,20 @@ void HelpWindowTest::missingFileShowsTheErrorAndKeepsHelpClosed()
     f.label().setHelpFile(box.path(QStringLiteral("aide.rtf")));
     const QString path = box.path(QStringLiteral("aide.rtf"));
 
-    f.helpButton->click();
+    controls(f).helpButton->click();
     QCOMPARE(h.platform.errors.size(), 1);
     QVERIFY2(h.platform.errors[0].contains(path), qPrintable(h.platform.errors[0]));
-    QVERIFY(!f.helpPanel->isHidden());
-    QVERIFY(f.helpHidden);
-    QVERIFY(f.helpText->toPlainText().isEmpty());
+    QVERIFY(!controls(f).helpPanel->isHidden());
+    QVERIFY(f.helpHidden());
+    QVERIFY(controls(f).helpText->toPlainText().isEmpty());
 
     // The next click tries the file again.
     box.write(QStringLiteral("aide.rtf"), "{\\rtf1 Found}");
-    f.helpButton->click();
+    controls(f).helpButton->click();
     QCOMPARE(h.platform.errors.size(), 1);
-    QVERIFY(!f.helpPanel->isHidden());
-    QVERIFY(!f.helpHidden);
-    QCOMPARE(f.helpText->toPlainText(), QStringLiteral("Found"));
+    QVERIFY(!controls(f).helpPanel->isHidden());
+    QVERIFY(!f.helpHidden());
+    QCOMPARE(controls(f).helpText->toPlainText(), QStringLiteral("Found"));
 }
 
 void HelpWindowTest::failedOpeningKeepsTheEarlierText()
@@ -86,24 +86,25 @@ void HelpWindowTest::failedOpeningKeepsTheEarlierText()
     Sandbox box;
     f.label().setHelpFile(box.path(QStringLiteral("aide.rtf")));
     const QString path = box.write(QStringLiteral("aide.rtf"), "{\\rtf1 Earlier}");
-    f.helpButton->click();
-    f.helpButton->click();
+    controls(f).helpButton->click();
+    controls(f).helpButton->click();
     QVERIFY(QFile::remove(path));
 
-    f.helpButton->click();
+    controls(f).helpButton->click();
     QCOMPARE(h.platform.errors.size(), 1);
-    QVERIFY(!f.helpPanel->isHidden());
-    QVERIFY(f.helpHidden);
-    QCOMPARE(f.helpText->toPlainText(), QStringLiteral("Earlier"));
+    QVERIFY(!controls(f).helpPanel->isHidden());
+    QVERIFY(f.helpHidden());
+    QCOMPARE(controls(f).helpText->toPlainText(), QStringLiteral("Earlier"));
 }
 
 void HelpWindowTest::helpFileBesideTheProgramIsShown()
 {
     Harness h;
     MainWindow& f = mainWindow();
-    f.helpButton->click();
+    controls(f).helpButton->click();
     QVERIFY2(h.platform.errors.isEmpty(), qPrintable(h.platform.errors.join(QLatin1Char('\n'))));
-    QVERIFY(f.helpText->toPlainText().contains(QStringLiteral("Calibrating your printer")));
+    QVERIFY(
+        controls(f).helpText->toPlainText().contains(QStringLiteral("Calibrating your printer")));
 }
 
 namespace {
@@ -113,10 +114,10 @@ namespace {
 QTextDocument* shownHelp(Harness& h)
 {
     MainWindow& f = mainWindow();
-    f.helpButton->click();
-    if (!h.platform.errors.isEmpty() || f.helpHidden)
+    controls(f).helpButton->click();
+    if (!h.platform.errors.isEmpty() || f.helpHidden())
         return nullptr;
-    return f.helpText->document();
+    return controls(f).helpText->document();
 }
 
 } // namespace
@@ -148,8 +149,9 @@ void HelpWindowTest::helpTellsWhatTheProgramDoesNow_data()
                                   << QStringLiteral("The text editor");
     QTest::newRow("check page") << QStringLiteral("click Print check page")
                                 << QStringLiteral("A correction for your printer");
-    QTest::newRow("correction kept") << QStringLiteral("is kept for it from one session to the next")
-                                     << QStringLiteral("A correction for your printer");
+    QTest::newRow("correction kept")
+        << QStringLiteral("is kept for it from one session to the next")
+        << QStringLiteral("A correction for your printer");
     QTest::newRow("keys") << QStringLiteral("Ctrl+P — Print now")
                           << QStringLiteral("Working with the keyboard");
     QTest::newRow("slot by keys") << QStringLiteral("Enter or Space on the picture area loads")

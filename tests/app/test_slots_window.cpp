@@ -7,10 +7,10 @@
 #include "testutils.h"
 #include "ui/MainWindow.h"
 
+#include <QComboBox>
 #include <QFile>
 #include <QPainter>
 #include <QSignalSpy>
-#include <QComboBox>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTest>
@@ -64,8 +64,8 @@ BevelPanel* visibleSlotPanel(MainWindow& f)
 
 void selectModel(MainWindow& f, int index)
 {
-    f.modelList->setCurrentIndex(index);
-    emit f.modelList->activated(index); // as the user's choice does
+    controls(f).modelList->setCurrentIndex(index);
+    emit controls(f).modelList->activated(index); // as the user's choice does
 }
 
 } // namespace
@@ -125,14 +125,15 @@ void SlotsWindowTest::switchesShowExactlyTheCurrentSlot()
     MainWindow& f = mainWindow();
     // Arrive at the model from picture 2 of another one, the hardest start.
     selectModel(f, (model + 1) % 3);
-    f.picture2Button->click();
+    controls(f).picture2Button->click();
     selectModel(f, model);
     for (QChar press : presses)
-        (press == QLatin1Char('1') ? f.picture1Button : f.picture2Button)->click();
+        (press == QLatin1Char('1') ? controls(f).picture1Button : controls(f).picture2Button)
+            ->click();
     BevelPanel* visible = visibleSlotPanel(f);
     QVERIFY(visible);
     QCOMPARE(visible->objectName(), panel);
-    QCOMPARE(f.statusBar->panelText(0), status);
+    QCOMPARE(controls(f).statusBar->panelText(0), status);
     QVERIFY(h.platform.shown.isEmpty());
 }
 
@@ -143,16 +144,16 @@ void SlotsWindowTest::modelChangeShowsPicture1AndKeepsEveryModelsPictures()
     MainWindow& f = mainWindow();
     const QString cd2 = box.write(QStringLiteral("cd2.bmp"), bmpOf(3, 2, qRgb(255, 0, 0)));
     const QString back1 = box.write(QStringLiteral("back1.bmp"), bmpOf(5, 4, qRgb(0, 0, 255)));
-    f.picture2Button->click();
+    controls(f).picture2Button->click();
     h.platform.fileAnswers = {cd2, back1};
     emit slotView(LabelModel::Cd, 2)->clicked();
     selectModel(f, 1);
-    QCOMPARE(f.statusBar->panelText(0), QStringLiteral("Image 1"));
+    QCOMPARE(controls(f).statusBar->panelText(0), QStringLiteral("Image 1"));
     emit slotView(LabelModel::BoxBack, 1)->clicked();
     selectModel(f, 0);
     QCOMPARE(visibleSlotPanel(f), slotPanel(LabelModel::Cd, 1));
-    QCOMPARE(f.statusBar->panelText(0), QStringLiteral("Image 1"));
-    f.picture2Button->click();
+    QCOMPARE(controls(f).statusBar->panelText(0), QStringLiteral("Image 1"));
+    controls(f).picture2Button->click();
     QCOMPARE(visibleSlotPanel(f), slotPanel(LabelModel::Cd, 2));
     QCOMPARE(slotView(LabelModel::Cd, 2)->picture().size(), QSize(3, 2));
     QCOMPARE(f.label().slot(LabelModel::Cd, 2).fileName, cd2);
@@ -446,7 +447,7 @@ void SlotsWindowTest::waitCursorCoversLoadingAndConverting()
     // save dialog between them.
     const QString jpeg = box.write(QStringLiteral("photo.jpg"), makeJpeg(testPattern(33, 21)));
     h.platform.fileAnswers = {jpeg, output};
-    f.converterButton->click();
+    controls(f).converterButton->click();
     QVERIFY(QFile::exists(output));
     QCOMPARE(h.platform.waitCursors, 4);
     QCOMPARE(h.platform.waitDepth, 0);
@@ -456,7 +457,7 @@ void SlotsWindowTest::waitCursorCoversLoadingAndConverting()
     // down.
     const QString empty = box.write(QStringLiteral("empty.jpg"), QByteArray());
     h.platform.fileAnswers = {empty, box.path(QStringLiteral("empty.bmp"))};
-    f.converterButton->click();
+    controls(f).converterButton->click();
     QCOMPARE(h.platform.waitCursors, 6);
     QCOMPARE(h.platform.waitDepth, 0);
     QCOMPARE(h.platform.errors.size(), 2);
@@ -471,7 +472,7 @@ void SlotsWindowTest::modelListShowsEachModelWhole()
     // Each model, chosen, fits the list's text field at the window's own font, and its line in
     // the opened list.
     Harness h;
-    QComboBox& list = *mainWindow().modelList;
+    QComboBox& list = *controls(mainWindow()).modelList;
     for (int i = 0; i < list.count(); ++i) {
         list.setCurrentIndex(i);
         QStyleOptionComboBox option;
@@ -480,16 +481,14 @@ void SlotsWindowTest::modelListShowsEachModelWhole()
         option.editable = false;
         option.frame = true;
         option.subControls = QStyle::SC_All;
-        const QRect field =
-            list.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField,
-                                         &list);
+        const QRect field = list.style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                         QStyle::SC_ComboBoxEditField, &list);
         // The style draws the text one pixel inside the field on each side.
         const int width = QFontMetrics(list.font()).horizontalAdvance(list.currentText());
-        QVERIFY2(width <= field.width() - 2,
-                 qPrintable(QStringLiteral("%1: %2 px in %3 px")
-                                .arg(list.currentText())
-                                .arg(width)
-                                .arg(field.width() - 2)));
+        QVERIFY2(width <= field.width() - 2, qPrintable(QStringLiteral("%1: %2 px in %3 px")
+                                                            .arg(list.currentText())
+                                                            .arg(width)
+                                                            .arg(field.width() - 2)));
     }
 }
 

@@ -40,24 +40,24 @@ void GeometryWindowTest::startUpFiguresFollowThePrinter()
 {
     Harness h;
     MainWindow& f = mainWindow();
-    QCOMPARE(f.modelList->currentText(), QStringLiteral("CD"));
-    QCOMPARE(f.statusBar->panelText(0), QStringLiteral("Image 1"));
-    QCOMPARE(f.statusBar->panelText(1), QStringLiteral("Tessaroo Version 4.0 B"));
-    QCOMPARE(f.printerList->currentText(), QStringLiteral("Example 600"));
-    QCOMPARE(f.resolutionXField->text(), QStringLiteral("600"));
-    QCOMPARE(f.resolutionYField->text(), QStringLiteral("600"));
-    QCOMPARE(f.printableWidthPixelsField->text(), QStringLiteral("4800"));
-    QCOMPARE(f.printableHeightPixelsField->text(), QStringLiteral("6774"));
-    QCOMPARE(f.printableWidthMmField->text(), QStringLiteral("203"));
-    QCOMPARE(f.printableHeightMmField->text(), QStringLiteral("286"));
-    QCOMPARE(f.printedWidthField->text(), QStringLiteral("2837"));
-    QCOMPARE(f.printedHeightField->text(), QStringLiteral("2842"));
-    QCOMPARE(f.x1PixelsField->text(), QStringLiteral("914"));
-    QCOMPARE(f.y1PixelsField->text(), QStringLiteral("228"));
-    QCOMPARE(f.x2PixelsField->text(), QStringLiteral("914"));
-    QCOMPARE(f.y2PixelsField->text(), QStringLiteral("3193"));
-    QVERIFY(f.helpHidden);
-    QVERIFY(f.splashPending);
+    QCOMPARE(controls(f).modelList->currentText(), QStringLiteral("CD"));
+    QCOMPARE(controls(f).statusBar->panelText(0), QStringLiteral("Image 1"));
+    QCOMPARE(controls(f).statusBar->panelText(1), QStringLiteral("Tessaroo Version 4.0 B"));
+    QCOMPARE(controls(f).printerList->currentText(), QStringLiteral("Example 600"));
+    QCOMPARE(controls(f).resolutionXField->text(), QStringLiteral("600"));
+    QCOMPARE(controls(f).resolutionYField->text(), QStringLiteral("600"));
+    QCOMPARE(controls(f).printableWidthPixelsField->text(), QStringLiteral("4800"));
+    QCOMPARE(controls(f).printableHeightPixelsField->text(), QStringLiteral("6774"));
+    QCOMPARE(controls(f).printableWidthMmField->text(), QStringLiteral("203"));
+    QCOMPARE(controls(f).printableHeightMmField->text(), QStringLiteral("286"));
+    QCOMPARE(controls(f).printedWidthField->text(), QStringLiteral("2837"));
+    QCOMPARE(controls(f).printedHeightField->text(), QStringLiteral("2842"));
+    QCOMPARE(controls(f).x1PixelsField->text(), QStringLiteral("914"));
+    QCOMPARE(controls(f).y1PixelsField->text(), QStringLiteral("228"));
+    QCOMPARE(controls(f).x2PixelsField->text(), QStringLiteral("914"));
+    QCOMPARE(controls(f).y2PixelsField->text(), QStringLiteral("3193"));
+    QVERIFY(f.helpHidden());
+    QVERIFY(f.splashPending());
     QVERIFY(f.label().programDir().endsWith(QLatin1Char('/')));
     QVERIFY(h.platform.shown.isEmpty());
     QVERIFY(!slotPanel(LabelModel::Cd, 1)->isHidden());
@@ -66,7 +66,7 @@ void GeometryWindowTest::startUpFiguresFollowThePrinter()
                             static_cast<QWidget*>(slotPanel(LabelModel::BoxBack, 2)),
                             static_cast<QWidget*>(slotPanel(LabelModel::BoxFront, 1)),
                             static_cast<QWidget*>(slotPanel(LabelModel::BoxFront, 2)),
-                            static_cast<QWidget*>(f.helpPanel)})
+                            static_cast<QWidget*>(controls(f).helpPanel)})
         QVERIFY(hidden->isHidden());
 }
 
@@ -75,13 +75,14 @@ void GeometryWindowTest::noPrinterGivesTheMessageAndKeepsFieldsEmpty()
     Harness h(std::vector<RecordingPrinter::Device>{});
     MainWindow& f = mainWindow();
     QCOMPARE(h.platform.messages, QStringList{QStringLiteral("Printers not found!")});
-    QCOMPARE(f.modelList->currentText(), QStringLiteral("CD"));
-    QCOMPARE(f.statusBar->panelText(0), QStringLiteral("Image 1"));
+    QCOMPARE(controls(f).modelList->currentText(), QStringLiteral("CD"));
+    QCOMPARE(controls(f).statusBar->panelText(0), QStringLiteral("Image 1"));
     QVERIFY(!f.label().programDir().isEmpty());
-    QCOMPARE(f.printerList->count(), 0);
+    QCOMPARE(controls(f).printerList->count(), 0);
     for (ReportingLineEdit* e :
-         {f.x1PixelsField, f.y1PixelsField, f.x2PixelsField, f.y2PixelsField, f.printedWidthField,
-          f.resolutionXField, f.printableWidthPixelsField, f.printedHeightField})
+         {controls(f).x1PixelsField, controls(f).y1PixelsField, controls(f).x2PixelsField,
+          controls(f).y2PixelsField, controls(f).printedWidthField, controls(f).resolutionXField,
+          controls(f).printableWidthPixelsField, controls(f).printedHeightField})
         QVERIFY(e->text().isEmpty());
 }
 
@@ -89,13 +90,13 @@ void GeometryWindowTest::sizeFieldsTakeDigitsAndBackspaceOnly()
 {
     Harness h;
     MainWindow& f = mainWindow();
-    f.printedWidthField->setText(QString());
-    QTest::keyClicks(f.printedWidthField, QStringLiteral("1a,.2-"));
-    QCOMPARE(f.printedWidthField->text(), QStringLiteral("12"));
-    QTest::keyClick(f.printedWidthField, Qt::Key_Backspace);
-    QCOMPARE(f.printedWidthField->text(), QStringLiteral("1"));
-    QTest::keyClicks(f.printedHeightField, QStringLiteral("x"));
-    QCOMPARE(f.printedHeightField->text(), QStringLiteral("2842"));
+    controls(f).printedWidthField->setText(QString());
+    QTest::keyClicks(controls(f).printedWidthField, QStringLiteral("1a,.2-"));
+    QCOMPARE(controls(f).printedWidthField->text(), QStringLiteral("12"));
+    QTest::keyClick(controls(f).printedWidthField, Qt::Key_Backspace);
+    QCOMPARE(controls(f).printedWidthField->text(), QStringLiteral("1"));
+    QTest::keyClicks(controls(f).printedHeightField, QStringLiteral("x"));
+    QCOMPARE(controls(f).printedHeightField->text(), QStringLiteral("2842"));
 }
 
 void GeometryWindowTest::positionKeysBecomeCommas_data()
@@ -122,11 +123,11 @@ void GeometryWindowTest::positionKeysBecomeCommas()
     QFETCH(QString, pixels);
     Harness h;
     MainWindow& f = mainWindow();
-    f.x1CmField->selectAll();
-    QTest::keyClick(f.x1CmField, Qt::Key_Backspace);
-    QTest::keyClicks(f.x1CmField, keys);
-    QCOMPARE(f.x1CmField->text(), text);
-    QCOMPARE(f.x1PixelsField->text(), pixels);
+    controls(f).x1CmField->selectAll();
+    QTest::keyClick(controls(f).x1CmField, Qt::Key_Backspace);
+    QTest::keyClicks(controls(f).x1CmField, keys);
+    QCOMPARE(controls(f).x1CmField->text(), text);
+    QCOMPARE(controls(f).x1PixelsField->text(), pixels);
     QVERIFY(h.platform.shown.isEmpty());
 }
 
@@ -134,12 +135,13 @@ void GeometryWindowTest::secondCommaEmptiesTheFieldAndKeepsThePixels()
 {
     Harness h;
     MainWindow& f = mainWindow();
-    f.x1CmField->setText(QStringLiteral("12,5"));
-    QCOMPARE(f.x1PixelsField->text(), QStringLiteral("2857"));
-    f.x1CmField->setCursorPosition(1);
-    QTest::keyClick(f.x1CmField, Qt::Key_Period); // the filter turns it into a second comma
-    QCOMPARE(f.x1CmField->text(), QString());
-    QCOMPARE(f.x1PixelsField->text(), QStringLiteral("2857"));
+    controls(f).x1CmField->setText(QStringLiteral("12,5"));
+    QCOMPARE(controls(f).x1PixelsField->text(), QStringLiteral("2857"));
+    controls(f).x1CmField->setCursorPosition(1);
+    QTest::keyClick(controls(f).x1CmField,
+                    Qt::Key_Period); // the filter turns it into a second comma
+    QCOMPARE(controls(f).x1CmField->text(), QString());
+    QCOMPARE(controls(f).x1PixelsField->text(), QStringLiteral("2857"));
     QVERIFY(h.platform.shown.isEmpty());
 }
 
@@ -147,11 +149,11 @@ void GeometryWindowTest::pointFromCodeGivesOneMessageAndZero()
 {
     Harness h;
     MainWindow& f = mainWindow();
-    f.x1CmField->setText(QStringLiteral("4.5a"));
+    controls(f).x1CmField->setText(QStringLiteral("4.5a"));
     QCOMPARE(h.platform.messages,
              QStringList{QStringLiteral("It is necessary to put a comma, not a point !")});
-    QCOMPARE(f.x1CmField->text(), QStringLiteral("0"));
-    QCOMPARE(f.x1PixelsField->text(), QStringLiteral("0"));
+    QCOMPARE(controls(f).x1CmField->text(), QStringLiteral("0"));
+    QCOMPARE(controls(f).x1PixelsField->text(), QStringLiteral("0"));
 }
 
 void GeometryWindowTest::eachRefusedFieldGivesItsOwnMessage()
@@ -163,10 +165,10 @@ void GeometryWindowTest::eachRefusedFieldGivesItsOwnMessage()
     f.label().setEntry(Label::Entry::Y2Cm, QStringLiteral("ABC"), Label::Change::ShowOnly);
     f.label().convertPositions();
     QCOMPARE(h.platform.messages.size(), 2);
-    QCOMPARE(f.y1CmField->text(), QStringLiteral("0"));
-    QCOMPARE(f.y2CmField->text(), QStringLiteral("0"));
-    QCOMPARE(f.y1PixelsField->text(), QStringLiteral("0"));
-    QCOMPARE(f.y2PixelsField->text(), QStringLiteral("0"));
+    QCOMPARE(controls(f).y1CmField->text(), QStringLiteral("0"));
+    QCOMPARE(controls(f).y2CmField->text(), QStringLiteral("0"));
+    QCOMPARE(controls(f).y1PixelsField->text(), QStringLiteral("0"));
+    QCOMPARE(controls(f).y2PixelsField->text(), QStringLiteral("0"));
 }
 
 void GeometryWindowTest::lettersBeyondAToZFailAsNumbers_data()
@@ -185,7 +187,7 @@ void GeometryWindowTest::lettersBeyondAToZFailAsNumbers()
     f.label().setEntry(Label::Entry::Y2Cm, text, Label::Change::ShowOnly);
     QVERIFY_THROWS_EXCEPTION(Error, f.label().convertPositions());
     QVERIFY(h.platform.messages.isEmpty());
-    QCOMPARE(f.y2CmField->text(), text);
+    QCOMPARE(controls(f).y2CmField->text(), text);
 }
 
 void GeometryWindowTest::textThatIsNoNumberStopsTheConversion()
@@ -195,20 +197,20 @@ void GeometryWindowTest::textThatIsNoNumberStopsTheConversion()
     f.label().setEntry(Label::Entry::Y1Cm, QStringLiteral("2"), Label::Change::ShowOnly);
     f.label().setEntry(Label::Entry::X2Cm, QStringLiteral("5"), Label::Change::ShowOnly);
     // Set from code, the error travels to the code that set the text.
-    QVERIFY_THROWS_EXCEPTION(Error, f.x1CmField->setText(QStringLiteral("1;2")));
-    QCOMPARE(f.x1PixelsField->text(), QStringLiteral("914"));
-    QCOMPARE(f.y1PixelsField->text(), QStringLiteral("228"));
+    QVERIFY_THROWS_EXCEPTION(Error, controls(f).x1CmField->setText(QStringLiteral("1;2")));
+    QCOMPARE(controls(f).x1PixelsField->text(), QStringLiteral("914"));
+    QCOMPARE(controls(f).y1PixelsField->text(), QStringLiteral("228"));
     // A typed change reports it and stops at that pair: the later pairs keep their texts.
     f.label().setEntry(Label::Entry::X1Cm, QString(), Label::Change::ShowOnly);
-    QTest::keyClicks(f.x1CmField, QStringLiteral("1"));
-    QCOMPARE(f.y1PixelsField->text(), QStringLiteral("456"));
-    QCOMPARE(f.x2PixelsField->text(), QStringLiteral("1143"));
+    QTest::keyClicks(controls(f).x1CmField, QStringLiteral("1"));
+    QCOMPARE(controls(f).y1PixelsField->text(), QStringLiteral("456"));
+    QCOMPARE(controls(f).x2PixelsField->text(), QStringLiteral("1143"));
     f.label().setEntry(Label::Entry::Y1Cm, QStringLiteral("3"), Label::Change::ShowOnly);
-    f.x1CmField->insert(QStringLiteral(";")); // as a paste would
+    controls(f).x1CmField->insert(QStringLiteral(";")); // as a paste would
     QCOMPARE(h.platform.errors.size(), 1);
     QVERIFY(h.platform.errors.first().contains(QStringLiteral("'1;'")));
-    QCOMPARE(f.x1PixelsField->text(), QStringLiteral("229"));
-    QCOMPARE(f.y1PixelsField->text(), QStringLiteral("456"));
+    QCOMPARE(controls(f).x1PixelsField->text(), QStringLiteral("229"));
+    QCOMPARE(controls(f).y1PixelsField->text(), QStringLiteral("456"));
 }
 
 void GeometryWindowTest::overflowStopsAtThatPair()
@@ -216,21 +218,21 @@ void GeometryWindowTest::overflowStopsAtThatPair()
     Harness h;
     MainWindow& f = mainWindow();
     f.label().setEntry(Label::Entry::X1Cm, QString(), Label::Change::ShowOnly);
-    f.x1CmField->insert(QStringLiteral("10000000"));
+    controls(f).x1CmField->insert(QStringLiteral("10000000"));
     QCOMPARE(h.platform.errors.size(), 1);
-    QCOMPARE(f.x1PixelsField->text(), QStringLiteral("914"));
+    QCOMPARE(controls(f).x1PixelsField->text(), QStringLiteral("914"));
 }
 
 void GeometryWindowTest::loneMinusAndEmptyKeepThePixelField()
 {
     Harness h;
     MainWindow& f = mainWindow();
-    f.x1CmField->setText(QStringLiteral("-3"));
-    QCOMPARE(f.x1PixelsField->text(), QStringLiteral("-686"));
-    f.x1CmField->setText(QStringLiteral("-"));
-    QCOMPARE(f.x1PixelsField->text(), QStringLiteral("-686"));
-    f.x1CmField->setText(QString());
-    QCOMPARE(f.x1PixelsField->text(), QStringLiteral("-686"));
+    controls(f).x1CmField->setText(QStringLiteral("-3"));
+    QCOMPARE(controls(f).x1PixelsField->text(), QStringLiteral("-686"));
+    controls(f).x1CmField->setText(QStringLiteral("-"));
+    QCOMPARE(controls(f).x1PixelsField->text(), QStringLiteral("-686"));
+    controls(f).x1CmField->setText(QString());
+    QCOMPARE(controls(f).x1PixelsField->text(), QStringLiteral("-686"));
     QVERIFY(h.platform.shown.isEmpty());
 }
 
@@ -238,13 +240,13 @@ void GeometryWindowTest::modelChangeRecomputesSizesReplacingTypedValues()
 {
     Harness h;
     MainWindow& f = mainWindow();
-    f.printedWidthField->setText(QStringLiteral("5"));
+    controls(f).printedWidthField->setText(QStringLiteral("5"));
     f.chooseModel(LabelModel::BoxBack);
-    QCOMPARE(f.printedWidthField->text(), QStringLiteral("3570"));
-    QCOMPARE(f.printedHeightField->text(), QStringLiteral("2819"));
+    QCOMPARE(controls(f).printedWidthField->text(), QStringLiteral("3570"));
+    QCOMPARE(controls(f).printedHeightField->text(), QStringLiteral("2819"));
     f.chooseModel(LabelModel::BoxFront);
-    QCOMPARE(f.printedWidthField->text(), QStringLiteral("2861"));
-    QCOMPARE(f.printedHeightField->text(), QStringLiteral("2842"));
+    QCOMPARE(controls(f).printedWidthField->text(), QStringLiteral("2861"));
+    QCOMPARE(controls(f).printedHeightField->text(), QStringLiteral("2842"));
 }
 
 void GeometryWindowTest::printerChangeReadsTheNewCapabilities()
@@ -252,14 +254,15 @@ void GeometryWindowTest::printerChangeReadsTheNewCapabilities()
     Harness h({examplePrinter(),
                {QStringLiteral("Halfway"), RecordingPrinter::capsFor(300, 4725, 7016, 208, 297)}});
     MainWindow& f = mainWindow();
-    f.x1CmField->setText(QStringLiteral("2,5"));
-    f.printerList->setCurrentIndex(1);
+    controls(f).x1CmField->setText(QStringLiteral("2,5"));
+    controls(f).printerList->setCurrentIndex(1);
     f.printerChosen();
     QCOMPARE(h.platform.recorder.current, 1);
-    QCOMPARE(f.resolutionXField->text(), QStringLiteral("300"));
-    QCOMPARE(f.printableWidthPixelsField->text(), QStringLiteral("4725"));
-    QCOMPARE(f.x1PixelsField->text(), QStringLiteral("562")); // 562.5 goes to the even number
-    QCOMPARE(f.printedWidthField->text(), QStringLiteral("2726"));
+    QCOMPARE(controls(f).resolutionXField->text(), QStringLiteral("300"));
+    QCOMPARE(controls(f).printableWidthPixelsField->text(), QStringLiteral("4725"));
+    QCOMPARE(controls(f).x1PixelsField->text(),
+             QStringLiteral("562")); // 562.5 goes to the even number
+    QCOMPARE(controls(f).printedWidthField->text(), QStringLiteral("2726"));
 }
 
 void GeometryWindowTest::confirmedPrintDialogRunsTheStartUpAgain()
@@ -267,18 +270,18 @@ void GeometryWindowTest::confirmedPrintDialogRunsTheStartUpAgain()
     Harness h({examplePrinter(),
                {QStringLiteral("Second"), RecordingPrinter::capsFor(300, 2400, 3387, 203, 286)}});
     MainWindow& f = mainWindow();
-    f.splashPending = false;
+    f.startWithoutSplash();
     f.chooseModel(LabelModel::BoxBack);
     f.showPicture(2);
     h.platform.printDialogAnswers = {true};
     h.platform.onPrintDialogAccepted = [&] { h.platform.recorder.current = 1; };
     f.choosePrinter();
-    QCOMPARE(f.modelList->currentText(), QStringLiteral("CD"));
-    QCOMPARE(f.statusBar->panelText(0), QStringLiteral("Image 1"));
-    QCOMPARE(f.printerList->currentIndex(), 1);
-    QCOMPARE(f.printableWidthPixelsField->text(), QStringLiteral("2400"));
-    QCOMPARE(f.x1PixelsField->text(), QStringLiteral("457"));
-    QVERIFY(f.splashPending);
+    QCOMPARE(controls(f).modelList->currentText(), QStringLiteral("CD"));
+    QCOMPARE(controls(f).statusBar->panelText(0), QStringLiteral("Image 1"));
+    QCOMPARE(controls(f).printerList->currentIndex(), 1);
+    QCOMPARE(controls(f).printableWidthPixelsField->text(), QStringLiteral("2400"));
+    QCOMPARE(controls(f).x1PixelsField->text(), QStringLiteral("457"));
+    QVERIFY(f.splashPending());
     QVERIFY(slotPanel(LabelModel::BoxBack, 2)->isHidden());
     QVERIFY(!slotPanel(LabelModel::Cd, 1)->isHidden());
 }
@@ -288,11 +291,11 @@ void GeometryWindowTest::cancelledPrintDialogChangesNothing()
     Harness h;
     MainWindow& f = mainWindow();
     f.chooseModel(LabelModel::BoxBack);
-    f.splashPending = false;
+    f.startWithoutSplash();
     f.choosePrinter();
     QCOMPARE(h.platform.printDialogs, 1);
-    QCOMPARE(f.modelList->currentText(), QStringLiteral("CD BOX - BACK"));
-    QVERIFY(!f.splashPending);
+    QCOMPARE(controls(f).modelList->currentText(), QStringLiteral("CD BOX - BACK"));
+    QVERIFY(!f.splashPending());
 }
 
 void GeometryWindowTest::zeroMillimetresStopsThePrintedSizeAfterTheWidth()
@@ -300,11 +303,11 @@ void GeometryWindowTest::zeroMillimetresStopsThePrintedSizeAfterTheWidth()
     Harness h({examplePrinter(),
                {QStringLiteral("Broken"), RecordingPrinter::capsFor(300, 2400, 3387, 203, 0)}});
     MainWindow& f = mainWindow();
-    f.printerList->setCurrentIndex(1);
+    controls(f).printerList->setCurrentIndex(1);
     h.platform.run([&] { f.printerChosen(); });
     QCOMPARE(h.platform.errors.size(), 1);
-    QCOMPARE(f.printedWidthField->text(), QStringLiteral("1419"));
-    QCOMPARE(f.printedHeightField->text(), QStringLiteral("2842"));
+    QCOMPARE(controls(f).printedWidthField->text(), QStringLiteral("1419"));
+    QCOMPARE(controls(f).printedHeightField->text(), QStringLiteral("2842"));
 }
 
 QTEST_MAIN(GeometryWindowTest)

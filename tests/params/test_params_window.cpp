@@ -36,14 +36,14 @@ struct Program
     {
         h.platform.onModal = [&](QWidget&) {
             if (name) {
-                saveParametersDialog().fileNameField->setText(*name);
-                QTest::mouseClick(saveParametersDialog().okButton, Qt::LeftButton);
+                controls(saveParametersDialog()).fileNameField->setText(*name);
+                QTest::mouseClick(controls(saveParametersDialog()).okButton, Qt::LeftButton);
             } else {
-                QTest::mouseClick(saveParametersDialog().cancelButton, Qt::LeftButton);
+                QTest::mouseClick(controls(saveParametersDialog()).cancelButton, Qt::LeftButton);
             }
             QVERIFY(!saveParametersDialog().isVisible());
         };
-        f.saveParametersButton->click();
+        controls(f).saveParametersButton->click();
         h.platform.onModal = nullptr;
     }
 
@@ -55,13 +55,13 @@ struct Program
             if (inside)
                 inside();
         };
-        f.openParametersButton->click();
+        controls(f).openParametersButton->click();
         h.platform.onModal = nullptr;
     }
 
     static void doubleClick(const QString& name)
     {
-        FileListBox* list = openParametersDialog().fileList;
+        FileListBox* list = controls(openParametersDialog()).fileList;
         QPoint where(2, list->viewport()->height() - 2);
         const auto items = list->findItems(name, Qt::MatchExactly);
         if (!name.isEmpty()) {
@@ -73,17 +73,17 @@ struct Program
 
     QStringList fields() const
     {
-        return {f.modelList->currentText(),   f.printedWidthField->text(),
-                f.printedHeightField->text(), f.x1CmField->text(),
-                f.y1CmField->text(),          f.x2CmField->text(),
-                f.y2CmField->text()};
+        return {controls(f).modelList->currentText(),   controls(f).printedWidthField->text(),
+                controls(f).printedHeightField->text(), controls(f).x1CmField->text(),
+                controls(f).y1CmField->text(),          controls(f).x2CmField->text(),
+                controls(f).y2CmField->text()};
     }
 
     QStringList listed() const
     {
         QStringList names;
-        for (int i = 0; i < openParametersDialog().fileList->count(); ++i)
-            names << openParametersDialog().fileList->item(i)->text();
+        for (int i = 0; i < controls(openParametersDialog()).fileList->count(); ++i)
+            names << controls(openParametersDialog()).fileList->item(i)->text();
         return names;
     }
 };
@@ -126,23 +126,25 @@ void ParamsWindowTest::saveDialogShowsTheFolderAndTheModel()
         QCOMPARE(&w, static_cast<QWidget*>(&saveParametersDialog()));
         QCOMPARE(w.windowTitle(), QStringLiteral("Save : CD BOX - FRONT"));
         QCOMPARE(w.size(), QSize(289, 167));
-        QCOMPARE(saveParametersDialog().folderLabel->text(), p.box.path());
-        QCOMPARE(saveParametersDialog().folderLabel->palette().color(QPalette::WindowText),
-                 QColor(Qt::blue));
-        QCOMPARE(saveParametersDialog().nameCaption->text(), QStringLiteral("Save as ..."));
-        QCOMPARE(saveParametersDialog().pathCaption->text(), QStringLiteral("Path :"));
-        QVERIFY(saveParametersDialog().pathCaption->font().underline());
-        QCOMPARE(saveParametersDialog().descriptionLabel->text(),
+        QCOMPARE(controls(saveParametersDialog()).folderLabel->text(), p.box.path());
+        QCOMPARE(
+            controls(saveParametersDialog()).folderLabel->palette().color(QPalette::WindowText),
+            QColor(Qt::blue));
+        QCOMPARE(controls(saveParametersDialog()).nameCaption->text(),
+                 QStringLiteral("Save as ..."));
+        QCOMPARE(controls(saveParametersDialog()).pathCaption->text(), QStringLiteral("Path :"));
+        QVERIFY(controls(saveParametersDialog()).pathCaption->font().underline());
+        QCOMPARE(controls(saveParametersDialog()).descriptionLabel->text(),
                  QStringLiteral("Save your actual printing parameters. Save parameters for the "
                                 "current model."));
-        QCOMPARE(saveParametersDialog().okButton->text(), QStringLiteral("OK"));
-        QCOMPARE(saveParametersDialog().cancelButton->text(), QStringLiteral("Cancel"));
-        QVERIFY(saveParametersDialog().fileNameField->text().isEmpty());
+        QCOMPARE(controls(saveParametersDialog()).okButton->text(), QStringLiteral("OK"));
+        QCOMPARE(controls(saveParametersDialog()).cancelButton->text(), QStringLiteral("Cancel"));
+        QVERIFY(controls(saveParametersDialog()).fileNameField->text().isEmpty());
         QCOMPARE(label().recordBuffer().size(), 7);
         QCOMPARE(label().recordBuffer().first(), QStringLiteral("CD BOX - FRONT"));
-        QTest::mouseClick(saveParametersDialog().cancelButton, Qt::LeftButton);
+        QTest::mouseClick(controls(saveParametersDialog()).cancelButton, Qt::LeftButton);
     };
-    p.f.saveParametersButton->click();
+    controls(p.f).saveParametersButton->click();
     QCOMPARE(p.h.platform.modalWindows, QStringList{QStringLiteral("SaveParametersDialog")});
     QCOMPARE(QDir(p.box.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
@@ -168,16 +170,16 @@ void ParamsWindowTest::savesWriteTheWholeBuffer()
     p.save(firstConfirmed ? std::optional(QStringLiteral("labels")) : std::nullopt);
     if (secondSave) {
         selectModel(p.f, 1);
-        p.f.printedHeightField->setText(QString()); // an empty field is an empty line
-        p.f.x1CmField->setText(QStringLiteral("2,5"));
+        controls(p.f).printedHeightField->setText(QString()); // an empty field is an empty line
+        controls(p.f).x1CmField->setText(QStringLiteral("2,5"));
         // The name typed at the first save is offered again.
         p.h.platform.onModal = [&](QWidget&) {
-            QCOMPARE(saveParametersDialog().fileNameField->text(),
+            QCOMPARE(controls(saveParametersDialog()).fileNameField->text(),
                      firstConfirmed ? QStringLiteral("labels") : QString());
-            saveParametersDialog().fileNameField->setText(QStringLiteral("labels"));
-            QTest::mouseClick(saveParametersDialog().okButton, Qt::LeftButton);
+            controls(saveParametersDialog()).fileNameField->setText(QStringLiteral("labels"));
+            QTest::mouseClick(controls(saveParametersDialog()).okButton, Qt::LeftButton);
         };
-        p.f.saveParametersButton->click();
+        controls(p.f).saveParametersButton->click();
     }
     QCOMPARE(test::readAll(path), expected);
     QVERIFY(p.h.platform.shown.isEmpty());
@@ -218,7 +220,7 @@ void ParamsWindowTest::failedSaveShowsThePathKeepsTheBufferAndClosesTheDialog()
     QCOMPARE(QDir(p.box.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList());
     // The failed save's record stays in the buffer and goes out with the next save.
-    p.f.y2CmField->setText(QStringLiteral("15"));
+    controls(p.f).y2CmField->setText(QStringLiteral("15"));
     p.save(QStringLiteral("cd"));
     QCOMPARE(test::readAll(p.box.path(QStringLiteral("cd.clb"))),
              kDefaultRecord + "CD\r\n2837\r\n2842\r\n4\r\n1\r\n4\r\n15\r\n");
@@ -256,23 +258,23 @@ void ParamsWindowTest::openDialogListsParameterFilesAndRefreshes()
         QCOMPARE(&w, static_cast<QWidget*>(&openParametersDialog()));
         QCOMPARE(w.windowTitle(), QStringLiteral("Open as ..."));
         QCOMPARE(w.size(), QSize(275, 190));
-        QCOMPARE(openParametersDialog().descriptionLabel->text(),
+        QCOMPARE(controls(openParametersDialog()).descriptionLabel->text(),
                  QStringLiteral("Load your printing parameters  for a model      ( Cd or Cd box "
                                 "- front or Cd box - back) ..."));
-        QCOMPARE(openParametersDialog().cancelButton->text(), QStringLiteral("Cancel"));
-        QCOMPARE(openParametersDialog().fileList->directory(), p.box.path());
-        QVERIFY(!openParametersDialog().fileList->item(0)->icon().isNull());
-        QTest::mouseClick(openParametersDialog().cancelButton, Qt::LeftButton);
+        QCOMPARE(controls(openParametersDialog()).cancelButton->text(), QStringLiteral("Cancel"));
+        QCOMPARE(controls(openParametersDialog()).fileList->directory(), p.box.path());
+        QVERIFY(!controls(openParametersDialog()).fileList->item(0)->icon().isNull());
+        QTest::mouseClick(controls(openParametersDialog()).cancelButton, Qt::LeftButton);
         QVERIFY(!w.isVisible());
     };
-    p.f.openParametersButton->click();
+    controls(p.f).openParametersButton->click();
     QCOMPARE(p.listed(), (QStringList{QStringLiteral("A.clb"), QStringLiteral("b.clb"),
                                       QStringLiteral("c.CLB")}));
     // A file saved meanwhile (an empty name saves ".clb") shows at the next opening; one
     // removed meanwhile is gone.
     p.save(QString());
     QFile::remove(p.box.path(QStringLiteral("b.clb")));
-    p.f.openParametersButton->click();
+    controls(p.f).openParametersButton->click();
     QCOMPARE(p.listed(), (QStringList{QStringLiteral(".clb"), QStringLiteral("A.clb"),
                                       QStringLiteral("c.CLB")}));
     QCOMPARE(p.h.platform.modalWindows, (QStringList{QStringLiteral("OpenParametersDialog"),
@@ -344,7 +346,7 @@ void ParamsWindowTest::emptyFileAppliesThePreviousRecordAgain()
     QVERIFY(!openParametersDialog().isVisible());
     p.open(QStringLiteral("front.clb"));
     selectModel(p.f, 0);
-    p.f.x1CmField->setText(QStringLiteral("9"));
+    controls(p.f).x1CmField->setText(QStringLiteral("9"));
     p.open(QStringLiteral("empty.clb"));
     QCOMPARE(p.fields(), (QStringList{"CD BOX - FRONT", "1", "2", "3", "4", "5", "6"}));
     QVERIFY(p.h.platform.shown.isEmpty());
@@ -361,10 +363,11 @@ void ParamsWindowTest::positionsRunTheirConversion()
     QCOMPARE(p.h.platform.messages,
              QStringList{QStringLiteral("It is necessary to put a comma, not a point !")});
     QCOMPARE(p.fields(), (QStringList{"CD", "2837", "2842", "2,5", "0", "7", "9"}));
-    QCOMPARE(p.f.x1PixelsField->text(), QStringLiteral("571")); // 2,5 cm at 4800 / 21 pixels per cm
-    QCOMPARE(p.f.y1PixelsField->text(), QStringLiteral("0"));
-    QCOMPARE(p.f.x2PixelsField->text(), QStringLiteral("1600"));
-    QCOMPARE(p.f.y2PixelsField->text(), QStringLiteral("2053")); // 9 cm at 6774 / 29,7
+    QCOMPARE(controls(p.f).x1PixelsField->text(),
+             QStringLiteral("571")); // 2,5 cm at 4800 / 21 pixels per cm
+    QCOMPARE(controls(p.f).y1PixelsField->text(), QStringLiteral("0"));
+    QCOMPARE(controls(p.f).x2PixelsField->text(), QStringLiteral("1600"));
+    QCOMPARE(controls(p.f).y2PixelsField->text(), QStringLiteral("2053")); // 9 cm at 6774 / 29,7
 
     // A text that is no number stops each conversion run with an error; the run of every
     // later field reports it again, and the dialog still closes with all texts in place.
@@ -375,8 +378,8 @@ void ParamsWindowTest::positionsRunTheirConversion()
     QCOMPARE(p.fields(), (QStringList{"CD", "2837", "2842", "3", "1-2", "8", "10"}));
     QCOMPARE(p.h.platform.errors,
              QStringList(3, QStringLiteral("Picture N°1, Y (cm): '1-2' is not a valid number")));
-    QCOMPARE(p.f.x1PixelsField->text(), QStringLiteral("686"));
-    QCOMPARE(p.f.x2PixelsField->text(), QStringLiteral("1600"));
+    QCOMPARE(controls(p.f).x1PixelsField->text(), QStringLiteral("686"));
+    QCOMPARE(controls(p.f).x2PixelsField->text(), QStringLiteral("1600"));
 
     // Zero bytes, which show as nothing, are shown by their codes.
     p.h.platform.errors.clear();
@@ -412,27 +415,30 @@ void ParamsWindowTest::roundTripRestoresEveryField()
 {
     Program p;
     selectModel(p.f, 2);
-    p.f.printedWidthField->setText(QStringLiteral("2901"));
-    p.f.printedHeightField->setText(QStringLiteral("2799"));
-    p.f.x1CmField->setText(QStringLiteral("3,5"));
-    p.f.y1CmField->setText(QStringLiteral("0,25"));
-    p.f.x2CmField->setText(QStringLiteral("5"));
-    p.f.y2CmField->setText(QStringLiteral("15,5"));
+    controls(p.f).printedWidthField->setText(QStringLiteral("2901"));
+    controls(p.f).printedHeightField->setText(QStringLiteral("2799"));
+    controls(p.f).x1CmField->setText(QStringLiteral("3,5"));
+    controls(p.f).y1CmField->setText(QStringLiteral("0,25"));
+    controls(p.f).x2CmField->setText(QStringLiteral("5"));
+    controls(p.f).y2CmField->setText(QStringLiteral("15,5"));
     const QStringList saved = p.fields();
-    const QStringList pixels = {p.f.x1PixelsField->text(), p.f.y1PixelsField->text(),
-                                p.f.x2PixelsField->text(), p.f.y2PixelsField->text()};
+    const QStringList pixels = {
+        controls(p.f).x1PixelsField->text(), controls(p.f).y1PixelsField->text(),
+        controls(p.f).x2PixelsField->text(), controls(p.f).y2PixelsField->text()};
     p.save(QStringLiteral("front"));
 
     selectModel(p.f, 1);
-    for (ReportingLineEdit* e : {p.f.printedWidthField, p.f.printedHeightField, p.f.x1CmField,
-                                 p.f.y1CmField, p.f.x2CmField, p.f.y2CmField})
+    for (ReportingLineEdit* e : {controls(p.f).printedWidthField, controls(p.f).printedHeightField,
+                                 controls(p.f).x1CmField, controls(p.f).y1CmField,
+                                 controls(p.f).x2CmField, controls(p.f).y2CmField})
         e->setText(QStringLiteral("1"));
     p.open(QStringLiteral("front.clb"));
     QCOMPARE(p.fields(), saved);
-    QCOMPARE((QStringList{p.f.x1PixelsField->text(), p.f.y1PixelsField->text(),
-                          p.f.x2PixelsField->text(), p.f.y2PixelsField->text()}),
-             pixels);
-    QCOMPARE(p.f.statusBar->panelText(0), QStringLiteral("Image 1"));
+    QCOMPARE(
+        (QStringList{controls(p.f).x1PixelsField->text(), controls(p.f).y1PixelsField->text(),
+                     controls(p.f).x2PixelsField->text(), controls(p.f).y2PixelsField->text()}),
+        pixels);
+    QCOMPARE(controls(p.f).statusBar->panelText(0), QStringLiteral("Image 1"));
     QVERIFY(!slotPanel(LabelModel::BoxFront, 1)->isHidden());
     QVERIFY(p.h.platform.shown.isEmpty());
 }
@@ -452,14 +458,14 @@ void ParamsWindowTest::cancelReadsNothing()
     const QStringList before = p.fields();
     bool visibleAfter = true;
     p.h.platform.onModal = [&](QWidget&) {
-        openParametersDialog().fileList->setCurrentRow(0);
+        controls(openParametersDialog()).fileList->setCurrentRow(0);
         if (escape)
-            QTest::keyClick(openParametersDialog().fileList, Qt::Key_Escape);
+            QTest::keyClick(controls(openParametersDialog()).fileList, Qt::Key_Escape);
         else
-            QTest::mouseClick(openParametersDialog().cancelButton, Qt::LeftButton);
+            QTest::mouseClick(controls(openParametersDialog()).cancelButton, Qt::LeftButton);
         visibleAfter = openParametersDialog().isVisible();
     };
-    p.f.openParametersButton->click();
+    controls(p.f).openParametersButton->click();
     QVERIFY(!visibleAfter);
     QCOMPARE(p.fields(), before);
     QVERIFY(p.h.platform.shown.isEmpty());

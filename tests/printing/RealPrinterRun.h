@@ -102,14 +102,14 @@ struct RealPrinterRun
     // Selects the printer as the user would, then the model.
     bool choosePrinter(const QString& name, const QString& model = QStringLiteral("CD"))
     {
-        const int index = mainWindow().printerList->findText(name);
+        const int index = controls(mainWindow()).printerList->findText(name);
         if (index < 0)
             return false;
-        mainWindow().printerList->setCurrentIndex(index);
+        controls(mainWindow()).printerList->setCurrentIndex(index);
         mainWindow().printerChosen();
         if (const auto chosen = labelModelFromText(model))
             mainWindow().chooseModel(*chosen);
-        return mainWindow().modelList->currentText() == model;
+        return controls(mainWindow()).modelList->currentText() == model;
     }
 };
 

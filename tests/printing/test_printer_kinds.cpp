@@ -197,7 +197,7 @@ Received PrinterKindsTest::printAndReceive(RealPrinterRun& run, Output output, c
 {
     Received received;
     MainWindow& f = mainWindow();
-    const int shownDpi = f.resolutionXField->text().toInt();
+    const int shownDpi = controls(f).resolutionXField->text().toInt();
     const QString folder = output == Output::PwgRaster
                                ? qEnvironmentVariable("TESSAROO_TEST_RASTER_OUT")
                                : qEnvironmentVariable("TESSAROO_TEST_IPP_PDF_OUT");
@@ -206,7 +206,7 @@ Received PrinterKindsTest::printAndReceive(RealPrinterRun& run, Output output, c
     loadBlackPicture();
     if (!picture2.isEmpty())
         label().setSlot(LabelModel::Cd, 2, {picture2, loadPicture(picture2)});
-    f.printButton->click();
+    controls(f).printButton->click();
     if (!run.platform.shown.isEmpty()) {
         received.problem = run.platform.shown.join(QLatin1Char('\n'));
         return received;
@@ -310,20 +310,20 @@ void PrinterKindsTest::printsAtTheResolutionItShowsOnTheExactPixels()
     RealPrinterRun run;
     QVERIFY(choose(run, queue));
     MainWindow& f = mainWindow();
-    QCOMPARE(f.resolutionXField->text().toInt(), dpi);
+    QCOMPARE(controls(f).resolutionXField->text().toInt(), dpi);
     const TrueSheet sheet = trueSheetOf(queue);
     const bool fromCorner = Output(output) == Output::PclRaster;
     const QRectF exact = exactPicture(sheet, dpi, fromCorner);
     // The printable area shown is the true one, to the device pixel.
     const double printable = (sheet.widthMm - sheet.left - sheet.right) * dpi / 25.4;
-    QVERIFY2(std::abs(f.printableWidthPixelsField->text().toInt() - printable) <= 1,
-             qPrintable(f.printableWidthPixelsField->text()));
+    QVERIFY2(std::abs(controls(f).printableWidthPixelsField->text().toInt() - printable) <= 1,
+             qPrintable(controls(f).printableWidthPixelsField->text()));
 
     const Received received = printAndReceive(run, Output(output), exact, picture2);
     QVERIFY2(received.problem.isEmpty(), qPrintable(received.problem));
     qInfo("printed at %s, exactly %s", qPrintable(text(received.picture)), qPrintable(text(exact)));
     if (!raw)
-        QCOMPARE(received.dpi, f.resolutionXField->text().toInt());
+        QCOMPARE(received.dpi, controls(f).resolutionXField->text().toInt());
     else
         QCOMPARE(received.attributes.value(QStringLiteral("IPP_MEDIA")),
                  QStringLiteral("iso_a4_210x297mm"));
@@ -419,19 +419,19 @@ void PrinterKindsTest::printDialogChoiceReachesThePrinter()
     RealPrinterRun run;
     QVERIFY(choose(run, queue));
     MainWindow& f = mainWindow();
-    QVERIFY(f.resolutionXField->text().toInt() != dpi);
+    QVERIFY(controls(f).resolutionXField->text().toInt() != dpi);
     run.platform.realPrintDialog = [&run] {
         return runPrintDialog(run.printer, run.platform, &mainWindow());
     };
     QStringList steps;
     answerPrintDialog(choice, steps);
-    f.choosePrinterButton->click();
+    controls(f).choosePrinterButton->click();
     QVERIFY2(steps.size() == 3, qPrintable(steps.join(QStringLiteral(", "))));
     QVERIFY(run.waitForPrinters());
     QVERIFY2(run.platform.shown.isEmpty(), qPrintable(run.platform.shown.join(QLatin1Char('\n'))));
-    QCOMPARE(f.printerList->currentText(), queue);
-    QCOMPARE(f.resolutionXField->text().toInt(), dpi);
-    QCOMPARE(f.resolutionYField->text().toInt(), dpi);
+    QCOMPARE(controls(f).printerList->currentText(), queue);
+    QCOMPARE(controls(f).resolutionXField->text().toInt(), dpi);
+    QCOMPARE(controls(f).resolutionYField->text().toInt(), dpi);
 
     const bool fromCorner = Output(output) == Output::PclRaster;
     const QRectF exact = exactPicture(trueSheetOf(queue), dpi, fromCorner);
@@ -479,7 +479,7 @@ QStringList printAndFollow(RealPrinterRun& run, const QString& queue, const QStr
     label().setSlot(LabelModel::Cd, 1, {picture, loadPicture(picture)});
     QElapsedTimer clock;
     clock.start();
-    mainWindow().printButton->click();
+    controls(mainWindow()).printButton->click();
     if (run.printer.lastJobId() <= 0 || run.printer.jobsFollowed() != 1 ||
         !run.platform.shown.isEmpty() || clock.elapsed() >= JobFollower::kFollowMs)
         return QStringList{QStringLiteral("the job was not sent and then followed")} +
@@ -545,7 +545,7 @@ void PrinterKindsTest::correctionMovesThePictureOnADriverlessPrinter()
     QFETCH(int, output);
     RealPrinterRun run;
     QVERIFY(choose(run, queue));
-    QCOMPARE(mainWindow().resolutionXField->text().toInt(), 600);
+    QCOMPARE(controls(mainWindow()).resolutionXField->text().toInt(), 600);
     label().setPrinterCorrection({1, -0.5, 100, 100});
     const QRectF exact = exactPicture(trueSheetOf(queue), 600, false).translated(24, -12);
     const Received received = printAndReceive(run, Output(output), exact);
@@ -566,7 +566,7 @@ void PrinterKindsTest::checkPageOnADriverlessPrinter()
     const QString queue = qEnvironmentVariable("TESSAROO_TEST_RASTER_QUEUE");
     RealPrinterRun run;
     QVERIFY(choose(run, queue));
-    QCOMPARE(mainWindow().resolutionXField->text().toInt(), 600);
+    QCOMPARE(controls(mainWindow()).resolutionXField->text().toInt(), 600);
     label().setPrinterCorrection({1, -0.5, 99.5, 99.5});
     // Each edge from the printable area's corner: scaled, moved, to the nearest pixel; the
     // printable area from the true sheet's corner.
@@ -584,8 +584,8 @@ void PrinterKindsTest::checkPageOnADriverlessPrinter()
 
     const QString folder = qEnvironmentVariable("TESSAROO_TEST_RASTER_OUT");
     const QStringList before = keptDocuments(folder);
-    mainWindow().previewButton->click();
-    windows().pagePreviewWindow().correctionPanel->checkPageButton->click();
+    controls(mainWindow()).previewButton->click();
+    controls(*controls(windows().pagePreviewWindow()).correctionPanel).checkPageButton->click();
     QVERIFY2(run.platform.shown.isEmpty(), qPrintable(run.platform.shown.join(QLatin1Char('\n'))));
     const QString document = waitForKeptDocument(folder, before);
     QVERIFY2(!document.isEmpty(), "the printer kept no job");

@@ -114,8 +114,8 @@ bool nearRect(const QRect& found, const QRect& expected)
 QRect expectedRect(QPoint offset, ReportingLineEdit* left, ReportingLineEdit* top)
 {
     return QRect(left->text().toInt() + offset.x(), top->text().toInt() + offset.y(),
-                 mainWindow().printedWidthField->text().toInt(),
-                 mainWindow().printedHeightField->text().toInt());
+                 controls(mainWindow()).printedWidthField->text().toInt(),
+                 controls(mainWindow()).printedHeightField->text().toInt());
 }
 
 // "Print now" to the test queue, or to "Print to PDF" into the file pdf, and the page that
@@ -141,16 +141,18 @@ PrintedPage printNow(RealPrinterRun& run, bool queue, const QString& pdf,
     if (press)
         press();
     else
-        f.printButton->click();
+        controls(f).printButton->click();
     PrintedPage printed;
     printed.problems = run.platform.shown + run.platform.errors;
     const auto expectSlots = [&] {
-        printed.pictureRects[0] = expectedRect(printed.offset, f.x1PixelsField, f.y1PixelsField);
-        printed.pictureRects[1] = expectedRect(printed.offset, f.x2PixelsField, f.y2PixelsField);
+        printed.pictureRects[0] =
+            expectedRect(printed.offset, controls(f).x1PixelsField, controls(f).y1PixelsField);
+        printed.pictureRects[1] =
+            expectedRect(printed.offset, controls(f).x2PixelsField, controls(f).y2PixelsField);
     };
     if (!printed.problems.isEmpty())
         return printed;
-    const int dpi = f.resolutionXField->text().toInt();
+    const int dpi = controls(f).resolutionXField->text().toInt();
     if (!queue) {
         printed.page = rasterisePdf(pdf, dpi);
         expectSlots();
@@ -332,8 +334,8 @@ QByteArray largeBitmap(QRgb tag)
 // The preview's correction panel, the preview open.
 PrinterCorrectionPanel& correctionPanel()
 {
-    mainWindow().previewButton->click();
-    return *windows().pagePreviewWindow().correctionPanel;
+    controls(mainWindow()).previewButton->click();
+    return *controls(windows().pagePreviewWindow()).correctionPanel;
 }
 
 // Types a number into a correction field as the user does: the field focused, its text
@@ -352,10 +354,10 @@ void typeCorrection(const QString& across, const QString& down,
                     const QString& scaleDown = QStringLiteral("100"))
 {
     PrinterCorrectionPanel& panel = correctionPanel();
-    typeInto(panel.acrossField, across);
-    typeInto(panel.downField, down);
-    typeInto(panel.scaleAcrossField, scaleAcross);
-    typeInto(panel.scaleDownField, scaleDown);
+    typeInto(controls(panel).acrossField, across);
+    typeInto(controls(panel).downField, down);
+    typeInto(controls(panel).scaleAcrossField, scaleAcross);
+    typeInto(controls(panel).scaleDownField, scaleDown);
 }
 
 // An edge of the check page at pixels from the printable area's corner, scaled by per cent
@@ -429,27 +431,31 @@ void PrintingCupsTest::mainWindowFiguresFollowTheQueue()
     const QueueSheet sheet = readQueueSheet(testQueue());
     QVERIFY(sheet.dpi > 0);
     MainWindow& f = mainWindow();
-    QCOMPARE(f.resolutionXField->text().toInt(), sheet.dpi);
-    QCOMPARE(f.resolutionYField->text().toInt(), sheet.dpi);
+    QCOMPARE(controls(f).resolutionXField->text().toInt(), sheet.dpi);
+    QCOMPARE(controls(f).resolutionYField->text().toInt(), sheet.dpi);
     // The driver's sheet is in whole points; the printer's own size may differ by a pixel.
     const double width = sheet.printablePoints.width() * sheet.dpi / 72;
     const double height = sheet.printablePoints.height() * sheet.dpi / 72;
-    const int horzRes = f.printableWidthPixelsField->text().toInt();
-    const int vertRes = f.printableHeightPixelsField->text().toInt();
-    QVERIFY2(std::abs(horzRes - width) <= 1, qPrintable(f.printableWidthPixelsField->text()));
-    QVERIFY2(std::abs(vertRes - height) <= 1, qPrintable(f.printableHeightPixelsField->text()));
-    QCOMPARE(f.printableWidthMmField->text().toInt(),
+    const int horzRes = controls(f).printableWidthPixelsField->text().toInt();
+    const int vertRes = controls(f).printableHeightPixelsField->text().toInt();
+    QVERIFY2(std::abs(horzRes - width) <= 1,
+             qPrintable(controls(f).printableWidthPixelsField->text()));
+    QVERIFY2(std::abs(vertRes - height) <= 1,
+             qPrintable(controls(f).printableHeightPixelsField->text()));
+    QCOMPARE(controls(f).printableWidthMmField->text().toInt(),
              qRound(sheet.printablePoints.width() * 25.4 / 72));
-    QCOMPARE(f.printableHeightMmField->text().toInt(),
+    QCOMPARE(controls(f).printableHeightMmField->text().toInt(),
              qRound(sheet.printablePoints.height() * 25.4 / 72));
-    const double mmX = f.printableWidthMmField->text().toDouble();
-    const double mmY = f.printableHeightMmField->text().toDouble();
-    QCOMPARE(f.printedWidthField->text().toInt(), int(std::nearbyint(horzRes / mmX * 12 * 10)));
-    QCOMPARE(f.printedHeightField->text().toInt(), int(std::nearbyint(vertRes / mmY * 12 * 10)));
-    QCOMPARE(f.x1PixelsField->text().toInt(), int(std::nearbyint(horzRes / 21.0 * 4)));
-    QCOMPARE(f.y1PixelsField->text().toInt(), int(std::nearbyint(vertRes / 29.7 * 1)));
-    QCOMPARE(f.x2PixelsField->text().toInt(), int(std::nearbyint(horzRes / 21.0 * 4)));
-    QCOMPARE(f.y2PixelsField->text().toInt(), int(std::nearbyint(vertRes / 29.7 * 14)));
+    const double mmX = controls(f).printableWidthMmField->text().toDouble();
+    const double mmY = controls(f).printableHeightMmField->text().toDouble();
+    QCOMPARE(controls(f).printedWidthField->text().toInt(),
+             int(std::nearbyint(horzRes / mmX * 12 * 10)));
+    QCOMPARE(controls(f).printedHeightField->text().toInt(),
+             int(std::nearbyint(vertRes / mmY * 12 * 10)));
+    QCOMPARE(controls(f).x1PixelsField->text().toInt(), int(std::nearbyint(horzRes / 21.0 * 4)));
+    QCOMPARE(controls(f).y1PixelsField->text().toInt(), int(std::nearbyint(vertRes / 29.7 * 1)));
+    QCOMPARE(controls(f).x2PixelsField->text().toInt(), int(std::nearbyint(horzRes / 21.0 * 4)));
+    QCOMPARE(controls(f).y2PixelsField->text().toInt(), int(std::nearbyint(vertRes / 29.7 * 14)));
 }
 
 void PrintingCupsTest::picturesLandOnTheirPixelsThroughTheQueue_data()
@@ -467,7 +473,8 @@ void PrintingCupsTest::picturesLandOnTheirPixelsThroughTheQueue()
     RealPrinterRun run;
     QVERIFY(run.choosePrinter(testQueue(), model));
     MainWindow& f = mainWindow();
-    f.x2CmField->setText(QStringLiteral("5,5")); // picture 2 off picture 1's column, on the sheet
+    controls(f).x2CmField->setText(
+        QStringLiteral("5,5")); // picture 2 off picture 1's column, on the sheet
     Sandbox box;
     // Colours of this run alone, to tell our page from other jobs on the queue.
     const int tag = QRandomGenerator::global()->bounded(40, 160);
@@ -478,12 +485,12 @@ void PrintingCupsTest::picturesLandOnTheirPixelsThroughTheQueue()
     loadSlot(model, 2, picture2);
 
     const QDateTime sent = QDateTime::currentDateTime();
-    f.printButton->click();
+    controls(f).printButton->click();
     QVERIFY2(run.platform.shown.isEmpty(), qPrintable(run.platform.shown.join(QLatin1Char('\n'))));
     QVERIFY(!run.printer.printing());
     QVERIFY(run.printer.lastJobId() > 0);
 
-    const int dpi = f.resolutionXField->text().toInt();
+    const int dpi = controls(f).resolutionXField->text().toInt();
     const QPoint offset = printableOffset(testQueue(), dpi);
     const QImage page =
         pageFromQueue(testQueue(), run.printer.lastJobId(), sent, dpi, [&](const QImage& p) {
@@ -492,8 +499,8 @@ void PrintingCupsTest::picturesLandOnTheirPixelsThroughTheQueue()
     QVERIFY2(!page.isNull(), "the queue wrote no page with our pictures");
     const QRect found1 = boundsOf(page, color1, 6);
     const QRect found2 = boundsOf(page, color2, 6);
-    const QRect want1 = expectedRect(offset, f.x1PixelsField, f.y1PixelsField);
-    const QRect want2 = expectedRect(offset, f.x2PixelsField, f.y2PixelsField);
+    const QRect want1 = expectedRect(offset, controls(f).x1PixelsField, controls(f).y1PixelsField);
+    const QRect want2 = expectedRect(offset, controls(f).x2PixelsField, controls(f).y2PixelsField);
     auto text = [](const QRect& r) {
         return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
     };
@@ -534,7 +541,7 @@ void PrintingCupsTest::everyBitmapKindPrintsByColourAndPlace()
     QVERIFY(
         run.choosePrinter(queue ? testQueue() : QString::fromLatin1(QtPrinter::kPdfPrinterName)));
     MainWindow& f = mainWindow();
-    f.x2CmField->setText(QStringLiteral("5,5"));
+    controls(f).x2CmField->setText(QStringLiteral("5,5"));
     Sandbox box;
     // Channels in steps of 17 survive 4 bits a channel exactly and 5 bits within 4; one
     // channel of this run alone tells our page from other jobs on the queue.
@@ -614,7 +621,7 @@ void PrintingCupsTest::pngTiffAndWebpPrintOverWhiteByColourAndPlace()
     QVERIFY(
         run.choosePrinter(queue ? testQueue() : QString::fromLatin1(QtPrinter::kPdfPrinterName)));
     MainWindow& f = mainWindow();
-    f.x2CmField->setText(QStringLiteral("5,5"));
+    controls(f).x2CmField->setText(QStringLiteral("5,5"));
     Sandbox box;
     run.platform.fileAnswers = {dataPath(QStringLiteral("pictures/") + file1),
                                 dataPath(QStringLiteral("pictures/") + file2)};
@@ -669,12 +676,12 @@ void PrintingCupsTest::profiledPicturesPrintInTheirColours()
     RealPrinterRun run;
     QVERIFY(run.choosePrinter(testQueue()));
     MainWindow& f = mainWindow();
-    f.x2CmField->setText(QStringLiteral("5,5"));
+    controls(f).x2CmField->setText(QStringLiteral("5,5"));
     const QString files[2] = {QStringLiteral("wide.png"), QStringLiteral("wide.webp")};
     run.platform.fileAnswers = {dataPath(QStringLiteral("photos/") + files[0]),
                                 dataPath(QStringLiteral("photos/") + files[1])};
-    emit f.slotView(LabelModel::Cd, 1)->clicked();
-    emit f.slotView(LabelModel::Cd, 2)->clicked();
+    emit controls(f).slotView(LabelModel::Cd, 1)->clicked();
+    emit controls(f).slotView(LabelModel::Cd, 2)->clicked();
     QVERIFY(run.platform.shown.isEmpty());
     Sandbox box;
     const PrintedPage printed = printNow(run, true, box.path(QStringLiteral("unused.pdf")), {});
@@ -707,17 +714,19 @@ void PrintingCupsTest::calibrationFramesLandOnTheirPixelsThroughTheQueue()
     QVERIFY(run.choosePrinter(testQueue(), model));
     MainWindow& f = mainWindow();
     // A position of this run alone, to tell our page from other jobs on the queue.
-    f.x1CmField->setText(QStringLiteral("3,%1").arg(QRandomGenerator::global()->bounded(10, 99)));
-    run.platform.onModal = [](QWidget&) { calibrateDialog().okButton->click(); };
+    controls(f).x1CmField->setText(
+        QStringLiteral("3,%1").arg(QRandomGenerator::global()->bounded(10, 99)));
+    run.platform.onModal = [](QWidget&) { controls(calibrateDialog()).okButton->click(); };
     const QDateTime sent = QDateTime::currentDateTime();
-    f.calibrateButton->click();
+    controls(f).calibrateButton->click();
     QVERIFY(run.platform.shown.isEmpty());
     QVERIFY(run.printer.lastJobId() > 0);
 
-    const int dpi = f.resolutionXField->text().toInt();
+    const int dpi = controls(f).resolutionXField->text().toInt();
     const QPoint offset = printableOffset(testQueue(), dpi);
-    const QRect want[] = {expectedRect(offset, f.x1PixelsField, f.y1PixelsField),
-                          expectedRect(offset, f.x2PixelsField, f.y2PixelsField)};
+    const QRect want[] = {
+        expectedRect(offset, controls(f).x1PixelsField, controls(f).y1PixelsField),
+        expectedRect(offset, controls(f).x2PixelsField, controls(f).y2PixelsField)};
     const QImage page =
         pageFromQueue(testQueue(), run.printer.lastJobId(), sent, dpi,
                       [&](const QImage& p) { return nearRect(frameNear(p, want[0]), want[0]); });
@@ -752,30 +761,31 @@ void PrintingCupsTest::previewIsThePageTheQueuePrints()
     QVERIFY(run.choosePrinter(testQueue(), model));
     MainWindow& f = mainWindow();
     // Positions of this run alone, to tell our page from other jobs on the queue.
-    f.x1CmField->setText(QStringLiteral("2,%1").arg(QRandomGenerator::global()->bounded(10, 99)));
-    f.x2CmField->setText(QStringLiteral("5,5"));
+    controls(f).x1CmField->setText(
+        QStringLiteral("2,%1").arg(QRandomGenerator::global()->bounded(10, 99)));
+    controls(f).x2CmField->setText(QStringLiteral("5,5"));
     Sandbox box;
     const int tag = QRandomGenerator::global()->bounded(40, 160);
     const QRgb color1 = qRgb(220, tag, 20), color2 = qRgb(20, tag, 220);
     loadSlot(model, 1, writeBmp(box, QStringLiteral("one.bmp"), QSize(40, 30), color1));
     loadSlot(model, 2, writeBmp(box, QStringLiteral("two.bmp"), QSize(30, 45), color2));
-    f.previewButton->click();
+    controls(f).previewButton->click();
     PagePreviewWindow& window = windows().pagePreviewWindow();
-    (calibration ? window.calibrationChoice : window.labelChoice)->click();
+    (calibration ? controls(window).calibrationChoice : controls(window).labelChoice)->click();
     const PagePreview& preview = window.preview();
     QCOMPARE(preview.items.size(), size_t(2));
     const QImage drawn = renderPreviewPage(preview, {1.0, false});
 
     const QDateTime sent = QDateTime::currentDateTime();
     if (calibration) {
-        run.platform.onModal = [](QWidget&) { calibrateDialog().okButton->click(); };
-        f.calibrateButton->click();
+        run.platform.onModal = [](QWidget&) { controls(calibrateDialog()).okButton->click(); };
+        controls(f).calibrateButton->click();
     } else {
-        f.printButton->click();
+        controls(f).printButton->click();
     }
     QVERIFY2(run.platform.shown.isEmpty(), qPrintable(run.platform.shown.join(QLatin1Char('\n'))));
     QVERIFY(run.printer.lastJobId() > 0);
-    const int dpi = f.resolutionXField->text().toInt();
+    const int dpi = controls(f).resolutionXField->text().toInt();
     QCOMPARE(qRound(preview.sheet.dpiX), dpi);
     const QRect want1 = preview.items[0].rect;
     const QImage page =
@@ -845,19 +855,19 @@ void PrintingCupsTest::printToPdfWritesTheChosenFile()
     RealPrinterRun run;
     QVERIFY(run.choosePrinter(QString::fromLatin1(QtPrinter::kPdfPrinterName)));
     MainWindow& f = mainWindow();
-    QCOMPARE(f.resolutionXField->text(), QStringLiteral("600"));
-    QCOMPARE(f.printableWidthMmField->text(), QStringLiteral("210"));
-    QCOMPARE(f.printableHeightMmField->text(), QStringLiteral("297"));
+    QCOMPARE(controls(f).resolutionXField->text(), QStringLiteral("600"));
+    QCOMPARE(controls(f).printableWidthMmField->text(), QStringLiteral("210"));
+    QCOMPARE(controls(f).printableHeightMmField->text(), QStringLiteral("297"));
     Sandbox box;
     const QRgb color1 = qRgb(220, 60, 20), color2 = qRgb(20, 60, 220);
     loadSlot(QStringLiteral("CD"), 1,
              writeBmp(box, QStringLiteral("one.bmp"), QSize(40, 30), color1));
     loadSlot(QStringLiteral("CD"), 2,
              writeBmp(box, QStringLiteral("two.bmp"), QSize(30, 45), color2));
-    f.x2CmField->setText(QStringLiteral("7,5"));
+    controls(f).x2CmField->setText(QStringLiteral("7,5"));
     const QString pdf = box.path(QStringLiteral("label")); // the extension is added
     run.platform.fileAnswers.push_back(pdf);
-    f.printButton->click();
+    controls(f).printButton->click();
     QVERIFY(run.platform.shown.isEmpty());
     QCOMPARE(run.platform.fileRequests.size(), size_t(1));
     QCOMPARE(run.platform.fileRequests[0].title, QStringLiteral("Print to PDF"));
@@ -872,10 +882,10 @@ void PrintingCupsTest::printToPdfWritesTheChosenFile()
         QCOMPARE(image.encoding, QStringLiteral("image"));
     const QImage page = rasterisePdf(pdf + QStringLiteral(".pdf"), 600);
     QVERIFY(!page.isNull());
-    QVERIFY(
-        nearRect(boundsOf(page, color1, 6), expectedRect({}, f.x1PixelsField, f.y1PixelsField)));
-    QVERIFY(
-        nearRect(boundsOf(page, color2, 6), expectedRect({}, f.x2PixelsField, f.y2PixelsField)));
+    QVERIFY(nearRect(boundsOf(page, color1, 6),
+                     expectedRect({}, controls(f).x1PixelsField, controls(f).y1PixelsField)));
+    QVERIFY(nearRect(boundsOf(page, color2, 6),
+                     expectedRect({}, controls(f).x2PixelsField, controls(f).y2PixelsField)));
 }
 
 void PrintingCupsTest::printToPdfKeepsMetafilesAsVectorsAndPicturesLossless()
@@ -893,7 +903,7 @@ void PrintingCupsTest::printToPdfKeepsMetafilesAsVectorsAndPicturesLossless()
     const QString drawing = dataPath(QStringLiteral("metafiles/libreoffice-icon.emf"));
     loadSlot(QStringLiteral("CD"), 2, drawing);
     run.platform.fileAnswers.push_back(box.path(QStringLiteral("mixed.pdf")));
-    f.printButton->click();
+    controls(f).printButton->click();
     QVERIFY(run.platform.shown.isEmpty());
     const QString pdf = box.path(QStringLiteral("mixed.pdf"));
     const auto images = pdfImages(pdf);
@@ -904,7 +914,7 @@ void PrintingCupsTest::printToPdfKeepsMetafilesAsVectorsAndPicturesLossless()
     const QImage reference =
         QImage(drawing + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
     const QImage printed =
-        page.copy(expectedRect({}, f.x2PixelsField, f.y2PixelsField))
+        page.copy(expectedRect({}, controls(f).x2PixelsField, controls(f).y2PixelsField))
             .scaled(reference.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     QVERIFY(shareOff(printed, reference) <= kMetafileShareOff);
     QVERIFY(inkShareOff(printed, reference) <= kInkShareOff);
@@ -919,8 +929,8 @@ void PrintingCupsTest::metafilesPrintAsTheirReferences_data()
     // fixtures without one are checked against what their files hold in their own tests.
     const QDir folder(dataPath(QStringLiteral("metafiles")));
     QStringList files;
-    for (const QString& file :
-         folder.entryList({QStringLiteral("*.wmf"), QStringLiteral("*.emf")}, QDir::Files, QDir::Name)) {
+    for (const QString& file : folder.entryList({QStringLiteral("*.wmf"), QStringLiteral("*.emf")},
+                                                QDir::Files, QDir::Name)) {
         if (folder.exists(file + QStringLiteral(".png")))
             files.append(file);
     }
@@ -954,7 +964,7 @@ void PrintingCupsTest::metafilesPrintAsTheirReferences()
     const QString path = dataPath(QStringLiteral("metafiles/") + file);
     loadSlot(model, 1, path);
     Sandbox box;
-    mainWindow().previewButton->click();
+    controls(mainWindow()).previewButton->click();
     const QImage preview = renderPreviewPage(windows().pagePreviewWindow().preview(), {1.0, false});
     const PrintedPage printed = printNow(run, queue, box.path(QStringLiteral("metafile.pdf")), {});
     QVERIFY2(printed.problems.isEmpty(), qPrintable(printed.problems.join(QLatin1Char('\n'))));
@@ -1000,7 +1010,7 @@ void PrintingCupsTest::printToPdfSkippedSlotsGiveAWhitePage()
     loadSlot(QStringLiteral("CD"), 1, picture);
     const QString pdf = box.path(QStringLiteral("empty.pdf"));
     run.platform.fileAnswers.push_back(pdf);
-    mainWindow().printButton->click();
+    controls(mainWindow()).printButton->click();
     QCOMPARE(run.platform.shown,
              QStringList{QStringLiteral("Print only [BITMAP] files ... Convert pictures")});
     QVERIFY(pdfImages(pdf).empty());
@@ -1014,7 +1024,7 @@ void PrintingCupsTest::printToPdfCancelledIsSilent()
 {
     RealPrinterRun run;
     QVERIFY(run.choosePrinter(QString::fromLatin1(QtPrinter::kPdfPrinterName)));
-    mainWindow().printButton->click(); // no answer: the file dialog is cancelled
+    controls(mainWindow()).printButton->click(); // no answer: the file dialog is cancelled
     QCOMPARE(run.platform.fileRequests.size(), size_t(1));
     QVERIFY(run.platform.shown.isEmpty());
     QVERIFY(!run.printer.printing());
@@ -1028,8 +1038,8 @@ void PrintingCupsTest::printToPdfFolderMissingGivesAMessage()
     Sandbox box;
     const QString pdf = box.path(QStringLiteral("missing/label.pdf"));
     run.platform.fileAnswers.push_back(pdf);
-    const QString before = mainWindow().x1PixelsField->text();
-    mainWindow().printButton->click();
+    const QString before = controls(mainWindow()).x1PixelsField->text();
+    controls(mainWindow()).printButton->click();
     QCOMPARE(run.platform.errors.size(), 1);
     QVERIFY(run.platform.errors[0].startsWith(QStringLiteral("Cannot create file \"")));
     QVERIFY(
@@ -1037,7 +1047,7 @@ void PrintingCupsTest::printToPdfFolderMissingGivesAMessage()
     QVERIFY(run.platform.errors[0].contains(QStringLiteral("label.pdf")));
     QVERIFY(!run.printer.printing());
     QVERIFY(printWaitWindow().isHidden());
-    QCOMPARE(mainWindow().x1PixelsField->text(), before);
+    QCOMPARE(controls(mainWindow()).x1PixelsField->text(), before);
 }
 
 void PrintingCupsTest::printToPdfDroppedJobLeavesTheOldFile()
@@ -1052,7 +1062,7 @@ void PrintingCupsTest::printToPdfDroppedJobLeavesTheOldFile()
     // job has begun.
     label().setSlot(LabelModel::Cd, 2, {box.path(QStringLiteral("two.bmp")), Picture()});
     run.platform.fileAnswers.push_back(pdf);
-    mainWindow().printButton->click();
+    controls(mainWindow()).printButton->click();
     QCOMPARE(run.platform.errors.size(), 1);
     QVERIFY(!run.printer.printing());
     QCOMPARE(readAll(pdf), QByteArray("earlier file"));
@@ -1073,13 +1083,14 @@ void PrintingCupsTest::printToPdfPageIsTrueA4()
     RealPrinterRun run;
     QVERIFY(run.choosePrinter(QString::fromLatin1(QtPrinter::kPdfPrinterName)));
     MainWindow& f = mainWindow();
-    QCOMPARE(f.printedWidthField->text(), QStringLiteral("2835")); // 12 cm is 2834.6 pixels
+    QCOMPARE(controls(f).printedWidthField->text(),
+             QStringLiteral("2835")); // 12 cm is 2834.6 pixels
     Sandbox box;
     loadSlot(QStringLiteral("CD"), 1,
              writeBmp(box, QStringLiteral("one.bmp"), QSize(4, 4), qRgb(200, 0, 0)));
     const QString pdf = box.path(QStringLiteral("a4.pdf"));
     run.platform.fileAnswers.push_back(pdf);
-    f.printButton->click();
+    controls(f).printButton->click();
     QVERIFY(run.platform.shown.isEmpty());
     QVERIFY(run.platform.errors.isEmpty());
     const QImage page = rasterisePdf(pdf, 600);
@@ -1088,7 +1099,7 @@ void PrintingCupsTest::printToPdfPageIsTrueA4()
 
     // The preview shows the one true sheet, the page written, as the sheet and as its
     // printable area.
-    f.previewButton->click();
+    controls(f).previewButton->click();
     const PagePreview& preview = windows().pagePreviewWindow().preview();
     QCOMPARE(preview.sheet.paper, page.size());
     QCOMPARE(preview.sheet.printable, QRect(QPoint(), page.size()));
@@ -1111,7 +1122,7 @@ void PrintingCupsTest::printToPdfFollowsTheFileRules()
     const QString readOnly = box.write(QStringLiteral("read-only.pdf"), "earlier file");
     QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
     run.platform.fileAnswers.push_back(readOnly);
-    mainWindow().printButton->click();
+    controls(mainWindow()).printButton->click();
     QCOMPARE(
         run.platform.errors,
         QStringList{QStringLiteral("Cannot create file \"%1\". Permission denied.").arg(readOnly)});
@@ -1123,7 +1134,7 @@ void PrintingCupsTest::printToPdfFollowsTheFileRules()
     const QString link = box.path(QStringLiteral("link.pdf"));
     QVERIFY(QFile::link(QStringLiteral("real.pdf"), link));
     run.platform.fileAnswers.push_back(link);
-    mainWindow().printButton->click();
+    controls(mainWindow()).printButton->click();
     QCOMPARE(run.platform.errors.size(), 1);
     QVERIFY(QFileInfo(link).isSymLink());
     QVERIFY(readAll(real).startsWith("%PDF-"));
@@ -1188,7 +1199,7 @@ void PrintingCupsTest::heldBitmapPrintsThePageOfItsWholeDecode()
     const QString path = box.write(QStringLiteral("large.bmp"), bytes);
     loadSlot(QStringLiteral("CD"), 1, path);
     loadSlot(QStringLiteral("CD"), 2, path);
-    mainWindow().x2CmField->setText(QStringLiteral("5,5"));
+    controls(mainWindow()).x2CmField->setText(QStringLiteral("5,5"));
     const PrintedPage held = printNow(run, queue, box.path(QStringLiteral("held.pdf")), {tag});
     QVERIFY2(held.problems.isEmpty(), qPrintable(held.problems.join(QLatin1Char('\n'))));
     QVERIFY2(!held.page.isNull(), "no page with the picture came out");
@@ -1237,7 +1248,7 @@ void PrintingCupsTest::heldBitmapChangedOnDiskIsNotPrinted()
     const QString pdf = box.path(QStringLiteral("label.pdf"));
     if (!queue)
         run.platform.fileAnswers.push_back(pdf);
-    mainWindow().printButton->click();
+    controls(mainWindow()).printButton->click();
     const QString said = (run.platform.shown + run.platform.errors).join(QLatin1Char('\n'));
     QVERIFY2(said.contains(QStringLiteral("\"%1\" was changed after it was loaded").arg(path)),
              qPrintable(said));
@@ -1264,7 +1275,7 @@ void PrintingCupsTest::keyboardAloneLoadsAndPrintsThroughTheQueue()
     QVERIFY(run.choosePrinter(testQueue()));
     MainWindow& f = mainWindow();
     // The splash comes up over the window; the offscreen window system gives it the keyboard.
-    QTRY_VERIFY(!f.splashPending);
+    QTRY_VERIFY(!f.splashPending());
     QApplication::setActiveWindow(&f);
     QVERIFY(QTest::qWaitForWindowActive(&f));
     Sandbox box;
@@ -1299,8 +1310,8 @@ void PrintingCupsTest::correctionMovesPicturesAndFramesThroughTheQueue()
     RealPrinterRun run;
     QVERIFY(run.choosePrinter(testQueue()));
     MainWindow& f = mainWindow();
-    QCOMPARE(f.resolutionXField->text().toInt(), 300);
-    f.x2CmField->setText(QStringLiteral("5,5"));
+    QCOMPARE(controls(f).resolutionXField->text().toInt(), 300);
+    controls(f).x2CmField->setText(QStringLiteral("5,5"));
     typeCorrection(QStringLiteral("1"), QStringLiteral("-0,5"));
     QVERIFY2(run.platform.shown.isEmpty(), qPrintable(run.platform.shown.join(QLatin1Char('\n'))));
     QCOMPARE(f.label().printerCorrection(), (PrinterCorrection{1, -0.5, 100, 100}));
@@ -1322,14 +1333,17 @@ void PrintingCupsTest::correctionMovesPicturesAndFramesThroughTheQueue()
     QCOMPARE(boundsOf(printed.page, color2, 6), printed.pictureRects[1].translated(moved));
 
     // A position of this run alone, to tell our page from other jobs on the queue.
-    f.x1CmField->setText(QStringLiteral("3,%1").arg(QRandomGenerator::global()->bounded(10, 99)));
-    run.platform.onModal = [](QWidget&) { calibrateDialog().okButton->click(); };
+    controls(f).x1CmField->setText(
+        QStringLiteral("3,%1").arg(QRandomGenerator::global()->bounded(10, 99)));
+    run.platform.onModal = [](QWidget&) { controls(calibrateDialog()).okButton->click(); };
     const QDateTime sent = QDateTime::currentDateTime();
-    f.calibrateButton->click();
+    controls(f).calibrateButton->click();
     QVERIFY(run.platform.shown.isEmpty());
     const QPoint offset = printableOffset(testQueue(), 300);
-    const QRect want[] = {expectedRect(offset, f.x1PixelsField, f.y1PixelsField).translated(moved),
-                          expectedRect(offset, f.x2PixelsField, f.y2PixelsField).translated(moved)};
+    const QRect want[] = {expectedRect(offset, controls(f).x1PixelsField, controls(f).y1PixelsField)
+                              .translated(moved),
+                          expectedRect(offset, controls(f).x2PixelsField, controls(f).y2PixelsField)
+                              .translated(moved)};
     const QImage page =
         pageFromQueue(testQueue(), run.printer.lastJobId(), sent, 300,
                       [&](const QImage& p) { return nearRect(frameNear(p, want[0]), want[0]); });
@@ -1368,12 +1382,12 @@ void PrintingCupsTest::checkPageMarksLandThroughTheQueue()
     RealPrinterRun run;
     QVERIFY(run.choosePrinter(testQueue()));
     MainWindow& f = mainWindow();
-    QCOMPARE(f.resolutionXField->text().toInt(), 300);
+    QCOMPARE(controls(f).resolutionXField->text().toInt(), 300);
     typeCorrection(across, down, scale, scale);
     QVERIFY2(run.platform.shown.isEmpty(), qPrintable(run.platform.shown.join(QLatin1Char('\n'))));
     const double mmX = across.toDouble(), mmY = down.toDouble(), percent = scale.toDouble();
-    const int width = f.printableWidthPixelsField->text().toInt();
-    const int height = f.printableHeightPixelsField->text().toInt();
+    const int width = controls(f).printableWidthPixelsField->text().toInt();
+    const int height = controls(f).printableHeightPixelsField->text().toInt();
     const QPoint offset = printableOffset(testQueue(), 300);
     // 10 mm is 118 pixels, an arm 5 mm: 59 on each side of the middle pixel.
     const auto crossAt = [&](int x, int y) {
@@ -1393,7 +1407,7 @@ void PrintingCupsTest::checkPageMarksLandThroughTheQueue()
     };
 
     const QDateTime sent = QDateTime::currentDateTime();
-    correctionPanel().checkPageButton->click();
+    controls(correctionPanel()).checkPageButton->click();
     QVERIFY2(run.platform.shown.isEmpty() && run.platform.errors.isEmpty(),
              qPrintable((run.platform.shown + run.platform.errors).join(QLatin1Char('\n'))));
     QVERIFY(run.printer.lastJobId() > 0);
@@ -1447,7 +1461,7 @@ void PrintingCupsTest::printerWithoutCorrectionPrintsTheSameBytes()
     const auto printTo = [&](const QString& name) {
         const QString pdf = box.path(name);
         run.platform.fileAnswers.push_back(pdf);
-        mainWindow().printButton->click();
+        controls(mainWindow()).printButton->click();
         return readAll(pdf);
     };
     const QByteArray before = printTo(QStringLiteral("before.pdf"));
@@ -1456,9 +1470,10 @@ void PrintingCupsTest::printerWithoutCorrectionPrintsTheSameBytes()
     const QByteArray corrected = printTo(QStringLiteral("corrected.pdf"));
     QVERIFY(!corrected.isEmpty());
     QVERIFY(corrected != before);
-    correctionPanel().clearButton->click();
+    controls(correctionPanel()).clearButton->click();
     QVERIFY(mainWindow().label().printerCorrection().isNone());
-    QCOMPARE(correctionPanel().noteText->text(), QStringLiteral("Printer correction: none"));
+    QCOMPARE(controls(correctionPanel()).noteText->text(),
+             QStringLiteral("Printer correction: none"));
     QCOMPARE(printTo(QStringLiteral("after.pdf")), before);
     QVERIFY2(run.platform.shown.isEmpty(), qPrintable(run.platform.shown.join(QLatin1Char('\n'))));
 }
@@ -1482,15 +1497,16 @@ void PrintingCupsTest::correctionSurvivesARestartAndStaysWithItsPrinter()
     const PrinterCorrection kept{0.8, -1.2, 99.5, 100};
     QCOMPARE(label().printerCorrection(), kept);
     PrinterCorrectionPanel& panel = correctionPanel();
-    QCOMPARE(panel.acrossField->value(), 0.8);
-    QCOMPARE(panel.scaleAcrossField->value(), 99.5);
-    QCOMPARE(panel.noteText->text(), QStringLiteral("Printer correction: +0.8 mm across, -1.2 mm "
-                                                    "down, scaled 99.5 % across, 100.0 % down"));
-    QVERIFY(panel.printerText->text().contains(testQueue()));
+    QCOMPARE(controls(panel).acrossField->value(), 0.8);
+    QCOMPARE(controls(panel).scaleAcrossField->value(), 99.5);
+    QCOMPARE(controls(panel).noteText->text(),
+             QStringLiteral("Printer correction: +0.8 mm across, -1.2 mm "
+                            "down, scaled 99.5 % across, 100.0 % down"));
+    QVERIFY(controls(panel).printerText->text().contains(testQueue()));
 
     QVERIFY(run.choosePrinter(queueOrPdf(false)));
     QVERIFY(label().printerCorrection().isNone());
-    QCOMPARE(panel.acrossField->value(), 0.0);
+    QCOMPARE(controls(panel).acrossField->value(), 0.0);
     QVERIFY(windows().pagePreviewWindow().preview().correctionNote.isEmpty());
     QVERIFY(run.choosePrinter(testQueue()));
     QCOMPARE(label().printerCorrection(), kept);
@@ -1505,14 +1521,14 @@ void PrintingCupsTest::checkPagePreviewIsThePageTheQueuePrints()
     QVERIFY(run.choosePrinter(testQueue()));
     typeCorrection(QStringLiteral("-1.3"), QStringLiteral("0.7"));
     PagePreviewWindow& window = windows().pagePreviewWindow();
-    window.checkPageChoice->click();
+    controls(window).checkPageChoice->click();
     const PagePreview& preview = window.preview();
     QVERIFY2(preview.problem.isEmpty(), qPrintable(preview.problem));
     QCOMPARE(preview.items.size(), size_t(7));
     const QImage drawn = renderPreviewPage(preview, {1.0, false});
 
     const QDateTime sent = QDateTime::currentDateTime();
-    window.correctionPanel->checkPageButton->click();
+    controls(*controls(window).correctionPanel).checkPageButton->click();
     QVERIFY2(run.platform.shown.isEmpty(), qPrintable(run.platform.shown.join(QLatin1Char('\n'))));
     const auto black = [](const QImage& page, const QRect& around) {
         const QRect part = around.adjusted(-20, -20, 20, 20).intersected(page.rect());

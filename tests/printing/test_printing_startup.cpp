@@ -113,8 +113,8 @@ private:
 QStringList listed()
 {
     QStringList names;
-    for (int i = 0; i < mainWindow().printerList->count(); ++i)
-        names << mainWindow().printerList->itemText(i);
+    for (int i = 0; i < controls(mainWindow()).printerList->count(); ++i)
+        names << controls(mainWindow()).printerList->itemText(i);
     return names;
 }
 
@@ -195,12 +195,14 @@ void StartupPrintersTest::silentSchedulerLeavesTheWindowAndThePdfPrinterUsable()
     MainWindow& f = mainWindow();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
     QVERIFY(f.lookingForPrinters());
-    QCOMPARE(f.printerList->count(), 0);
-    QCOMPARE(f.printerList->placeholderText(), QStringLiteral("Looking for printers ..."));
-    QCOMPARE(f.modelList->currentText(), QStringLiteral("CD"));
+    QCOMPARE(controls(f).printerList->count(), 0);
+    QCOMPARE(controls(f).printerList->placeholderText(),
+             QStringLiteral("Looking for printers ..."));
+    QCOMPARE(controls(f).modelList->currentText(), QStringLiteral("CD"));
 
     // The commands that need a printer say why they cannot go on yet.
-    for (FlatButton* button : {f.printButton, f.calibrateButton, f.choosePrinterButton})
+    for (FlatButton* button :
+         {controls(f).printButton, controls(f).calibrateButton, controls(f).choosePrinterButton})
         button->click();
     QCOMPARE(run.platform.messages, QStringList({kStillLooking, kStillLooking, kStillLooking}));
     QVERIFY(!printWaitWindow().isVisible());
@@ -210,23 +212,23 @@ void StartupPrintersTest::silentSchedulerLeavesTheWindowAndThePdfPrinterUsable()
     // Given up on: the built-in printer alone, with its capabilities and the sizes from them.
     QVERIFY(run.waitForPrinters(QtPrinter::kPatienceMs + 5000));
     QCOMPARE(listed(), QStringList({QString::fromLatin1(QtPrinter::kPdfPrinterName)}));
-    QCOMPARE(f.printerList->currentIndex(), 0);
-    QCOMPARE(f.resolutionXField->text(), QStringLiteral("600"));
-    QCOMPARE(f.printableWidthMmField->text(), QStringLiteral("210"));
-    QVERIFY(f.printedWidthField->text().toInt() > 0);
-    QVERIFY(!f.x1PixelsField->text().isEmpty());
+    QCOMPARE(controls(f).printerList->currentIndex(), 0);
+    QCOMPARE(controls(f).resolutionXField->text(), QStringLiteral("600"));
+    QCOMPARE(controls(f).printableWidthMmField->text(), QStringLiteral("210"));
+    QVERIFY(controls(f).printedWidthField->text().toInt() > 0);
+    QVERIFY(!controls(f).x1PixelsField->text().isEmpty());
     QCOMPARE(run.platform.shown.size(), 3);
     QVERIFY(!qtPrintSupportLoaded());
 
     // Opening the list asks again; the silence leaves the list as it is.
-    f.printerList->showPopup();
+    controls(f).printerList->showPopup();
     QTest::qWait(500);
-    f.printerList->hidePopup();
+    controls(f).printerList->hidePopup();
     QCOMPARE(listed(), QStringList({QString::fromLatin1(QtPrinter::kPdfPrinterName)}));
 
     const QString pdf = dir.filePath(QStringLiteral("label.pdf"));
     run.platform.fileAnswers.push_back(pdf);
-    f.printButton->click();
+    controls(f).printButton->click();
     QCOMPARE(run.platform.shown.size(), 3);
     QFile file(pdf);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -241,17 +243,18 @@ void StartupPrintersTest::lateAnswerFillsTheListIn()
     RealPrinterRun run(RealPrinterRun::Start::ShownAtOnce);
     QVERIFY(run.waitForPrinters(QtPrinter::kPatienceMs + 5000));
     QCOMPARE(listed(), QStringList({QString::fromLatin1(QtPrinter::kPdfPrinterName)}));
-    QCOMPARE(mainWindow().resolutionXField->text(), QStringLiteral("600"));
+    QCOMPARE(controls(mainWindow()).resolutionXField->text(), QStringLiteral("600"));
 
     // The scheduler answers the request it was sent: the queue comes in and, as nobody chose
     // a printer meanwhile, the default queue becomes the current one.
     stopped.resume();
     QTRY_VERIFY_WITH_TIMEOUT(listed().contains(testQueue()), 30000);
-    QCOMPARE(mainWindow().printerList->currentText(), testQueue());
+    QCOMPARE(controls(mainWindow()).printerList->currentText(), testQueue());
     QVERIFY(!qtPrintSupportLoaded()); // the queue's figures came without it
     QtPrinter fresh;
     QVERIFY(findAndChoose(fresh, testQueue()));
-    QCOMPARE(mainWindow().resolutionXField->text().toInt(), fresh.deviceCaps().logPixelsX);
+    QCOMPARE(controls(mainWindow()).resolutionXField->text().toInt(),
+             fresh.deviceCaps().logPixelsX);
     QVERIFY(run.platform.shown.isEmpty());
 }
 
@@ -274,17 +277,19 @@ void StartupPrintersTest::parameterFileGivenAtStartWaitsForTheLateAnswer()
     QVERIFY(f.lookingForPrinters());
     stopped.resume();
     QVERIFY(run.waitForPrinters(QtPrinter::kPatienceMs + 5000));
-    QCOMPARE(f.printerList->currentText(), testQueue());
+    QCOMPARE(controls(f).printerList->currentText(), testQueue());
 
     QVERIFY2(run.platform.shown.isEmpty(), qPrintable(run.platform.shown.join(QLatin1Char('|'))));
-    QCOMPARE(f.modelList->currentText(), QStringLiteral("CD BOX - FRONT"));
-    QCOMPARE(f.printedWidthField->text(), QStringLiteral("1000"));
-    QCOMPARE(f.printedHeightField->text(), QStringLiteral("900"));
+    QCOMPARE(controls(f).modelList->currentText(), QStringLiteral("CD BOX - FRONT"));
+    QCOMPARE(controls(f).printedWidthField->text(), QStringLiteral("1000"));
+    QCOMPARE(controls(f).printedHeightField->text(), QStringLiteral("900"));
     QtPrinter fresh;
     QVERIFY(findAndChoose(fresh, testQueue()));
     const DeviceCaps caps = fresh.deviceCaps();
-    QCOMPARE(f.x1PixelsField->text().toInt(), positionPixels(pixelsPerCmX(caps.horzRes), 2.5));
-    QCOMPARE(f.y2PixelsField->text().toInt(), positionPixels(pixelsPerCmY(caps.vertRes), 15));
+    QCOMPARE(controls(f).x1PixelsField->text().toInt(),
+             positionPixels(pixelsPerCmX(caps.horzRes), 2.5));
+    QCOMPARE(controls(f).y2PixelsField->text().toInt(),
+             positionPixels(pixelsPerCmY(caps.vertRes), 15));
 }
 
 void StartupPrintersTest::stoppedSchedulerGivesAClearMessageWhenPrinting()
@@ -292,12 +297,12 @@ void StartupPrintersTest::stoppedSchedulerGivesAClearMessageWhenPrinting()
     REQUIRE_TEST_QUEUE();
     RealPrinterRun run(RealPrinterRun::Start::ShownAtOnce);
     QVERIFY(run.waitForPrinters());
-    QCOMPARE(mainWindow().printerList->currentText(), testQueue());
+    QCOMPARE(controls(mainWindow()).printerList->currentText(), testQueue());
     const int before = jobCount(testQueue());
     {
         StoppedScheduler stopped;
         QVERIFY(stopped.stopped());
-        mainWindow().printButton->click();
+        controls(mainWindow()).printButton->click();
         QCOMPARE(run.platform.errors.size(), 1);
         QVERIFY2(run.platform.errors[0].contains(QStringLiteral("does not answer")),
                  qPrintable(run.platform.errors[0]));
@@ -360,20 +365,20 @@ void StartupPrintersTest::queuesAddedAndRemovedShowWhenTheListOpens()
     QCOMPARE(listed().contains(later), false); // nothing asks until the list opens
 
     MainWindow& f = mainWindow();
-    f.printerList->showPopup();
+    controls(f).printerList->showPopup();
     QTRY_VERIFY_WITH_TIMEOUT(listed().contains(later), 10000);
-    f.printerList->hidePopup();
-    QCOMPARE(f.printerList->currentText(), testQueue());
+    controls(f).printerList->hidePopup();
+    QCOMPARE(controls(f).printerList->currentText(), testQueue());
 
     // The current printer removed: the list drops it and the default one takes its place.
     const int laterIndex = int(listed().indexOf(later));
-    f.printerList->setCurrentIndex(laterIndex);
+    controls(f).printerList->setCurrentIndex(laterIndex);
     f.printerChosen();
     QVERIFY(lpadmin({QStringLiteral("-x"), later}));
-    f.printerList->showPopup();
+    controls(f).printerList->showPopup();
     QTRY_VERIFY_WITH_TIMEOUT(!listed().contains(later), 10000);
-    f.printerList->hidePopup();
-    QCOMPARE(f.printerList->currentText(), testQueue());
+    controls(f).printerList->hidePopup();
+    QCOMPARE(controls(f).printerList->currentText(), testQueue());
     QVERIFY(run.platform.shown.isEmpty());
 }
 

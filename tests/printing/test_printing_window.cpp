@@ -1,27 +1,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The print and calibration commands on the recording printer: what is drawn where, the JPEG
 // rule and its message, jobs dropped on errors, the wait window and the "Calibrate" dialog.
-#include "formats/Error.h"
 #include "RealPrinterRun.h"
+#include "formats/Error.h"
 #include "harness.h"
 #include "model/CalibrationFrame.h"
 #include "model/PageComposition.h"
 #include "printing/PrintJob.h"
 #include "testutils.h"
 #include "ui/CalibrateDialog.h"
-#include "ui/MainWindow.h"
 #include "ui/InputHold.h"
+#include "ui/MainWindow.h"
 #include "ui/PrintWaitWindow.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QFileInfo>
-#include <QLineEdit>
-#include <QTemporaryDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <atomic>
@@ -73,9 +73,9 @@ void fillAllSlots(MainWindow& f)
 // converted into printer pixels, and its pixel field stays empty.
 void emptyYOfPicture2BeforeThePrinterAnswers(Harness& h)
 {
-    mainWindow().y2CmField->setText(QString());
+    controls(mainWindow()).y2CmField->setText(QString());
     h.platform.recorder.answerPrinters();
-    QVERIFY(mainWindow().y2PixelsField->text().isEmpty());
+    QVERIFY(controls(mainWindow()).y2PixelsField->text().isEmpty());
 }
 
 void chooseModel(MainWindow& f, const QString& model)
@@ -83,10 +83,11 @@ void chooseModel(MainWindow& f, const QString& model)
     f.chooseModel(*labelModelFromText(model));
 }
 
-QRect pictureRect(const MainWindow& f, ReportingLineEdit* left, ReportingLineEdit* top)
+QRect pictureRect(MainWindow& f, ReportingLineEdit* left, ReportingLineEdit* top)
 {
-    return QRect(left->text().toInt(), top->text().toInt(), f.printedWidthField->text().toInt(),
-                 f.printedHeightField->text().toInt());
+    return QRect(left->text().toInt(), top->text().toInt(),
+                 controls(f).printedWidthField->text().toInt(),
+                 controls(f).printedHeightField->text().toInt());
 }
 
 } // namespace
@@ -141,12 +142,12 @@ void PrintingWindowTest::printsTheModelsTwoSlotsAtTheirPositions()
     MainWindow& f = mainWindow();
     fillAllSlots(f);
     chooseModel(f, model);
-    f.x2CmField->setText(QStringLiteral("7,5")); // picture 2 elsewhere than picture 1
+    controls(f).x2CmField->setText(QStringLiteral("7,5")); // picture 2 elsewhere than picture 1
     const PictureView* images[] = {
         slotView(LabelModel::Cd, 1),       slotView(LabelModel::Cd, 2),
         slotView(LabelModel::BoxBack, 1),  slotView(LabelModel::BoxBack, 2),
         slotView(LabelModel::BoxFront, 1), slotView(LabelModel::BoxFront, 2)};
-    f.printButton->click();
+    controls(f).printButton->click();
 
     QVERIFY(h.platform.shown.isEmpty());
     auto& jobs = h.platform.recorder.jobs;
@@ -155,8 +156,8 @@ void PrintingWindowTest::printsTheModelsTwoSlotsAtTheirPositions()
     QCOMPARE(jobs[0].printer, QStringLiteral("Example 600"));
     QVERIFY(jobs[0].ended);
     QCOMPARE(jobs[0].ops.size(), size_t(2));
-    const QRect at1 = pictureRect(f, f.x1PixelsField, f.y1PixelsField);
-    const QRect at2 = pictureRect(f, f.x2PixelsField, f.y2PixelsField);
+    const QRect at1 = pictureRect(f, controls(f).x1PixelsField, controls(f).y1PixelsField);
+    const QRect at2 = pictureRect(f, controls(f).x2PixelsField, controls(f).y2PixelsField);
     QCOMPARE(at2.topLeft(), QPoint(1714, 3193));
     for (int i = 0; i < 2; ++i) {
         const Op& op = jobs[0].ops[size_t(i)];
@@ -207,16 +208,16 @@ void PrintingWindowTest::jpegNamedSlotsAreSkippedWithOneMessageAfterTheJob()
     };
     // The wait cursor covers the job from its beginning to its end, not the message.
     h.platform.onWaitCursor = [&] { QVERIFY(printer.printing()); };
-    f.printButton->click();
+    controls(f).printButton->click();
     QCOMPARE(h.platform.waitCursors, 1);
     QCOMPARE(h.platform.waitDepth, 0);
     QCOMPARE(h.platform.shownUnderWaitCursor, 0);
     QCOMPARE(printer.jobs.size(), size_t(1));
     std::vector<QRect> expected;
     if (printed & 1)
-        expected.push_back(pictureRect(f, f.x1PixelsField, f.y1PixelsField));
+        expected.push_back(pictureRect(f, controls(f).x1PixelsField, controls(f).y1PixelsField));
     if (printed & 2)
-        expected.push_back(pictureRect(f, f.x2PixelsField, f.y2PixelsField));
+        expected.push_back(pictureRect(f, controls(f).x2PixelsField, controls(f).y2PixelsField));
     std::vector<QRect> drawn;
     for (const Op& op : printer.jobs[0].ops)
         drawn.push_back(op.dest);
@@ -227,7 +228,7 @@ void PrintingWindowTest::jpegNamedSlotsAreSkippedWithOneMessageAfterTheJob()
 void PrintingWindowTest::bothSlotsEmptyGiveAnEmptyJobAndNoMessage()
 {
     Harness h;
-    mainWindow().printButton->click();
+    controls(mainWindow()).printButton->click();
     auto& jobs = h.platform.recorder.jobs;
     QCOMPARE(jobs.size(), size_t(1));
     QVERIFY(jobs[0].ended);
@@ -262,9 +263,9 @@ void PrintingWindowTest::pagesThatCannotBeLaidOutBeginNoJob()
     MainWindow& f = mainWindow();
     fillAllSlots(f);
     label().setEntry(Label::Entry(entry), value);
-    h.platform.onModal = [](QWidget&) { calibrateDialog().okButton->click(); };
-    f.printButton->click();
-    f.calibrateButton->click();
+    h.platform.onModal = [](QWidget&) { controls(calibrateDialog()).okButton->click(); };
+    controls(f).printButton->click();
+    controls(f).calibrateButton->click();
     QCOMPARE(h.platform.errors.size(), 2);
     for (const QString& error : h.platform.errors)
         QVERIFY2(error.contains(message), qPrintable(error));
@@ -306,7 +307,7 @@ void PrintingWindowTest::errorsAfterTheJobBeganDropIt()
     }
     if (what == QLatin1String("end"))
         printer.failEndDoc = error;
-    f.printButton->click();
+    controls(f).printButton->click();
 
     QCOMPARE(h.platform.errors.size(), 1);
     if (!error.isEmpty())
@@ -322,11 +323,11 @@ void PrintingWindowTest::errorsAfterTheJobBeganDropIt()
 
     // The printer is free: the next print goes through.
     printer.failEndDoc.clear();
-    f.y2CmField->setText(QStringLiteral("14"));
+    controls(f).y2CmField->setText(QStringLiteral("14"));
     f.label().setSlotFileName(LabelModel::Cd, 2, QStringLiteral("/p/b.bmp"));
     f.label().setSlotPicture(LabelModel::Cd, 2,
                              Picture::fromImage(solidImage(4, 4, qRgb(1, 2, 3))));
-    f.printButton->click();
+    controls(f).printButton->click();
     QCOMPARE(printer.jobs.size(), size_t(2));
     QVERIFY(printer.jobs[1].ended);
     QCOMPARE(printer.jobs[1].ops.size(), size_t(2));
@@ -340,16 +341,18 @@ void PrintingWindowTest::refusedJobIsReportedAndChangesNothing()
     h.platform.recorder.failBeginDoc =
         QStringLiteral("The printer \"Example 600\" is not available.");
     const QStringList before = {
-        f.x1PixelsField->text(), f.y1PixelsField->text(), f.printedWidthField->text(),
-        f.label().slot(LabelModel::Cd, 1).fileName, f.printerList->currentText()};
-    f.printButton->click();
+        controls(f).x1PixelsField->text(), controls(f).y1PixelsField->text(),
+        controls(f).printedWidthField->text(), f.label().slot(LabelModel::Cd, 1).fileName,
+        controls(f).printerList->currentText()};
+    controls(f).printButton->click();
     QCOMPARE(h.platform.errors, QStringList{h.platform.recorder.failBeginDoc});
     QVERIFY(h.platform.recorder.jobs.empty());
     QVERIFY(printWaitWindow().isHidden());
-    QCOMPARE(
-        (QStringList{f.x1PixelsField->text(), f.y1PixelsField->text(), f.printedWidthField->text(),
-                     f.label().slot(LabelModel::Cd, 1).fileName, f.printerList->currentText()}),
-        before);
+    QCOMPARE((QStringList{controls(f).x1PixelsField->text(), controls(f).y1PixelsField->text(),
+                          controls(f).printedWidthField->text(),
+                          f.label().slot(LabelModel::Cd, 1).fileName,
+                          controls(f).printerList->currentText()}),
+             before);
 }
 
 // What the printer learns of a job after "Print now" returned (refused, waiting for a printer
@@ -360,16 +363,16 @@ void PrintingWindowTest::jobProblemLearntLaterIsShownAsAMessage()
     Harness h;
     MainWindow& f = mainWindow();
     fillAllSlots(f);
-    f.printButton->click();
+    controls(f).printButton->click();
     QCOMPARE(h.platform.recorder.jobs.size(), size_t(1));
     QVERIFY(h.platform.shown.isEmpty());
-    const QString before = f.x1PixelsField->text();
+    const QString before = controls(f).x1PixelsField->text();
     const QString problem = QStringLiteral("The job for the printer \"Example 600\" was not "
                                            "printed: Printer cannot print with supplied options.");
     emit h.platform.recorder.jobProblem(problem);
     QCOMPARE(h.platform.messages, QStringList{problem});
     QCOMPARE(h.platform.shownUnderWaitCursor, 0);
-    QCOMPARE(f.x1PixelsField->text(), before);
+    QCOMPARE(controls(f).x1PixelsField->text(), before);
     QVERIFY(!h.platform.recorder.printing());
 }
 
@@ -383,14 +386,14 @@ void PrintingWindowTest::iconsAndMetafilesPrintAsPictures()
     const Picture metafile = Picture::fromVector(std::make_shared<BoxMetafile>());
     f.label().setSlotPicture(LabelModel::Cd, 2, metafile);
     f.label().setSlotFileName(LabelModel::Cd, 2, QStringLiteral("/p/b.wmf"));
-    f.printButton->click();
+    controls(f).printButton->click();
     QVERIFY(h.platform.shown.isEmpty());
     const auto& ops = h.platform.recorder.jobs.at(0).ops;
     QCOMPARE(ops.size(), size_t(2));
     QCOMPARE(ops[0].kind, Op::Kind::Bitmap);
     QCOMPARE(ops[0].image, icon);
     QCOMPARE(ops[1].kind, Op::Kind::StretchDraw);
-    QCOMPARE(ops[1].dest, pictureRect(f, f.x2PixelsField, f.y2PixelsField));
+    QCOMPARE(ops[1].dest, pictureRect(f, controls(f).x2PixelsField, controls(f).y2PixelsField));
     QCOMPARE(ops[1].picture.kind(), Picture::Kind::Metafile);
 }
 
@@ -423,7 +426,7 @@ void PrintingWindowTest::waitWindowStaysWhileAJobIsOpen()
     h.platform.onMessage = [&](const QString&) {
         shownDuringMessage = printWaitWindow().isVisible();
     };
-    mainWindow().printButton->click();
+    controls(mainWindow()).printButton->click();
     QVERIFY(shownWhileDrawing);
     QVERIFY(!shownDuringMessage);
     QVERIFY(printWaitWindow().isHidden());
@@ -451,7 +454,7 @@ void PrintingWindowTest::waitWindowGoesWhenNoJobBegins()
     h.platform.recorder.failBeginDoc = QStringLiteral("The printer is gone");
     bool shownAtReport = true;
     h.platform.onMessage = [&](const QString&) { shownAtReport = printWaitWindow().isVisible(); };
-    mainWindow().printButton->click();
+    controls(mainWindow()).printButton->click();
     QCOMPARE(h.platform.errors, QStringList{QStringLiteral("The printer is gone")});
     QVERIFY(!shownAtReport);
     QVERIFY(printWaitWindow().isHidden());
@@ -498,7 +501,8 @@ void PrintingWindowTest::longWorkLeavesTheWindowsDrawnAndDropsTheirInput()
             QTest::keyClicks(answer, QStringLiteral("ok"));
             QTest::keyClick(&message, Qt::Key_Escape);
         });
-        messageAnswered = message.exec() == QDialog::Rejected && answer->text() == QLatin1String("ok");
+        messageAnswered =
+            message.exec() == QDialog::Rejected && answer->text() == QLatin1String("ok");
     });
     timer.start();
     runWithInputHeld([&] {
@@ -519,9 +523,7 @@ void PrintingWindowTest::longWorkLeavesTheWindowsDrawnAndDropsTheirInput()
 
 void PrintingWindowTest::longWorkThatFailsThrowsItsError()
 {
-    const auto failing = [] {
-        runWithInputHeld([] { throw Error(QStringLiteral("Disk full")); });
-    };
+    const auto failing = [] { runWithInputHeld([] { throw Error(QStringLiteral("Disk full")); }); };
     QVERIFY_THROWS_EXCEPTION(Error, failing());
     try {
         failing();
@@ -549,8 +551,7 @@ void PrintingWindowTest::printNowTakesNoSecondClickWhileItsJobIsWritten()
     const QString picture = box.path(QStringLiteral("noise.bmp"));
     QImage noise(1500, 1500, QImage::Format_RGB32);
     for (int y = 0; y < noise.height(); ++y)
-        QRandomGenerator(y).fillRange(reinterpret_cast<quint32*>(noise.scanLine(y)),
-                                      noise.width());
+        QRandomGenerator(y).fillRange(reinterpret_cast<quint32*>(noise.scanLine(y)), noise.width());
     QVERIFY(noise.save(picture, "BMP"));
     mainWindow().loadPictureFile(LabelModel::Cd, 1, picture);
     run.platform.fileAnswers.push_back(dir.filePath(QStringLiteral("one.pdf")));
@@ -561,10 +562,10 @@ void PrintingWindowTest::printNowTakesNoSecondClickWhileItsJobIsWritten()
         QTimer::singleShot(0, [&] {
             clickedWhileWriting = run.printer.printing();
             waitWindowUp = printWaitWindow().isVisible();
-            QTest::mouseClick(mainWindow().printButton, Qt::LeftButton);
+            QTest::mouseClick(controls(mainWindow()).printButton, Qt::LeftButton);
         });
     });
-    mainWindow().printButton->click();
+    controls(mainWindow()).printButton->click();
     QVERIFY2(run.platform.errors.isEmpty(), qPrintable(run.platform.errors.join(u'\n')));
     QVERIFY(clickedWhileWriting);
     QVERIFY(waitWindowUp);
@@ -580,9 +581,9 @@ void PrintingWindowTest::waitWindowLayout()
     Harness h;
     QCOMPARE(printWaitWindow().windowTitle(), QStringLiteral("Printing ..."));
     QCOMPARE(printWaitWindow().size(), QSize(203, 71));
-    QCOMPARE(printWaitWindow().waitLabel->text(), QStringLiteral("Please Wait ... "));
-    QCOMPARE(printWaitWindow().waitLabel->geometry(), QRect(72, 13, 89, 17));
-    QCOMPARE(printWaitWindow().printerIconPanel->geometry(), QRect(8, 5, 34, 31));
+    QCOMPARE(controls(printWaitWindow()).waitLabel->text(), QStringLiteral("Please Wait ... "));
+    QCOMPARE(controls(printWaitWindow()).waitLabel->geometry(), QRect(72, 13, 89, 17));
+    QCOMPARE(controls(printWaitWindow()).printerIconPanel->geometry(), QRect(8, 5, 34, 31));
     QVERIFY(printWaitWindow().isHidden());
 }
 
@@ -602,10 +603,10 @@ void PrintingWindowTest::calibrationPrintsTwoFramesForEachModel()
     fillAllSlots(f); // the slots make no difference
     f.label().setSlotFileName(LabelModel::BoxBack, 1, QStringLiteral("/p/a.jpg"));
     chooseModel(f, model);
-    h.platform.onModal = [](QWidget&) { calibrateDialog().okButton->click(); };
-    f.calibrateButton->click();
+    h.platform.onModal = [](QWidget&) { controls(calibrateDialog()).okButton->click(); };
+    controls(f).calibrateButton->click();
     QCOMPARE(h.platform.modalWindows, QStringList{QStringLiteral("CalibrateDialog")});
-    QVERIFY(calibrateDialog().confirmed);
+    QVERIFY(calibrateDialog().confirmed());
     QVERIFY(h.platform.shown.isEmpty());
     QVERIFY(printWaitWindow().isHidden());
     const auto& jobs = h.platform.recorder.jobs;
@@ -613,8 +614,8 @@ void PrintingWindowTest::calibrationPrintsTwoFramesForEachModel()
     QCOMPARE(jobs[0].title, QStringLiteral("Tessaroo"));
     QVERIFY(jobs[0].ended);
     QCOMPARE(jobs[0].ops.size(), size_t(2));
-    const QRect at[] = {pictureRect(f, f.x1PixelsField, f.y1PixelsField),
-                        pictureRect(f, f.x2PixelsField, f.y2PixelsField)};
+    const QRect at[] = {pictureRect(f, controls(f).x1PixelsField, controls(f).y1PixelsField),
+                        pictureRect(f, controls(f).x2PixelsField, controls(f).y2PixelsField)};
     for (int i = 0; i < 2; ++i) {
         const Op& op = jobs[0].ops[size_t(i)];
         QCOMPARE(op.kind, Op::Kind::StretchDraw);
@@ -627,10 +628,10 @@ void PrintingWindowTest::calibrationAnsweredNoPrintsNothing()
 {
     Harness h;
     MainWindow& f = mainWindow();
-    calibrateDialog().confirmed = true; // from an earlier calibration
-    h.platform.onModal = [](QWidget&) { calibrateDialog().noButton->click(); };
-    f.calibrateButton->click();
-    QVERIFY(!calibrateDialog().confirmed);
+    calibrateDialog().confirm(); // from an earlier calibration
+    h.platform.onModal = [](QWidget&) { controls(calibrateDialog()).noButton->click(); };
+    controls(f).calibrateButton->click();
+    QVERIFY(!calibrateDialog().confirmed());
     QVERIFY(h.platform.recorder.jobs.empty());
     QVERIFY(h.platform.shown.isEmpty());
 }
@@ -644,21 +645,21 @@ void PrintingWindowTest::calibrationKeys()
         QTest::keyClick(&w, Qt::Key_Return);
         visibleAfterKey = w.isVisible();
     };
-    f.calibrateButton->click();
-    QVERIFY(calibrateDialog().confirmed);
+    controls(f).calibrateButton->click();
+    QVERIFY(calibrateDialog().confirmed());
     QVERIFY(!visibleAfterKey); // the answer closes the dialog
     QCOMPARE(h.platform.recorder.jobs.size(), size_t(1));
     h.platform.onModal = [](QWidget& w) { QTest::keyClick(&w, Qt::Key_Escape); };
-    f.calibrateButton->click();
-    QVERIFY(!calibrateDialog().confirmed);
+    controls(f).calibrateButton->click();
+    QVERIFY(!calibrateDialog().confirmed());
     QCOMPARE(h.platform.recorder.jobs.size(), size_t(1));
     // Enter on the focused No button answers No.
     h.platform.onModal = [](QWidget&) {
-        QTest::keyClick(calibrateDialog().noButton, Qt::Key_Return);
+        QTest::keyClick(controls(calibrateDialog()).noButton, Qt::Key_Return);
     };
-    calibrateDialog().confirmed = true;
-    f.calibrateButton->click();
-    QVERIFY(!calibrateDialog().confirmed);
+    calibrateDialog().confirm();
+    controls(f).calibrateButton->click();
+    QVERIFY(!calibrateDialog().confirmed());
 }
 
 // The keys go where the keyboard sends them: to the focused widget of the active dialog.
@@ -675,18 +676,18 @@ void PrintingWindowTest::enterOnTheFocusedButtonOfAnOpenedDialogAnswersOk()
         QTest::keyClick(focused, Qt::Key_Return);
     };
     for (int opening = 0; opening < 2; ++opening) {
-        calibrateDialog().confirmed = false;
+        calibrateDialog().refuse();
         h.platform.onModal = pressEnter;
-        f.calibrateButton->click();
-        QVERIFY(calibrateDialog().confirmed);
+        controls(f).calibrateButton->click();
+        QVERIFY(calibrateDialog().confirmed());
         QCOMPARE(h.platform.recorder.jobs.size(), size_t(opening + 1));
         // Leave the dialog with the focus on No: the next opening starts on OK all the same.
         h.platform.onModal = [](QWidget&) {
-            calibrateDialog().noButton->setFocus();
-            calibrateDialog().noButton->click();
+            controls(calibrateDialog()).noButton->setFocus();
+            controls(calibrateDialog()).noButton->click();
         };
-        f.calibrateButton->click();
-        QVERIFY(!calibrateDialog().confirmed);
+        controls(f).calibrateButton->click();
+        QVERIFY(!calibrateDialog().confirmed());
     }
 }
 
@@ -695,18 +696,18 @@ void PrintingWindowTest::calibrationErrors()
     Harness h({examplePrinter()}, 0, true);
     MainWindow& f = mainWindow();
     // Picture 2's x emptied while the printers were looked for: its place is never converted.
-    f.x2CmField->setText(QString());
+    controls(f).x2CmField->setText(QString());
     h.platform.recorder.answerPrinters();
-    h.platform.onModal = [](QWidget&) { calibrateDialog().okButton->click(); };
+    h.platform.onModal = [](QWidget&) { controls(calibrateDialog()).okButton->click(); };
     // A size that is no number: the dialog never shows.
-    f.printedWidthField->setText(QStringLiteral("1,5"));
-    f.calibrateButton->click();
+    controls(f).printedWidthField->setText(QStringLiteral("1,5"));
+    controls(f).calibrateButton->click();
     QCOMPARE(h.platform.errors.size(), 1);
     QVERIFY(h.platform.modalWindows.isEmpty());
     QVERIFY(h.platform.recorder.jobs.empty());
     // A place never converted, found once the job began: the job is dropped.
-    f.printedWidthField->setText(QStringLiteral("2837"));
-    f.calibrateButton->click();
+    controls(f).printedWidthField->setText(QStringLiteral("2837"));
+    controls(f).calibrateButton->click();
     QCOMPARE(h.platform.errors.size(), 2);
     QCOMPARE(h.platform.recorder.jobs.size(), size_t(1));
     QVERIFY(h.platform.recorder.jobs[0].aborted);
@@ -720,25 +721,25 @@ void PrintingWindowTest::calibrateDialogLayout()
     QCOMPARE(d.windowTitle(), QStringLiteral("Calibrate"));
     QCOMPARE(d.size(), QSize(274, 206));
     QVERIFY(!(d.windowFlags() & Qt::WindowCloseButtonHint));
-    QCOMPARE(d.titleLabel->text(), QStringLiteral("Calibrate printer"));
-    QCOMPARE(d.titleLabel->pos(), QPoint(128, 16));
-    QCOMPARE(d.titleLabel->palette().color(QPalette::WindowText), QColor(Qt::blue));
-    QCOMPARE(d.instructionsLabel->text(),
+    QCOMPARE(controls(d).titleLabel->text(), QStringLiteral("Calibrate printer"));
+    QCOMPARE(controls(d).titleLabel->pos(), QPoint(128, 16));
+    QCOMPARE(controls(d).titleLabel->palette().color(QPalette::WindowText), QColor(Qt::blue));
+    QCOMPARE(controls(d).instructionsLabel->text(),
              QStringLiteral("Calibrate your printer ... This step is necessary to print with "
                             "precision on your page.") +
                  QString(61, QLatin1Char(' ')) +
                  QStringLiteral("With a CD ( squares must be center ) ..."));
-    QVERIFY(d.instructionsLabel->wordWrap());
-    QCOMPARE(d.instructionsLabel->geometry(), QRect(112, 48, 153, 121));
-    QCOMPARE(d.squaresPanel->geometry(), QRect(8, 48, 89, 153));
-    QCOMPARE(d.topSquare->geometry(), QRect(24, 24, 41, 41));
-    QCOMPARE(d.bottomSquare->geometry(), QRect(24, 80, 41, 41));
-    QCOMPARE(d.printerIconPanel->geometry(), QRect(8, 4, 34, 31));
-    QCOMPARE(d.noButton->geometry(), QRect(112, 176, 75, 25));
-    QCOMPARE(d.okButton->geometry(), QRect(192, 176, 75, 25));
-    QVERIFY(d.okButton->isDefault());
-    QVERIFY(d.okButton->text().remove(QLatin1Char('&')).contains(QStringLiteral("OK")));
-    QVERIFY(d.noButton->text().remove(QLatin1Char('&')).contains(QStringLiteral("No")));
+    QVERIFY(controls(d).instructionsLabel->wordWrap());
+    QCOMPARE(controls(d).instructionsLabel->geometry(), QRect(112, 48, 153, 121));
+    QCOMPARE(controls(d).squaresPanel->geometry(), QRect(8, 48, 89, 153));
+    QCOMPARE(controls(d).topSquare->geometry(), QRect(24, 24, 41, 41));
+    QCOMPARE(controls(d).bottomSquare->geometry(), QRect(24, 80, 41, 41));
+    QCOMPARE(controls(d).printerIconPanel->geometry(), QRect(8, 4, 34, 31));
+    QCOMPARE(controls(d).noButton->geometry(), QRect(112, 176, 75, 25));
+    QCOMPARE(controls(d).okButton->geometry(), QRect(192, 176, 75, 25));
+    QVERIFY(controls(d).okButton->isDefault());
+    QVERIFY(controls(d).okButton->text().remove(QLatin1Char('&')).contains(QStringLiteral("OK")));
+    QVERIFY(controls(d).noButton->text().remove(QLatin1Char('&')).contains(QStringLiteral("No")));
 }
 
 void PrintingWindowTest::calibrationPageHoldsTheFrameTwice()

@@ -35,21 +35,21 @@ void WithoutCupsTest::pdfPrinterAloneAndItPrints()
     QVERIFY(!CupsLibrary::get().available());
     QVERIFY(!CupsLibrary::get().problem().isEmpty());
     const QStringList pdfOnly{QString::fromLatin1(QtPrinter::kPdfPrinterName)};
-    QCOMPARE(f.printerList->count(), 1);
-    QCOMPARE(f.printerList->itemText(0), pdfOnly.first());
-    QCOMPARE(f.resolutionXField->text(), QStringLiteral("600"));
-    QVERIFY(f.printedWidthField->text().toInt() > 0);
+    QCOMPARE(controls(f).printerList->count(), 1);
+    QCOMPARE(controls(f).printerList->itemText(0), pdfOnly.first());
+    QCOMPARE(controls(f).resolutionXField->text(), QStringLiteral("600"));
+    QVERIFY(controls(f).printedWidthField->text().toInt() > 0);
 
     // Opening the list asks again, with the same answer.
-    f.printerList->showPopup();
+    controls(f).printerList->showPopup();
     QTest::qWait(200);
-    f.printerList->hidePopup();
-    QCOMPARE(f.printerList->count(), 1);
+    controls(f).printerList->hidePopup();
+    QCOMPARE(controls(f).printerList->count(), 1);
 
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("label.pdf"));
     run.platform.fileAnswers.push_back(pdf);
-    f.printButton->click();
+    controls(f).printButton->click();
     QCOMPARE(run.platform.shown, QStringList());
     QFile file(pdf);
     QVERIFY(file.open(QIODevice::ReadOnly));

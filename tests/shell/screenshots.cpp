@@ -56,8 +56,8 @@ int main(int argc, char* argv[])
     h.platform.onModal = [&](QWidget& window) {
         if (&window != &textEditorWindow())
             return;
-        textEditorWindow().titleBox->setPlainText(QStringLiteral("Summer 2026"));
-        textEditorWindow().tabsField->setValue(60);
+        controls(textEditorWindow()).titleBox->setPlainText(QStringLiteral("Summer 2026"));
+        controls(textEditorWindow()).tabsField->setValue(60);
         textEditorWindow().apply();
         textEditorWindow().grab().save(out + QStringLiteral("/editor-with-text.png"));
     };
@@ -92,7 +92,7 @@ int main(int argc, char* argv[])
     preview.show();
     QApplication::processEvents();
     preview.grab().save(out + QStringLiteral("/preview-correction.png"));
-    preview.checkPageChoice->click();
+    controls(preview).checkPageChoice->click();
     preview.grab().save(out + QStringLiteral("/preview-checkpage.png"));
     preview.hide();
     return 0;

@@ -61,7 +61,7 @@ void activateMainWindow()
 {
     MainWindow& f = mainWindow();
     activate(f);
-    QTRY_VERIFY(!f.splashPending);
+    QTRY_VERIFY(!f.splashPending());
     QVERIFY(splashWindow().isVisible());
     keyboardStaysWith(f);
 }
@@ -181,7 +181,7 @@ void KeyboardWindowTest::tabVisitsEveryControlInReadingOrder()
     Harness h;
     MainWindow& f = mainWindow();
     activateMainWindow();
-    QCOMPARE(focused(), static_cast<QWidget*>(f.openParametersButton));
+    QCOMPARE(focused(), static_cast<QWidget*>(controls(f).openParametersButton));
     const QStringList forward = tabChain();
     QCOMPARE(forward, readingOrderWith(QStringLiteral("cd1View")));
     // Nothing a user works with is left out (the paper list is disabled, fixed on A4).
@@ -215,7 +215,7 @@ void KeyboardWindowTest::theFocusShowsOnEveryControl()
     Harness h;
     MainWindow& f = mainWindow();
     activateMainWindow();
-    const QImage atStart = f.openParametersButton->grab().toImage();
+    const QImage atStart = controls(f).openParametersButton->grab().toImage();
     press(Qt::Key_Tab);
     press(Qt::Key_Backtab);
     for (const QString& name : readingOrderWith(QStringLiteral("cd1View"))) {
@@ -226,7 +226,7 @@ void KeyboardWindowTest::theFocusShowsOnEveryControl()
         press(Qt::Key_Tab);
         const QImage without = w->grab().toImage();
         QVERIFY2(without != with, qPrintable(name));
-        if (w == f.openParametersButton)
+        if (w == controls(f).openParametersButton)
             QCOMPARE(atStart, without);
     }
 }
@@ -261,7 +261,7 @@ void KeyboardWindowTest::aPictureLoadsFromTheKeyboard()
     QCOMPARE(h.platform.fileRequests.size(), size_t(1));
     QCOMPARE(label().slot(LabelModel::Cd, 2).fileName, path);
     QVERIFY(label().slot(LabelModel::Cd, 1).fileName.isEmpty());
-    QCOMPARE(f.x1CmField->text(), QStringLiteral("4"));
+    QCOMPARE(controls(f).x1CmField->text(), QStringLiteral("4"));
     QVERIFY(h.platform.shown.isEmpty());
 }
 
@@ -295,10 +295,10 @@ void KeyboardWindowTest::printNowSaveAndOpenFromTheKeyboard()
     QVERIFY(tabTo(QStringLiteral("x1CmField")));
     press(Qt::Key_Backspace);
     QTest::keyClicks(focused(), QStringLiteral("2,5"));
-    QCOMPARE(f.x1CmField->text(), QStringLiteral("2,5"));
+    QCOMPARE(controls(f).x1CmField->text(), QStringLiteral("2,5"));
     h.platform.onModal = [](QWidget& dialog) {
         activate(dialog);
-        QCOMPARE(focused(), static_cast<QWidget*>(saveParametersDialog().fileNameField));
+        QCOMPARE(focused(), static_cast<QWidget*>(controls(saveParametersDialog()).fileNameField));
         QTest::keyClicks(focused(), QStringLiteral("keys"));
         press(Qt::Key_Return);
     };
@@ -308,14 +308,14 @@ void KeyboardWindowTest::printNowSaveAndOpenFromTheKeyboard()
     const QByteArray saved = readAll(box.path(QStringLiteral("keys.clb")));
     QVERIFY2(saved.startsWith("CD\r\n2837\r\n2842\r\n2,5\r\n1\r\n"), saved.constData());
 
-    f.x1CmField->setText(QStringLiteral("9"));
+    controls(f).x1CmField->setText(QStringLiteral("9"));
     f.chooseModel(LabelModel::BoxFront);
     h.platform.onModal = [](QWidget& dialog) {
         activate(dialog);
         // Tab to the list; Enter opens the file under the focus, selected or not.
-        for (int i = 0; i < 5 && focused() != openParametersDialog().fileList; ++i)
+        for (int i = 0; i < 5 && focused() != controls(openParametersDialog()).fileList; ++i)
             press(Qt::Key_Tab);
-        QCOMPARE(focused(), static_cast<QWidget*>(openParametersDialog().fileList));
+        QCOMPARE(focused(), static_cast<QWidget*>(controls(openParametersDialog()).fileList));
         press(Qt::Key_Return);
         QVERIFY(!dialog.isVisible());
     };
@@ -324,7 +324,7 @@ void KeyboardWindowTest::printNowSaveAndOpenFromTheKeyboard()
     QCOMPARE(h.platform.modalWindows.size(), 2);
     QCOMPARE(h.platform.modalWindows.last(), QStringLiteral("OpenParametersDialog"));
     QCOMPARE(label().model(), LabelModel::Cd);
-    QCOMPARE(f.x1CmField->text(), QStringLiteral("2,5"));
+    QCOMPARE(controls(f).x1CmField->text(), QStringLiteral("2,5"));
     QVERIFY(h.platform.shown.isEmpty());
 }
 
@@ -335,10 +335,10 @@ void KeyboardWindowTest::theCommandKeysAreInTheHintsAndLeaveTheFieldsAlone()
     Harness h;
     MainWindow& f = mainWindow();
     const std::pair<FlatButton*, QString> hints[] = {
-        {f.openParametersButton, QStringLiteral("Open as ... (Ctrl+O)")},
-        {f.saveParametersButton, QStringLiteral("Save as ... (Ctrl+S)")},
-        {f.printButton, QStringLiteral("Print now (Ctrl+P)")},
-        {f.helpButton, QStringLiteral("Help (F1)")},
+        {controls(f).openParametersButton, QStringLiteral("Open as ... (Ctrl+O)")},
+        {controls(f).saveParametersButton, QStringLiteral("Save as ... (Ctrl+S)")},
+        {controls(f).printButton, QStringLiteral("Print now (Ctrl+P)")},
+        {controls(f).helpButton, QStringLiteral("Help (F1)")},
     };
     for (const auto& [button, hint] : hints)
         QCOMPARE(button->hint(), hint);
@@ -350,10 +350,10 @@ void KeyboardWindowTest::theCommandKeysAreInTheHintsAndLeaveTheFieldsAlone()
     press(Qt::Key_P, Qt::ControlModifier);
     QCOMPARE(h.platform.recorder.jobs.size(), size_t(1));
     keyboardStaysWith(f);
-    QCOMPARE(f.y1CmField->text(), QStringLiteral("1"));
+    QCOMPARE(controls(f).y1CmField->text(), QStringLiteral("1"));
     press(Qt::Key_A);
     press(Qt::Key_5);
-    QCOMPARE(f.y1CmField->text(), QStringLiteral("1,5"));
+    QCOMPARE(controls(f).y1CmField->text(), QStringLiteral("1,5"));
 }
 
 void KeyboardWindowTest::f1OpensAndClosesTheHelp()
@@ -366,14 +366,14 @@ void KeyboardWindowTest::f1OpensAndClosesTheHelp()
     activateMainWindow();
     QVERIFY(tabTo(QStringLiteral("x2CmField")));
     press(Qt::Key_F1);
-    QVERIFY(f.helpPanel->isVisible());
-    QCOMPARE(f.helpText->toPlainText(), QStringLiteral("Press F1 again."));
+    QVERIFY(controls(f).helpPanel->isVisible());
+    QCOMPARE(controls(f).helpText->toPlainText(), QStringLiteral("Press F1 again."));
     // The help text is read from the keyboard too: Tab reaches it before the slot it covers.
     QVERIFY(tabTo(QStringLiteral("helpText")));
     press(Qt::Key_Tab);
     QCOMPARE(focused()->objectName(), QStringLiteral("cd1View"));
     press(Qt::Key_F1);
-    QVERIFY(!f.helpPanel->isVisible());
+    QVERIFY(!controls(f).helpPanel->isVisible());
     QVERIFY(h.platform.shown.isEmpty());
 }
 
@@ -402,24 +402,25 @@ void KeyboardWindowTest::assistiveTechnologyPressesTheSlotAndTheButtons()
     QCOMPARE(label().slot(LabelModel::Cd, 1).fileName, path);
     QCOMPARE(slot->text(QAccessible::Name), QStringLiteral("red.bmp"));
 
-    QAccessibleInterface* save = QAccessible::queryAccessibleInterface(f.saveParametersButton);
+    QAccessibleInterface* save =
+        QAccessible::queryAccessibleInterface(controls(f).saveParametersButton);
     QVERIFY(save && save->actionInterface());
     QCOMPARE(save->role(), QAccessible::Button);
     QCOMPARE(save->text(QAccessible::Name), QStringLiteral("Save as ..."));
     QCOMPARE(save->text(QAccessible::Description), QStringLiteral("Save as ... (Ctrl+S)"));
-    h.platform.onModal = [](QWidget&) { saveParametersDialog().cancelButton->click(); };
+    h.platform.onModal = [](QWidget&) { controls(saveParametersDialog()).cancelButton->click(); };
     save->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     QVERIFY(h.platform.modalWindows.isEmpty());
     QTRY_COMPARE(h.platform.modalWindows, QStringList{QStringLiteral("SaveParametersDialog")});
 
     // A disabled button does nothing; a caption names a button that has no name of its own.
-    f.printButton->setEnabled(false);
-    QAccessible::queryAccessibleInterface(f.printButton)
+    controls(f).printButton->setEnabled(false);
+    QAccessible::queryAccessibleInterface(controls(f).printButton)
         ->actionInterface()
         ->doAction(QAccessibleActionInterface::pressAction());
     QTest::qWait(50);
     QVERIFY(h.platform.recorder.jobs.empty());
-    QCOMPARE(QAccessible::queryAccessibleInterface(textEditorWindow().applyButton)
+    QCOMPARE(QAccessible::queryAccessibleInterface(controls(textEditorWindow()).applyButton)
                  ->text(QAccessible::Name),
              QStringLiteral("Apply"));
 }

@@ -134,23 +134,23 @@ void ShellWindowTest::fieldColoursAndInitialTexts()
 {
     Harness h;
     MainWindow& f = mainWindow();
-    QCOMPARE(f.x1CmField->palette().color(QPalette::Text), QColor(Qt::yellow));
-    QCOMPARE(f.printedWidthField->palette().color(QPalette::Base), QColor(Qt::black));
-    QCOMPARE(f.x1PixelsField->palette().color(QPalette::Text), QColor(0, 255, 255));
-    QVERIFY(f.x1PixelsField->isReadOnly());
-    QVERIFY(!f.x1CmField->isReadOnly());
-    QCOMPARE(f.paperList->currentText(), QStringLiteral("Format A4"));
-    QVERIFY(!f.paperList->isEnabled());
-    QCOMPARE(f.positionsCaption->caption(),
+    QCOMPARE(controls(f).x1CmField->palette().color(QPalette::Text), QColor(Qt::yellow));
+    QCOMPARE(controls(f).printedWidthField->palette().color(QPalette::Base), QColor(Qt::black));
+    QCOMPARE(controls(f).x1PixelsField->palette().color(QPalette::Text), QColor(0, 255, 255));
+    QVERIFY(controls(f).x1PixelsField->isReadOnly());
+    QVERIFY(!controls(f).x1CmField->isReadOnly());
+    QCOMPARE(controls(f).paperList->currentText(), QStringLiteral("Format A4"));
+    QVERIFY(!controls(f).paperList->isEnabled());
+    QCOMPARE(controls(f).positionsCaption->caption(),
              QStringLiteral("Picture N°1                      Picture N°2 "));
-    QCOMPARE(f.textEditorCaption->caption(), QStringLiteral("Put text on picture"));
-    QCOMPARE(f.stretchCaption->caption(), QStringLiteral("Stretch pictures"));
+    QCOMPARE(controls(f).textEditorCaption->caption(), QStringLiteral("Put text on picture"));
+    QCOMPARE(controls(f).stretchCaption->caption(), QStringLiteral("Stretch pictures"));
     QCOMPARE(slotPanel(LabelModel::Cd, 1)->caption(),
              QStringLiteral("CD 1 - click here to load a picture !"));
     QCOMPARE(slotPanel(LabelModel::BoxFront, 2)->caption(),
              QStringLiteral("CD BOX - FRONT 2 - click here to load a picture !"));
-    QVERIFY(f.printableWidthPixelsField->isHidden());
-    QVERIFY(f.printableHeightPixelsField->isHidden());
+    QVERIFY(controls(f).printableWidthPixelsField->isHidden());
+    QVERIFY(controls(f).printableHeightPixelsField->isHidden());
     for (LabelModel model : {LabelModel::Cd, LabelModel::BoxBack, LabelModel::BoxFront}) {
         for (int picture : {1, 2}) {
             QVERIFY(f.label().slot(model, picture).fileName.isEmpty());
@@ -164,10 +164,10 @@ void ShellWindowTest::splashShowsAtFirstPaintAndHidesAtTheTick()
     Harness h;
     mainWindow().show();
     QVERIFY(QTest::qWaitForWindowExposed(&mainWindow()));
-    QTRY_VERIFY(!mainWindow().splashPending);
+    QTRY_VERIFY(!mainWindow().splashPending());
     QVERIFY(splashWindow().isVisible());
-    QVERIFY(splashWindow().hideTimer.isActive());
-    QCOMPARE(splashWindow().hideTimer.interval(), 2000);
+    QVERIFY(splashWindow().hideTimer().isActive());
+    QCOMPARE(splashWindow().hideTimer().interval(), 2000);
     splashWindow().hideTimerFired();
     QVERIFY(!splashWindow().isVisible());
     // Later paints do not bring it back.
@@ -178,20 +178,20 @@ void ShellWindowTest::splashShowsAtFirstPaintAndHidesAtTheTick()
 void ShellWindowTest::splashButtonAndClickOnThePicture()
 {
     Harness h;
-    mainWindow().splashPending = false;
-    mainWindow().splashButton->click();
+    mainWindow().startWithoutSplash();
+    controls(mainWindow()).splashButton->click();
     QVERIFY(splashWindow().isVisible());
-    QTest::mouseClick(splashWindow().titleView, Qt::LeftButton);
+    QTest::mouseClick(controls(splashWindow()).titleView, Qt::LeftButton);
     QVERIFY(!splashWindow().isVisible());
 }
 
 void ShellWindowTest::statusIconsAreDrawnWithTheStatusBar()
 {
     Harness h;
-    QImage shot = mainWindow().statusBar->grab().toImage();
+    QImage shot = controls(mainWindow()).statusBar->grab().toImage();
     // The palette icon sits at (10, 4) and the information icon at (225, 5).
-    QCOMPARE(shot.pixelColor(10 + 7, 4 + 7), mainWindow().paletteIcon.pixelColor(7, 7));
-    QCOMPARE(shot.pixelColor(225 + 2, 5 + 6), mainWindow().infoIcon.pixelColor(2, 6));
+    QCOMPARE(shot.pixelColor(10 + 7, 4 + 7), mainWindow().paletteIcon().pixelColor(7, 7));
+    QCOMPARE(shot.pixelColor(225 + 2, 5 + 6), mainWindow().infoIcon().pixelColor(2, 6));
 }
 
 void ShellWindowTest::reduceMinimises()
@@ -199,7 +199,7 @@ void ShellWindowTest::reduceMinimises()
     Harness h;
     mainWindow().show();
     QVERIFY(QTest::qWaitForWindowExposed(&mainWindow()));
-    mainWindow().minimizeButton->click();
+    controls(mainWindow()).minimizeButton->click();
     QTRY_VERIFY(mainWindow().windowState() & Qt::WindowMinimized);
 }
 
@@ -245,7 +245,7 @@ void ShellWindowTest::onlyTheRightStripDragsTheWindow()
     QFETCH(bool, moves);
     Harness h;
     MainWindow& window = mainWindow();
-    window.splashPending = false;
+    window.startWithoutSplash();
     window.move(100, 100);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -289,27 +289,28 @@ void ShellWindowTest::printersAnsweredLateGiveTheSameStart()
     {
         Harness h(devices);
         texts = labelFigures();
-        for (int i = 0; i < mainWindow().printerList->count(); ++i)
-            items << mainWindow().printerList->itemText(i);
+        for (int i = 0; i < controls(mainWindow()).printerList->count(); ++i)
+            items << controls(mainWindow()).printerList->itemText(i);
         shown = h.platform.shown;
     }
 
     Harness h(devices, 0, true);
     MainWindow& f = mainWindow();
     QVERIFY(f.lookingForPrinters());
-    QCOMPARE(f.printerList->count(), 0);
-    QCOMPARE(f.printerList->placeholderText(), QStringLiteral("Looking for printers ..."));
+    QCOMPARE(controls(f).printerList->count(), 0);
+    QCOMPARE(controls(f).printerList->placeholderText(),
+             QStringLiteral("Looking for printers ..."));
     // The note can be read: light text on the list's black.
-    const QImage box = f.printerList->grab().toImage();
+    const QImage box = controls(f).printerList->grab().toImage();
     int lightPixels = 0;
     for (int y = 0; y < box.height(); ++y)
         for (int x = 0; x < box.width() - 20; ++x) // the arrow button is light too
             lightPixels += qGray(box.pixel(x, y)) > 128;
     QVERIFY2(lightPixels > 30, qPrintable(QString::number(lightPixels)));
-    QCOMPARE(f.modelList->currentText(), QStringLiteral("CD"));
-    QCOMPARE(f.statusBar->panelText(0), QStringLiteral("Image 1"));
-    QVERIFY(f.resolutionXField->text().isEmpty());
-    f.calibrateButton->click();
+    QCOMPARE(controls(f).modelList->currentText(), QStringLiteral("CD"));
+    QCOMPARE(controls(f).statusBar->panelText(0), QStringLiteral("Image 1"));
+    QVERIFY(controls(f).resolutionXField->text().isEmpty());
+    controls(f).calibrateButton->click();
     QCOMPARE(
         h.platform.shown,
         QStringList({QStringLiteral("Still looking for printers ... Try again in a moment.")}));
@@ -320,12 +321,12 @@ void ShellWindowTest::printersAnsweredLateGiveTheSameStart()
     QVERIFY(!f.lookingForPrinters());
     QStringList lateTexts, lateItems;
     lateTexts = labelFigures();
-    for (int i = 0; i < f.printerList->count(); ++i)
-        lateItems << f.printerList->itemText(i);
+    for (int i = 0; i < controls(f).printerList->count(); ++i)
+        lateItems << controls(f).printerList->itemText(i);
     QCOMPARE(lateTexts, texts);
     QCOMPARE(lateItems, items);
     QCOMPARE(h.platform.shown, shown);
-    QCOMPARE(f.printerList->placeholderText(), QString());
+    QCOMPARE(controls(f).printerList->placeholderText(), QString());
 }
 
 void ShellWindowTest::printersAreLookedForOnceTheWindowIsOnTheScreen_data()
@@ -343,7 +344,7 @@ void ShellWindowTest::printersAreLookedForOnceTheWindowIsOnTheScreen()
     UnpaintedWindows run;
     ScriptedPlatform& platform = run.platform;
     MainWindow& f = mainWindow();
-    f.splashPending = false;
+    f.startWithoutSplash();
     QCOMPARE(platform.recorder.searches, 0);
     QVERIFY(f.lookingForPrinters());
 
@@ -358,17 +359,17 @@ void ShellWindowTest::printersAreLookedForOnceTheWindowIsOnTheScreen()
         QTRY_COMPARE_WITH_TIMEOUT(platform.recorder.searches, 1, 3000);
     } else if (start == QLatin1String("command")) {
         // The printers answer at once: the calibration print goes on as usual.
-        f.calibrateButton->click();
+        controls(f).calibrateButton->click();
         QCOMPARE(platform.recorder.searches, 1);
         QVERIFY(platform.shown.isEmpty());
         QCOMPARE(platform.modalWindows.size(), 1);
     } else {
-        f.printerList->onPopup();
+        controls(f).printerList->onPopup();
         QCOMPARE(platform.recorder.searches, 1);
     }
     QVERIFY(!f.lookingForPrinters());
-    QCOMPARE(f.printerList->currentText(), QStringLiteral("Example 600"));
-    QCOMPARE(f.resolutionXField->text(), QStringLiteral("600"));
+    QCOMPARE(controls(f).printerList->currentText(), QStringLiteral("Example 600"));
+    QCOMPARE(controls(f).resolutionXField->text(), QStringLiteral("600"));
     // Later paints and the fallback do not ask again.
     QTest::qWait(1200);
     QCOMPARE(platform.recorder.searches, 1);

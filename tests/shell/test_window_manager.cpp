@@ -15,12 +15,12 @@
 #include <QPainter>
 #include <QProcess>
 #include <QRandomGenerator>
-#include <QTemporaryDir>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <atomic>
-#include <cstring>
 #include <chrono>
+#include <cstring>
 #include <thread>
 #include <xcb/xcb.h>
 
@@ -159,7 +159,10 @@ public:
     }
 
 private:
-    void sync() { free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr)); }
+    void sync()
+    {
+        free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+    }
 
     xcb_connection_t* m_connection;
     xcb_window_t m_root = 0;
@@ -211,7 +214,7 @@ void WindowManagerTest::initTestCase()
 void WindowManagerTest::titlesAreTheWindowsOwnCaptions()
 {
     Harness h;
-    mainWindow().splashPending = false;
+    mainWindow().startWithoutSplash();
     const struct
     {
         QWidget* window;
@@ -249,13 +252,13 @@ void WindowManagerTest::iconAndPrintersComeAfterTheFirstPaint()
     QApplication::setWindowIcon(QIcon());
     UnpaintedWindows run;
     MainWindow& f = mainWindow();
-    f.splashPending = false;
+    f.startWithoutSplash();
     showAndWait(f);
     // The window manager gets the program's icon, drawn from its SVG at several sizes (the
     // fallback before it is a single 48 x 48 one), and the printers are looked for.
     QTRY_VERIFY(windowProperty(f, "_NET_WM_ICON").contains(QLatin1String("Icon (16 x 16)")));
     QTRY_COMPARE(run.platform.recorder.searches, 1);
-    QTRY_COMPARE(f.printerList->currentText(), QStringLiteral("Example 600"));
+    QTRY_COMPARE(controls(f).printerList->currentText(), QStringLiteral("Example 600"));
 }
 
 void WindowManagerTest::insertTextWindowOffersCloseAndMinimiseOnly()
@@ -314,12 +317,12 @@ void WindowManagerTest::waitWindowIsDrawnWhileALongJobRuns()
     Windows windows(platform, printer);
     setCurrentWindows(&windows);
     MainWindow& f = windows.mainWindow();
-    f.splashPending = false;
+    f.startWithoutSplash();
     f.afterFirstPaint();
     QTRY_VERIFY_WITH_TIMEOUT(!f.lookingForPrinters(), 20000);
-    const int index = f.printerList->findText(printerName);
+    const int index = controls(f).printerList->findText(printerName);
     QVERIFY2(index >= 0, qPrintable(printerName));
-    f.printerList->setCurrentIndex(index);
+    controls(f).printerList->setCurrentIndex(index);
     f.printerChosen();
     QTemporaryDir dir;
     platform.fileAnswers.push_back(dir.filePath(QStringLiteral("job.pdf")));
@@ -370,7 +373,7 @@ void WindowManagerTest::waitWindowIsDrawnWhileALongJobRuns()
         shots.uncovered = screen.grab(place);
         shots.openAtUncovered = jobOpen;
     });
-    f.printButton->click();
+    controls(f).printButton->click();
     watcher.join();
     QVERIFY2(platform.errors.isEmpty(), qPrintable(platform.errors.join(QLatin1Char('\n'))));
     QVERIFY2(!shots.drawn.isNull(), "the wait window was not up while the job was open");
@@ -404,7 +407,7 @@ void WindowManagerTest::loadedDrawingCoversTheSlotsCaptionOnScreen()
 {
     Harness h;
     MainWindow& f = mainWindow();
-    f.splashPending = false;
+    f.startWithoutSplash();
     showAndWait(f);
     const QString chart = dataPath(QStringLiteral("metafiles/gnuplot-histogram.emf"));
     h.platform.fileAnswers = {chart};

@@ -52,22 +52,14 @@ UnpaintedWindows::~UnpaintedWindows()
     windows.reset();
 }
 
-namespace {
-QString slotName(LabelModel model, int picture, const char* kind)
-{
-    static const char* const models[] = {"cd", "boxBack", "boxFront"};
-    return QLatin1String(models[int(model)]) + QString::number(picture) + QLatin1String(kind);
-}
-} // namespace
-
 BevelPanel* slotPanel(LabelModel model, int picture)
 {
-    return child<BevelPanel>(mainWindow(), slotName(model, picture, "Panel"));
+    return controls(mainWindow()).slotPanel(model, picture);
 }
 
 PictureView* slotView(LabelModel model, int picture)
 {
-    return child<PictureView>(mainWindow(), slotName(model, picture, "View"));
+    return controls(mainWindow()).slotView(model, picture);
 }
 
 QStringList labelFigures()

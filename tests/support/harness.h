@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ScriptedPlatform.h"
+#include "WindowControls.h"
 #include "testutils.h"
 #include "ui/CalibrateDialog.h"
 #include "ui/GradientWindow.h"

@@ -75,9 +75,9 @@ struct Session
     // Loads a file into the current slot through the slot's own click.
     void load(const QString& path)
     {
-        const int picture = f.statusBar->panelText(0) == QLatin1String("Image 2") ? 2 : 1;
+        const int picture = controls(f).statusBar->panelText(0) == QLatin1String("Image 2") ? 2 : 1;
         h.platform.fileAnswers.push_back(path);
-        emit slotView(LabelModel(f.modelList->currentIndex()), picture)->clicked();
+        emit slotView(LabelModel(controls(f).modelList->currentIndex()), picture)->clicked();
     }
     PictureView* slot(Model model, int picture) const
     {
@@ -90,17 +90,17 @@ struct Session
             if (inside)
                 inside();
         };
-        f.textEditorButton->click();
+        controls(f).textEditorButton->click();
     }
     void openAndAccept(std::function<void()> inside = {})
     {
         open([this, inside] {
             if (inside)
                 inside();
-            e.acceptButton->click();
+            controls(e).acceptButton->click();
         });
     }
-    QImage editorPicture() const { return e.pictureView->picture().image(); }
+    QImage editorPicture() const { return controls(e).pictureView->picture().image(); }
 };
 
 void pick(SimpleComboBox* list, const QString& entry)
@@ -222,46 +222,47 @@ void TextEditorWindowTest::editorWindowLayout()
         QCOMPARE(l->text(), QLatin1String(t.text));
         QCOMPARE(l->pos(), t.at);
     }
-    QCOMPARE(e.resetButton->text(), QStringLiteral("Reset"));
-    QCOMPARE(e.applyButton->text(), QStringLiteral("Apply"));
-    QCOMPARE(e.acceptButton->text(), QStringLiteral("Accept"));
-    QCOMPARE(e.cancelButton->text(), QStringLiteral("Cancel"));
-    QCOMPARE(e.saveButton->text(), QStringLiteral("Save ..."));
-    QCOMPARE(e.saveButton->hint(), QStringLiteral("Save as BMP ..."));
-    QCOMPARE(e.insertTextButton->text(), QStringLiteral("Click here to insert text"));
-    QCOMPARE(e.samplePanel->caption(), QStringLiteral("Tessaroo"));
-    QCOMPARE(e.tabsField->minimum(), 1);
-    QCOMPARE(e.tabsField->maximum(), 5000);
-    QCOMPARE(e.tabsField->value(), 1);
-    QVERIFY(e.maskView->isHidden());
-    QCOMPARE(e.maskView->picture().image(), cdMask());
-    QCOMPARE(e.statusBar->panelCount(), 3);
+    QCOMPARE(controls(e).resetButton->text(), QStringLiteral("Reset"));
+    QCOMPARE(controls(e).applyButton->text(), QStringLiteral("Apply"));
+    QCOMPARE(controls(e).acceptButton->text(), QStringLiteral("Accept"));
+    QCOMPARE(controls(e).cancelButton->text(), QStringLiteral("Cancel"));
+    QCOMPARE(controls(e).saveButton->text(), QStringLiteral("Save ..."));
+    QCOMPARE(controls(e).saveButton->hint(), QStringLiteral("Save as BMP ..."));
+    QCOMPARE(controls(e).insertTextButton->text(), QStringLiteral("Click here to insert text"));
+    QCOMPARE(controls(e).samplePanel->caption(), QStringLiteral("Tessaroo"));
+    QCOMPARE(controls(e).tabsField->minimum(), 1);
+    QCOMPARE(controls(e).tabsField->maximum(), 5000);
+    QCOMPARE(controls(e).tabsField->value(), 1);
+    QVERIFY(controls(e).maskView->isHidden());
+    QCOMPARE(controls(e).maskView->picture().image(), cdMask());
+    QCOMPARE(controls(e).statusBar->panelCount(), 3);
 
-    const QStringList sizes = e.sizeList->items();
+    const QStringList sizes = controls(e).sizeList->items();
     QCOMPARE(sizes.size(), 47);
     QCOMPARE(sizes.first(), QStringLiteral("6"));
     QCOMPARE(sizes.last(), QStringLiteral("100"));
     QVERIFY(!sizes.contains(QStringLiteral("84")));
     QCOMPARE(sizes.at(sizes.indexOf(QStringLiteral("82")) + 1), QStringLiteral("86"));
-    QCOMPARE(e.colorList->items(), (QStringList{"White", "Black", "Red", "Green", "Blue", "Gray",
-                                                "Maroon", "Lime", "Yellow"}));
+    QCOMPARE(controls(e).colorList->items(), (QStringList{"White", "Black", "Red", "Green", "Blue",
+                                                          "Gray", "Maroon", "Lime", "Yellow"}));
     const QRgb rgb[] = {0xFFFFFF, 0x000000, 0xFF0000, 0x008000, 0x0000FF,
                         0x808080, 0x800000, 0x00FF00, 0xFFFF00};
     for (size_t i = 0; i < 9; ++i)
         QCOMPARE(colorEntries()[i].color.rgb() & 0xFFFFFF, rgb[i]);
 
     // The state a run starts with.
-    QCOMPARE(e.textTarget, 0);
-    QCOMPARE(e.titleSize, 0);
-    QCOMPARE(e.bodySize, 0);
-    QCOMPARE(e.titleColor, QColor(Qt::black));
-    QCOMPARE(e.bodyColor, QColor(Qt::black));
-    QVERIFY(e.titleFace.isEmpty() && e.bodyFace.isEmpty());
-    QCOMPARE(e.bodyFaceLabel->text(), QStringLiteral("Default"));
-    QCOMPARE(e.titleFaceLabel->text(), QStringLiteral("Default"));
-    QCOMPARE(e.bodySizeLabel->text(), QStringLiteral("8"));
-    QCOMPARE(e.titleSizeLabel->text(), QStringLiteral("8"));
-    for (QLabel* holder : {e.bodyFaceLabel, e.titleFaceLabel, e.bodySizeLabel, e.titleSizeLabel})
+    QCOMPARE(e.textTarget(), 0);
+    QCOMPARE(e.titleSize(), 0);
+    QCOMPARE(e.bodySize(), 0);
+    QCOMPARE(e.titleColor(), QColor(Qt::black));
+    QCOMPARE(e.bodyColor(), QColor(Qt::black));
+    QVERIFY(e.titleFace().isEmpty() && e.bodyFace().isEmpty());
+    QCOMPARE(controls(e).bodyFaceLabel->text(), QStringLiteral("Default"));
+    QCOMPARE(controls(e).titleFaceLabel->text(), QStringLiteral("Default"));
+    QCOMPARE(controls(e).bodySizeLabel->text(), QStringLiteral("8"));
+    QCOMPARE(controls(e).titleSizeLabel->text(), QStringLiteral("8"));
+    for (QLabel* holder : {controls(e).bodyFaceLabel, controls(e).titleFaceLabel,
+                           controls(e).bodySizeLabel, controls(e).titleSizeLabel})
         QVERIFY(holder->isHidden());
 }
 
@@ -276,31 +277,44 @@ void TextEditorWindowTest::insertTextWindowLayout()
     QVERIFY(t.isWindow());
     // Owned by the editor, so that the modal editor leaves it usable.
     QCOMPARE(t.parentWidget(), static_cast<QWidget*>(&textEditorWindow()));
-    QCOMPARE(t.quitButton->text(), QStringLiteral("Quit"));
-    QCOMPARE(t.importButton->text(), QStringLiteral("Import Text"));
-    QCOMPARE(t.applyButton->text(), QStringLiteral("Apply"));
-    QCOMPARE(t.quitButton->geometry(), QRect(52, 4, 69, 25));
-    QCOMPARE(t.importButton->geometry(), QRect(128, 4, 100, 25));
-    QCOMPARE(t.applyButton->geometry(), QRect(235, 4, 65, 25));
-    QCOMPARE(t.bodyBox->lineWrapMode(), QPlainTextEdit::NoWrap);
-    QCOMPARE(t.bodyBox->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-    QCOMPARE(t.bodyBox->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QCOMPARE(controls(t).quitButton->text(), QStringLiteral("Quit"));
+    QCOMPARE(controls(t).importButton->text(), QStringLiteral("Import Text"));
+    QCOMPARE(controls(t).applyButton->text(), QStringLiteral("Apply"));
+    QCOMPARE(controls(t).quitButton->geometry(), QRect(52, 4, 69, 25));
+    QCOMPARE(controls(t).importButton->geometry(), QRect(128, 4, 100, 25));
+    QCOMPARE(controls(t).applyButton->geometry(), QRect(235, 4, 65, 25));
+    QCOMPARE(controls(t).bodyBox->lineWrapMode(), QPlainTextEdit::NoWrap);
+    QCOMPARE(controls(t).bodyBox->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QCOMPARE(controls(t).bodyBox->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
 }
 
 void TextEditorWindowTest::emptySlotGivesTheMessageAndStillResetsTheSizes()
 {
     Session s;
-    s.e.bodySize = 30;
-    s.e.titleSize = 40;
-    s.e.bodySizeLabel->setText(QStringLiteral("30"));
-    s.e.titleSizeLabel->setText(QStringLiteral("40"));
+    // Sizes 40 and 30 picked for the title and the body of picture 1; picture 2 is empty.
+    s.load(s.bitmap(QStringLiteral("cd.bmp"), patterned(50, 50)));
+    controls(s.t).bodyBox->setPlainText(QStringLiteral("Body"));
+    s.open([&] {
+        controls(s.e).titleBox->setPlainText(QStringLiteral("Title"));
+        s.e.titleBoxPressed();
+        pick(controls(s.e).sizeList, QStringLiteral("40"));
+        s.t.bodyBoxPressed();
+        pick(controls(s.e).sizeList, QStringLiteral("30"));
+    });
+    QCOMPARE(s.e.titleSize(), 40);
+    QCOMPARE(s.e.bodySize(), 30);
+    QCOMPARE(controls(s.e).bodySizeLabel->text(), QStringLiteral("30"));
+    QCOMPARE(controls(s.e).titleSizeLabel->text(), QStringLiteral("40"));
+    s.choose(Cd, 2);
+    s.h.platform.shown.clear();
+    s.h.platform.modalWindows.clear();
     s.open();
     QCOMPARE(s.h.platform.shown, QStringList{QStringLiteral("Please, load a picture ...")});
     QVERIFY(s.h.platform.modalWindows.isEmpty());
-    QCOMPARE(s.e.bodySize, 8);
-    QCOMPARE(s.e.titleSize, 8);
-    QCOMPARE(s.e.bodySizeLabel->text(), QStringLiteral("8"));
-    QCOMPARE(s.e.titleSizeLabel->text(), QStringLiteral("8"));
+    QCOMPARE(s.e.bodySize(), 8);
+    QCOMPARE(s.e.titleSize(), 8);
+    QCOMPARE(controls(s.e).bodySizeLabel->text(), QStringLiteral("8"));
+    QCOMPARE(controls(s.e).titleSizeLabel->text(), QStringLiteral("8"));
 }
 
 void TextEditorWindowTest::jpegSlotsAreRefused_data()
@@ -369,13 +383,13 @@ void TextEditorWindowTest::openingACdPicture()
     QImage shown;
     s.open([&] {
         shown = s.editorPicture();
-        QCOMPARE(s.e.pictureView->geometry(), QRect(40, 1, 450, 450));
-        QVERIFY(s.e.pictureView->isVisible());
-        QCOMPARE(s.e.statusBar->panelText(0), QStringLiteral("600/600 Pixels"));
+        QCOMPARE(controls(s.e).pictureView->geometry(), QRect(40, 1, 450, 450));
+        QVERIFY(controls(s.e).pictureView->isVisible());
+        QCOMPARE(controls(s.e).statusBar->panelText(0), QStringLiteral("600/600 Pixels"));
     });
     QCOMPARE(s.h.platform.modalWindows, QStringList{QStringLiteral("TextEditorWindow")});
     QCOMPARE(shown, withCdMask(source, cdMask()));
-    QCOMPARE(s.t.bodyBox->font().family(), kSans);
+    QCOMPARE(controls(s.t).bodyBox->font().family(), kSans);
     // The main window's picture is untouched until Accept.
     QCOMPARE(s.slot(Cd, 1)->picture().image(), source);
 
@@ -384,7 +398,7 @@ void TextEditorWindowTest::openingACdPicture()
     s.load(s.bitmap(QStringLiteral("wide.bmp"), solidImage(800, 400, qRgb(0, 0, 200))));
     s.open([&] {
         shown = s.editorPicture();
-        QCOMPARE(s.e.statusBar->panelText(0), QStringLiteral("600/600 Pixels"));
+        QCOMPARE(controls(s.e).statusBar->panelText(0), QStringLiteral("600/600 Pixels"));
     });
     QCOMPARE(shown.size(), QSize(800, 400));
     QVERIFY(white(shown, 400, 200) && white(shown, 0, 0));
@@ -392,7 +406,7 @@ void TextEditorWindowTest::openingACdPicture()
     // Column x shows mask column x * 450 / 800: the hole starts at 294 (mask column 165).
     QCOMPARE(shown.pixel(293, 200), qRgb(0, 0, 200));
     QVERIFY(white(shown, 294, 200));
-    QCOMPARE(s.t.bodyBox->font().family(), kDefaultFace);
+    QCOMPARE(controls(s.t).bodyBox->font().family(), kDefaultFace);
 }
 
 void TextEditorWindowTest::pngTiffAndWebpOpenAsBitmaps_data()
@@ -437,7 +451,7 @@ void TextEditorWindowTest::openingResetsTheListsButKeepsTheText()
     Session s;
     s.load(s.bitmap(QStringLiteral("cd.bmp"), patterned(100, 100)));
     s.open([&] {
-        const QStringList fonts = s.e.fontList->items();
+        const QStringList fonts = controls(s.e).fontList->items();
         QCOMPARE(fonts, screenFonts());
         QCOMPARE(fonts.first(), QStringLiteral("Default"));
         QVERIFY(fonts.contains(kSans));
@@ -450,32 +464,32 @@ void TextEditorWindowTest::openingResetsTheListsButKeepsTheText()
         QCOMPARE(rest.removeDuplicates(), 0);
         for (const QString& face : rest)
             QVERIFY2(!face.contains(QLatin1Char('[')), qPrintable(face));
-        QCOMPARE(s.e.fontList->itemIndex(), 0);
-        QCOMPARE(s.e.sizeList->selectedItem(), QStringLiteral("8"));
-        QCOMPARE(s.e.colorList->selectedItem(), QStringLiteral("Black"));
-        s.e.titleBox->setPlainText(QStringLiteral("Title"));
-        s.t.bodyBox->setPlainText(QStringLiteral("Body"));
-        clickInto(s.e.titleBox);
-        pick(s.e.fontList, kSans);
-        pick(s.e.sizeList, QStringLiteral("40"));
-        pick(s.e.colorList, QStringLiteral("Red"));
-        s.e.tabsField->setValue(30);
-        s.e.cancelButton->click();
+        QCOMPARE(controls(s.e).fontList->itemIndex(), 0);
+        QCOMPARE(controls(s.e).sizeList->selectedItem(), QStringLiteral("8"));
+        QCOMPARE(controls(s.e).colorList->selectedItem(), QStringLiteral("Black"));
+        controls(s.e).titleBox->setPlainText(QStringLiteral("Title"));
+        controls(s.t).bodyBox->setPlainText(QStringLiteral("Body"));
+        clickInto(controls(s.e).titleBox);
+        pick(controls(s.e).fontList, kSans);
+        pick(controls(s.e).sizeList, QStringLiteral("40"));
+        pick(controls(s.e).colorList, QStringLiteral("Red"));
+        controls(s.e).tabsField->setValue(30);
+        controls(s.e).cancelButton->click();
     });
-    QCOMPARE(s.e.titleSize, 40);
+    QCOMPARE(s.e.titleSize(), 40);
     s.open([&] {
-        QCOMPARE(s.e.fontList->itemIndex(), 0);
-        QCOMPARE(s.e.sizeList->selectedItem(), QStringLiteral("8"));
-        QCOMPARE(s.e.colorList->selectedItem(), QStringLiteral("Black"));
-        QCOMPARE(s.e.titleSize, 8);
-        QCOMPARE(s.e.titleSizeLabel->text(), QStringLiteral("8"));
+        QCOMPARE(controls(s.e).fontList->itemIndex(), 0);
+        QCOMPARE(controls(s.e).sizeList->selectedItem(), QStringLiteral("8"));
+        QCOMPARE(controls(s.e).colorList->selectedItem(), QStringLiteral("Black"));
+        QCOMPARE(s.e.titleSize(), 8);
+        QCOMPARE(controls(s.e).titleSizeLabel->text(), QStringLiteral("8"));
         // What the user wrote and chose otherwise stays.
-        QCOMPARE(s.e.titleBox->toPlainText(), QStringLiteral("Title"));
-        QCOMPARE(s.t.bodyBox->toPlainText(), QStringLiteral("Body"));
-        QCOMPARE(s.e.titleFace, kSans);
-        QCOMPARE(s.e.titleFaceLabel->text(), kSans);
-        QCOMPARE(s.e.titleColor, QColor(Qt::red));
-        QCOMPARE(s.e.tabsField->value(), 30);
+        QCOMPARE(controls(s.e).titleBox->toPlainText(), QStringLiteral("Title"));
+        QCOMPARE(controls(s.t).bodyBox->toPlainText(), QStringLiteral("Body"));
+        QCOMPARE(s.e.titleFace(), kSans);
+        QCOMPARE(controls(s.e).titleFaceLabel->text(), kSans);
+        QCOMPARE(s.e.titleColor(), QColor(Qt::red));
+        QCOMPARE(controls(s.e).tabsField->value(), 30);
     });
 }
 
@@ -485,20 +499,20 @@ void TextEditorWindowTest::caseInsertsOpenFromTheirFile()
     const QImage file = patterned(300, 200);
     s.choose(Back, 2);
     s.load(s.bitmap(QStringLiteral("back.bmp"), file));
-    s.e.statusBar->setPanelText(0, QStringLiteral("earlier"));
+    controls(s.e).statusBar->setPanelText(0, QStringLiteral("earlier"));
     s.open([&] {
-        QCOMPARE(s.e.pictureView->geometry(), QRect(8, 24, 505, 409));
+        QCOMPARE(controls(s.e).pictureView->geometry(), QRect(8, 24, 505, 409));
         QCOMPARE(s.editorPicture(), file);
-        QCOMPARE(s.e.statusBar->panelText(0), QStringLiteral("earlier"));
+        QCOMPARE(controls(s.e).statusBar->panelText(0), QStringLiteral("earlier"));
     });
 
     // Text accepted into a case insert is not shown again: the editor reads the file.
     s.choose(Front, 1);
     s.load(s.bitmap(QStringLiteral("front.bmp"), file));
-    s.e.titleBox->setPlainText(QStringLiteral("Accepted"));
+    controls(s.e).titleBox->setPlainText(QStringLiteral("Accepted"));
     s.openAndAccept([&] {
-        QCOMPARE(s.e.pictureView->geometry(), QRect(40, 2, 450, 450));
-        s.e.applyButton->click();
+        QCOMPARE(controls(s.e).pictureView->geometry(), QRect(40, 2, 450, 450));
+        controls(s.e).applyButton->click();
         QVERIFY(s.editorPicture() != file);
     });
     QVERIFY(s.slot(Front, 1)->picture().image() != file);
@@ -509,19 +523,22 @@ void TextEditorWindowTest::facePickOnAnEmptyTitleSwitchesToTheBody()
 {
     Session s;
     s.load(s.bitmap(QStringLiteral("cd.bmp"), patterned(50, 50)));
-    s.t.bodyBox->setPlainText(QStringLiteral("Body"));
+    controls(s.t).bodyBox->setPlainText(QStringLiteral("Body"));
     s.open([&] {
-        QCOMPARE(s.e.textTarget, 0);
-        s.e.bodySize = 3; // taken again from the size list by the switch
-        pick(s.e.fontList, kSans);
-        QCOMPARE(s.e.textTarget, 1);
-        QCOMPARE(s.e.bodySize, 8);
-        QCOMPARE(s.e.bodyFace, kSans);
-        QCOMPARE(s.e.bodyFaceLabel->text(), kSans);
+        QCOMPARE(s.e.textTarget(), 0);
+        // Neither part is the target yet: the size only shows in the sample, and the switch
+        // to the body takes it from the size list.
+        pick(controls(s.e).sizeList, QStringLiteral("20"));
+        QCOMPARE(s.e.bodySize(), 8);
+        pick(controls(s.e).fontList, kSans);
+        QCOMPARE(s.e.textTarget(), 1);
+        QCOMPARE(s.e.bodySize(), 20);
+        QCOMPARE(s.e.bodyFace(), kSans);
+        QCOMPARE(controls(s.e).bodyFaceLabel->text(), kSans);
         QCOMPARE(s.t.windowTitle(), QStringLiteral("Font :") + kSans + QStringLiteral("  Size :8"));
-        QCOMPARE(s.t.bodyBox->font().family(), kSans);
-        QCOMPARE(s.e.samplePanel->font().family(), kSans);
-        QVERIFY(s.e.titleFace.isEmpty());
+        QCOMPARE(controls(s.t).bodyBox->font().family(), kSans);
+        QCOMPARE(controls(s.e).samplePanel->font().family(), kSans);
+        QVERIFY(s.e.titleFace().isEmpty());
     });
 }
 
@@ -530,16 +547,16 @@ void TextEditorWindowTest::picksForAnEmptyTitleStoreNothing()
     Session s;
     s.load(s.bitmap(QStringLiteral("cd.bmp"), patterned(50, 50)));
     s.open([&] {
-        clickInto(s.e.titleBox);
-        QCOMPARE(s.e.textTarget, 0);
-        QCOMPARE(s.e.statusBar->panelText(1), QStringLiteral("Font :Default    Size :8"));
-        pick(s.e.sizeList, QStringLiteral("36"));
-        pick(s.e.colorList, QStringLiteral("Red"));
-        QCOMPARE(s.e.titleSize, 8);
-        QCOMPARE(s.e.titleSizeLabel->text(), QStringLiteral("8"));
-        QCOMPARE(s.e.titleColor, QColor(Qt::black));
+        clickInto(controls(s.e).titleBox);
+        QCOMPARE(s.e.textTarget(), 0);
+        QCOMPARE(controls(s.e).statusBar->panelText(1), QStringLiteral("Font :Default    Size :8"));
+        pick(controls(s.e).sizeList, QStringLiteral("36"));
+        pick(controls(s.e).colorList, QStringLiteral("Red"));
+        QCOMPARE(s.e.titleSize(), 8);
+        QCOMPARE(controls(s.e).titleSizeLabel->text(), QStringLiteral("8"));
+        QCOMPARE(s.e.titleColor(), QColor(Qt::black));
         // Only the preview follows the size, at 28 points at most.
-        QCOMPARE(s.e.samplePanel->font().pixelSize(), characterHeight(28));
+        QCOMPARE(controls(s.e).samplePanel->font().pixelSize(), characterHeight(28));
     });
 }
 
@@ -547,31 +564,33 @@ void TextEditorWindowTest::picksForTheTitle()
 {
     Session s;
     s.load(s.bitmap(QStringLiteral("cd.bmp"), patterned(50, 50)));
-    s.t.bodyBox->setPlainText(QStringLiteral("Body"));
+    controls(s.t).bodyBox->setPlainText(QStringLiteral("Body"));
     s.open([&] {
-        s.e.titleBox->setPlainText(QStringLiteral("Title"));
-        s.e.titleBox->selectAll();
-        clickInto(s.e.titleBox);
-        pick(s.e.sizeList, QStringLiteral("36"));
-        QCOMPARE(s.e.titleSize, 36);
-        QCOMPARE(s.e.titleSizeLabel->text(), QStringLiteral("36"));
-        QCOMPARE(s.e.statusBar->panelText(1), QStringLiteral("Font :Default    Size :36"));
-        QCOMPARE(s.e.samplePanel->font().pixelSize(), characterHeight(28));
-        pick(s.e.sizeList, QStringLiteral("20"));
-        QCOMPARE(s.e.samplePanel->font().pixelSize(), characterHeight(20));
-        pick(s.e.colorList, QStringLiteral("Red"));
-        QCOMPARE(s.e.titleColor, QColor(255, 0, 0));
-        QCOMPARE(s.e.samplePanel->palette().color(QPalette::WindowText), QColor(Qt::black));
-        pick(s.e.fontList, kSans);
-        QCOMPARE(s.e.titleFace, kSans);
-        QCOMPARE(s.e.titleFaceLabel->text(), kSans);
-        QCOMPARE(s.e.statusBar->panelText(1),
+        controls(s.e).titleBox->setPlainText(QStringLiteral("Title"));
+        controls(s.e).titleBox->selectAll();
+        clickInto(controls(s.e).titleBox);
+        pick(controls(s.e).sizeList, QStringLiteral("36"));
+        QCOMPARE(s.e.titleSize(), 36);
+        QCOMPARE(controls(s.e).titleSizeLabel->text(), QStringLiteral("36"));
+        QCOMPARE(controls(s.e).statusBar->panelText(1),
+                 QStringLiteral("Font :Default    Size :36"));
+        QCOMPARE(controls(s.e).samplePanel->font().pixelSize(), characterHeight(28));
+        pick(controls(s.e).sizeList, QStringLiteral("20"));
+        QCOMPARE(controls(s.e).samplePanel->font().pixelSize(), characterHeight(20));
+        pick(controls(s.e).colorList, QStringLiteral("Red"));
+        QCOMPARE(s.e.titleColor(), QColor(255, 0, 0));
+        QCOMPARE(controls(s.e).samplePanel->palette().color(QPalette::WindowText),
+                 QColor(Qt::black));
+        pick(controls(s.e).fontList, kSans);
+        QCOMPARE(s.e.titleFace(), kSans);
+        QCOMPARE(controls(s.e).titleFaceLabel->text(), kSans);
+        QCOMPARE(controls(s.e).statusBar->panelText(1),
                  QStringLiteral("Font :") + kSans + QStringLiteral("    Size :20"));
         // The title box shows the face; the body is left alone.
-        QCOMPARE(s.e.titleBox->currentFont().family(), kSans);
-        QCOMPARE(s.e.bodySize, 8);
-        QCOMPARE(s.e.bodyColor, QColor(Qt::black));
-        QVERIFY(s.e.bodyFace.isEmpty());
+        QCOMPARE(controls(s.e).titleBox->currentFont().family(), kSans);
+        QCOMPARE(s.e.bodySize(), 8);
+        QCOMPARE(s.e.bodyColor(), QColor(Qt::black));
+        QVERIFY(s.e.bodyFace().isEmpty());
         QCOMPARE(s.t.windowTitle(), QStringLiteral("Insert Text :"));
     });
 }
@@ -580,29 +599,30 @@ void TextEditorWindowTest::picksForTheBody()
 {
     Session s;
     s.load(s.bitmap(QStringLiteral("cd.bmp"), patterned(50, 50)));
-    s.e.titleBox->setPlainText(QStringLiteral("Title"));
-    s.t.bodyBox->setPlainText(QStringLiteral("Body"));
+    controls(s.e).titleBox->setPlainText(QStringLiteral("Title"));
+    controls(s.t).bodyBox->setPlainText(QStringLiteral("Body"));
     s.open([&] {
-        s.e.insertTextButton->click();
+        controls(s.e).insertTextButton->click();
         QVERIFY(s.t.isVisible());
-        clickInto(s.t.bodyBox);
-        QCOMPARE(s.e.textTarget, 1);
+        clickInto(controls(s.t).bodyBox);
+        QCOMPARE(s.e.textTarget(), 1);
         QCOMPARE(s.t.windowTitle(), QStringLiteral("Font :Default Size :8"));
-        pick(s.e.sizeList, QStringLiteral("12"));
-        QCOMPARE(s.e.bodySize, 12);
-        QCOMPARE(s.e.bodySizeLabel->text(), QStringLiteral("12"));
+        pick(controls(s.e).sizeList, QStringLiteral("12"));
+        QCOMPARE(s.e.bodySize(), 12);
+        QCOMPARE(controls(s.e).bodySizeLabel->text(), QStringLiteral("12"));
         QCOMPARE(s.t.windowTitle(), QStringLiteral("Font :Default    Size :12"));
-        pick(s.e.colorList, QStringLiteral("Green"));
-        QCOMPARE(s.e.bodyColor, QColor(0, 0x80, 0));
-        QCOMPARE(s.e.samplePanel->palette().color(QPalette::WindowText), QColor(0, 0x80, 0));
-        pick(s.e.fontList, kSans);
+        pick(controls(s.e).colorList, QStringLiteral("Green"));
+        QCOMPARE(s.e.bodyColor(), QColor(0, 0x80, 0));
+        QCOMPARE(controls(s.e).samplePanel->palette().color(QPalette::WindowText),
+                 QColor(0, 0x80, 0));
+        pick(controls(s.e).fontList, kSans);
         QCOMPARE(s.t.windowTitle(),
                  QStringLiteral("Font :") + kSans + QStringLiteral("  Size :12"));
-        QCOMPARE(s.e.titleSize, 8);
-        QCOMPARE(s.e.titleColor, QColor(Qt::black));
-        QVERIFY(s.e.titleFace.isEmpty());
+        QCOMPARE(s.e.titleSize(), 8);
+        QCOMPARE(s.e.titleColor(), QColor(Qt::black));
+        QVERIFY(s.e.titleFace().isEmpty());
         // Body picks never touch the status bar's title text.
-        QVERIFY(s.e.statusBar->panelText(1).isEmpty());
+        QVERIFY(controls(s.e).statusBar->panelText(1).isEmpty());
     });
 }
 
@@ -610,23 +630,23 @@ void TextEditorWindowTest::typedTextInTheListsPicksOnlyAnEntry()
 {
     Session s;
     s.load(s.bitmap(QStringLiteral("cd.bmp"), patterned(50, 50)));
-    s.e.titleBox->setPlainText(QStringLiteral("Title"));
+    controls(s.e).titleBox->setPlainText(QStringLiteral("Title"));
     s.open([&] {
-        clickInto(s.e.titleBox);
-        QLineEdit* line = s.e.sizeList->editLine();
+        clickInto(controls(s.e).titleBox);
+        QLineEdit* line = controls(s.e).sizeList->editLine();
         line->clear();
         QTest::keyClicks(line, QStringLiteral("33"));
-        QCOMPARE(s.e.titleSize, 8);
-        QCOMPARE(s.e.sizeList->selectedItem(), QStringLiteral("8"));
+        QCOMPARE(s.e.titleSize(), 8);
+        QCOMPARE(controls(s.e).sizeList->selectedItem(), QStringLiteral("8"));
         line->clear();
         QTest::keyClicks(line, QStringLiteral("24"));
-        QCOMPARE(s.e.titleSize, 24);
-        QCOMPARE(s.e.sizeList->selectedItem(), QStringLiteral("24"));
-        s.e.colorList->editLine()->clear();
-        QTest::keyClicks(s.e.colorList->editLine(), QStringLiteral("purple"));
-        QCOMPARE(s.e.titleColor, QColor(Qt::black));
-        QTest::keyClicks(s.e.fontList->editLine(), QStringLiteral("No such face"));
-        QVERIFY(s.e.titleFace.isEmpty());
+        QCOMPARE(s.e.titleSize(), 24);
+        QCOMPARE(controls(s.e).sizeList->selectedItem(), QStringLiteral("24"));
+        controls(s.e).colorList->editLine()->clear();
+        QTest::keyClicks(controls(s.e).colorList->editLine(), QStringLiteral("purple"));
+        QCOMPARE(s.e.titleColor(), QColor(Qt::black));
+        QTest::keyClicks(controls(s.e).fontList->editLine(), QStringLiteral("No such face"));
+        QVERIFY(s.e.titleFace().isEmpty());
     });
     QVERIFY(s.h.platform.shown.isEmpty());
 }
@@ -635,21 +655,21 @@ void TextEditorWindowTest::clickOnTheHighlightedEntryStoresIt()
 {
     Session s;
     s.load(s.bitmap(QStringLiteral("cd.bmp"), patterned(50, 50)));
-    s.e.titleBox->setPlainText(QStringLiteral("Title"));
+    controls(s.e).titleBox->setPlainText(QStringLiteral("Title"));
     s.open([&] {
-        clickInto(s.e.titleBox);
-        clickEntry(s.e.colorList, QStringLiteral("Red"));
-        QVERIFY(s.e.titleColor != QColor(Qt::black));
-        s.e.cancelButton->click();
+        clickInto(controls(s.e).titleBox);
+        clickEntry(controls(s.e).colorList, QStringLiteral("Red"));
+        QVERIFY(s.e.titleColor() != QColor(Qt::black));
+        controls(s.e).cancelButton->click();
     });
     s.open([&] {
         // The opening highlights "Black"; clicking it gives the title black.
-        QCOMPARE(s.e.colorList->selectedItem(), QStringLiteral("Black"));
-        clickInto(s.e.titleBox);
-        clickEntry(s.e.colorList, QStringLiteral("Black"));
-        QCOMPARE(s.e.titleColor, QColor(Qt::black));
-        QCOMPARE(s.e.colorList->editLine()->text(), QStringLiteral("Black"));
-        s.e.cancelButton->click();
+        QCOMPARE(controls(s.e).colorList->selectedItem(), QStringLiteral("Black"));
+        clickInto(controls(s.e).titleBox);
+        clickEntry(controls(s.e).colorList, QStringLiteral("Black"));
+        QCOMPARE(s.e.titleColor(), QColor(Qt::black));
+        QCOMPARE(controls(s.e).colorList->editLine()->text(), QStringLiteral("Black"));
+        controls(s.e).cancelButton->click();
     });
     QVERIFY(s.h.platform.shown.isEmpty());
 }
@@ -659,17 +679,17 @@ void TextEditorWindowTest::applyDrawsTheTextOnACleanPicture()
     Session s;
     const QImage source = solidImage(450, 450, qRgb(255, 255, 255));
     s.load(s.bitmap(QStringLiteral("cd.bmp"), source));
-    s.e.titleBox->setPlainText(QStringLiteral("Title"));
-    s.t.bodyBox->setPlainText(QStringLiteral("First line\nSecond line"));
+    controls(s.e).titleBox->setPlainText(QStringLiteral("Title"));
+    controls(s.t).bodyBox->setPlainText(QStringLiteral("First line\nSecond line"));
     s.open([&] {
-        clickInto(s.e.titleBox);
-        pick(s.e.sizeList, QStringLiteral("20"));
-        pick(s.e.fontList, kSans);
-        pick(s.e.colorList, QStringLiteral("Red"));
-        clickInto(s.t.bodyBox);
-        pick(s.e.sizeList, QStringLiteral("10"));
-        s.e.tabsField->setValue(5);
-        s.e.applyButton->click();
+        clickInto(controls(s.e).titleBox);
+        pick(controls(s.e).sizeList, QStringLiteral("20"));
+        pick(controls(s.e).fontList, kSans);
+        pick(controls(s.e).colorList, QStringLiteral("Red"));
+        clickInto(controls(s.t).bodyBox);
+        pick(controls(s.e).sizeList, QStringLiteral("10"));
+        controls(s.e).tabsField->setValue(5);
+        controls(s.e).applyButton->click();
         const QImage first = s.editorPicture();
         // Drawn as the pure drawing would: the body in the title's face, lines 2 apart.
         EditorText text;
@@ -684,16 +704,16 @@ void TextEditorWindowTest::applyDrawsTheTextOnACleanPicture()
         drawEditorText(expected, text);
         QCOMPARE(first, expected);
         // Each Apply starts from a clean picture.
-        s.e.applyButton->click();
+        controls(s.e).applyButton->click();
         QCOMPARE(s.editorPicture(), first);
         // Both boxes empty: the picture is only prepared again.
-        s.e.titleBox->clear();
-        s.t.bodyBox->clear();
-        s.e.applyButton->click();
+        controls(s.e).titleBox->clear();
+        controls(s.t).bodyBox->clear();
+        controls(s.e).applyButton->click();
         QCOMPARE(s.editorPicture(), withCdMask(source, cdMask()));
-        QCOMPARE(s.e.titleBox->toPlainText(), QString());
-        QCOMPARE(s.e.titleSizeLabel->text(), QStringLiteral("20"));
-        s.e.cancelButton->click();
+        QCOMPARE(controls(s.e).titleBox->toPlainText(), QString());
+        QCOMPARE(controls(s.e).titleSizeLabel->text(), QStringLiteral("20"));
+        controls(s.e).cancelButton->click();
     });
     QVERIFY(s.h.platform.shown.isEmpty());
 }
@@ -704,16 +724,16 @@ void TextEditorWindowTest::applyWithAnEmptyTitleSwitchesToTheBody()
     const QImage source = solidImage(200, 120, qRgb(255, 255, 255));
     s.choose(Back, 1);
     s.load(s.bitmap(QStringLiteral("back.bmp"), source));
-    s.t.bodyBox->setPlainText(QStringLiteral("a\nb\nc"));
+    controls(s.t).bodyBox->setPlainText(QStringLiteral("a\nb\nc"));
     s.open([&] {
-        QCOMPARE(s.e.textTarget, 0);
-        s.e.bodySize = 3;
-        pick(s.e.sizeList, QStringLiteral("6")); // neither part is the target: only the preview
-        s.e.applyButton->click();
-        QCOMPARE(s.e.titleSize, 0);
-        QCOMPARE(s.e.textTarget, 1);
-        QCOMPARE(s.e.bodySize, 6);
-        QCOMPARE(s.e.bodySizeLabel->text(), QStringLiteral("8"));
+        QCOMPARE(s.e.textTarget(), 0);
+        pick(controls(s.e).sizeList,
+             QStringLiteral("6")); // neither part is the target: only the preview
+        controls(s.e).applyButton->click();
+        QCOMPARE(s.e.titleSize(), 0);
+        QCOMPARE(s.e.textTarget(), 1);
+        QCOMPARE(s.e.bodySize(), 6);
+        QCOMPARE(controls(s.e).bodySizeLabel->text(), QStringLiteral("8"));
         EditorText text;
         text.bodyLineGap = 1;
         text.body = {{"a", "b", "c"}, 6, Qt::black, QString()};
@@ -721,9 +741,9 @@ void TextEditorWindowTest::applyWithAnEmptyTitleSwitchesToTheBody()
         drawEditorText(expected, text);
         QCOMPARE(s.editorPicture(), expected);
         // A title typed now is drawn at size 0 (the default height) until a size is picked.
-        s.e.titleBox->setPlainText(QStringLiteral("Late"));
-        s.e.applyButton->click();
-        QCOMPARE(s.e.titleSize, 0);
+        controls(s.e).titleBox->setPlainText(QStringLiteral("Late"));
+        controls(s.e).applyButton->click();
+        QCOMPARE(s.e.titleSize(), 0);
         text.title = {{QStringLiteral("Late")}, 0, Qt::black, QString()};
         expected = source;
         drawEditorText(expected, text);
@@ -741,7 +761,7 @@ void TextEditorWindowTest::secondCdPictureTakesTheBodyFaceFromTheFontList()
     s.load(path);
     s.choose(Cd, 2);
     s.load(path);
-    s.t.bodyBox->setPlainText(QStringLiteral("Body text"));
+    controls(s.t).bodyBox->setPlainText(QStringLiteral("Body text"));
     const auto expectedWith = [&](const QString& face) {
         EditorText text;
         text.body = {{QStringLiteral("Body text")}, 8, Qt::black, face};
@@ -752,10 +772,12 @@ void TextEditorWindowTest::secondCdPictureTakesTheBodyFaceFromTheFontList()
     for (int picture : {1, 2}) {
         s.choose(Cd, picture);
         s.open([&] {
-            s.e.textTarget = 1;
-            s.e.bodyFace = serifFace;
-            s.e.fontList->setItemIndex(s.e.fontList->items().indexOf(kSans));
-            s.e.applyButton->click();
+            // The body's face was picked, then the list moved on without a pick.
+            s.t.bodyBoxPressed();
+            pick(controls(s.e).fontList, serifFace);
+            QCOMPARE(s.e.bodyFace(), serifFace);
+            controls(s.e).fontList->setItemIndex(controls(s.e).fontList->items().indexOf(kSans));
+            controls(s.e).applyButton->click();
             QCOMPARE(s.editorPicture(), expectedWith(picture == 2 ? kSans : serifFace));
         });
     }
@@ -767,10 +789,10 @@ void TextEditorWindowTest::insertWindowApplyRunsTheEditorsApply()
     const QImage source = solidImage(200, 200, qRgb(255, 255, 255));
     s.choose(Front, 2);
     s.load(s.bitmap(QStringLiteral("front.bmp"), source));
-    s.t.bodyBox->setPlainText(QStringLiteral("Body"));
+    controls(s.t).bodyBox->setPlainText(QStringLiteral("Body"));
     s.open([&] {
-        s.e.insertTextButton->click();
-        s.t.applyButton->click();
+        controls(s.e).insertTextButton->click();
+        controls(s.t).applyButton->click();
         QVERIFY(s.editorPicture() != source);
         QVERIFY(s.t.isVisible());
     });
@@ -782,7 +804,7 @@ void TextEditorWindowTest::acceptPutsTheMaskedPictureIntoTheSlot()
     const QImage source = patterned(600, 600);
     const QString path = s.bitmap(QStringLiteral("cd.bmp"), source);
     s.load(path);
-    s.openAndAccept([&] { s.e.insertTextButton->click(); });
+    s.openAndAccept([&] { controls(s.e).insertTextButton->click(); });
     QVERIFY(s.e.isHidden());
     QVERIFY(s.t.isHidden());
     const Picture& accepted = s.slot(Cd, 1)->picture();
@@ -792,16 +814,16 @@ void TextEditorWindowTest::acceptPutsTheMaskedPictureIntoTheSlot()
 
     // Accepted text stays in a CD slot and is shown at the next opening.
     // (Inside the disc: the mask laid over again at the next opening whitens the rest.)
-    s.e.titleBox->setPlainText(QStringLiteral("Kept"));
+    controls(s.e).titleBox->setPlainText(QStringLiteral("Kept"));
     QImage withText;
     s.openAndAccept([&] {
-        s.e.tabsField->setValue(280);
-        s.e.applyButton->click();
+        controls(s.e).tabsField->setValue(280);
+        controls(s.e).applyButton->click();
         withText = s.editorPicture();
     });
     QVERIFY(withText != withCdMask(source, cdMask()));
     QCOMPARE(s.slot(Cd, 1)->picture().image(), withText);
-    s.e.titleBox->clear();
+    controls(s.e).titleBox->clear();
     s.open([&] { QCOMPARE(s.editorPicture(), withText); });
 }
 
@@ -810,18 +832,18 @@ void TextEditorWindowTest::cancelAndCloseBoxWriteNothingBack()
     Session s;
     const QImage source = patterned(120, 120);
     s.load(s.bitmap(QStringLiteral("cd.bmp"), source));
-    s.e.titleBox->setPlainText(QStringLiteral("Title"));
+    controls(s.e).titleBox->setPlainText(QStringLiteral("Title"));
     s.open([&] {
-        s.e.insertTextButton->click();
-        s.e.applyButton->click();
-        s.e.cancelButton->click();
+        controls(s.e).insertTextButton->click();
+        controls(s.e).applyButton->click();
+        controls(s.e).cancelButton->click();
         QVERIFY(s.e.isHidden());
         QVERIFY(s.t.isHidden());
     });
     QCOMPARE(s.slot(Cd, 1)->picture().image(), source);
     s.open([&] {
-        s.e.insertTextButton->click();
-        s.e.applyButton->click();
+        controls(s.e).insertTextButton->click();
+        controls(s.e).applyButton->click();
         s.e.close(); // the title bar's close box
         QVERIFY(s.e.isHidden());
         QVERIFY(s.t.isHidden());
@@ -834,17 +856,17 @@ void TextEditorWindowTest::resetOfACdSlotReloadsTheMainWindow()
     Session s;
     const QImage source = patterned(200, 200);
     s.load(s.bitmap(QStringLiteral("cd.bmp"), source));
-    s.e.titleBox->setPlainText(QStringLiteral("Accepted"));
-    s.openAndAccept([&] { s.e.applyButton->click(); });
+    controls(s.e).titleBox->setPlainText(QStringLiteral("Accepted"));
+    s.openAndAccept([&] { controls(s.e).applyButton->click(); });
     QVERIFY(s.slot(Cd, 1)->picture().image() != withCdMask(source, cdMask()));
     s.open([&] {
-        s.e.resetButton->click();
+        controls(s.e).resetButton->click();
         QCOMPARE(s.editorPicture(), withCdMask(source, cdMask()));
-        s.e.cancelButton->click();
+        controls(s.e).cancelButton->click();
     });
     // The main window shows the file's picture again, without the mask or the text.
     QCOMPARE(s.slot(Cd, 1)->picture().image(), source);
-    QCOMPARE(s.e.titleBox->toPlainText(), QStringLiteral("Accepted"));
+    QCOMPARE(controls(s.e).titleBox->toPlainText(), QStringLiteral("Accepted"));
 }
 
 void TextEditorWindowTest::resetOfACaseInsertKeepsTheText()
@@ -853,15 +875,15 @@ void TextEditorWindowTest::resetOfACaseInsertKeepsTheText()
     const QImage source = patterned(200, 100);
     s.choose(Back, 1);
     s.load(s.bitmap(QStringLiteral("back.bmp"), source));
-    s.e.titleBox->setPlainText(QStringLiteral("Title"));
-    s.t.bodyBox->setPlainText(QStringLiteral("Body"));
+    controls(s.e).titleBox->setPlainText(QStringLiteral("Title"));
+    controls(s.t).bodyBox->setPlainText(QStringLiteral("Body"));
     s.open([&] {
-        s.e.applyButton->click();
+        controls(s.e).applyButton->click();
         QVERIFY(s.editorPicture() != source);
-        s.e.resetButton->click();
+        controls(s.e).resetButton->click();
         QCOMPARE(s.editorPicture(), source);
-        QCOMPARE(s.e.titleBox->toPlainText(), QStringLiteral("Title"));
-        QCOMPARE(s.t.bodyBox->toPlainText(), QStringLiteral("Body"));
+        QCOMPARE(controls(s.e).titleBox->toPlainText(), QStringLiteral("Title"));
+        QCOMPARE(controls(s.t).bodyBox->toPlainText(), QStringLiteral("Body"));
     });
     QCOMPARE(s.slot(Back, 1)->picture().image(), source);
 }
@@ -872,16 +894,16 @@ void TextEditorWindowTest::resetWithAMissingFileKeepsTheEditorOpen()
     const QImage source = patterned(100, 100);
     const QString path = s.bitmap(QStringLiteral("cd.bmp"), source);
     s.load(path);
-    s.e.titleBox->setPlainText(QStringLiteral("Title"));
+    controls(s.e).titleBox->setPlainText(QStringLiteral("Title"));
     s.open([&] {
-        s.e.applyButton->click();
+        controls(s.e).applyButton->click();
         const QImage drawn = s.editorPicture();
         QVERIFY(QFile::remove(path));
-        s.e.resetButton->click();
+        controls(s.e).resetButton->click();
         QCOMPARE(s.h.platform.errors.size(), 1);
         QVERIFY(s.e.isVisible());
         QCOMPARE(s.editorPicture(), drawn);
-        s.e.cancelButton->click();
+        controls(s.e).cancelButton->click();
     });
     QCOMPARE(s.slot(Cd, 1)->picture().image(), source);
 }
@@ -914,7 +936,7 @@ void TextEditorWindowTest::saveWritesTheViewSizedBitmap()
     const QImage source = solidImage(picture.width(), picture.height(), qRgb(20, 90, 160));
     s.load(s.bitmap(QStringLiteral("in/picture.bmp"), source));
     s.h.platform.fileAnswers.push_back(s.box.path(chosen));
-    s.open([&] { s.e.saveButton->click(); });
+    s.open([&] { controls(s.e).saveButton->click(); });
     QCOMPARE(s.h.platform.fileRequests.size(), size_t(2));
     const FileDialogRequest& request = s.h.platform.fileRequests.back();
     QCOMPARE(request.kind, FileDialogRequest::Kind::Save);
@@ -941,8 +963,8 @@ void TextEditorWindowTest::saveFailureIsReported()
     s.load(s.bitmap(QStringLiteral("cd.bmp"), patterned(50, 50)));
     s.h.platform.fileAnswers.push_back(s.box.path(QStringLiteral("no such folder/out")));
     s.open([&] {
-        s.e.saveButton->click(); // fails
-        s.e.saveButton->click(); // cancelled: nothing happens
+        controls(s.e).saveButton->click(); // fails
+        controls(s.e).saveButton->click(); // cancelled: nothing happens
         QVERIFY(s.e.isVisible());
     });
     QCOMPARE(s.h.platform.errors.size(), 1);
@@ -954,10 +976,10 @@ void TextEditorWindowTest::importReplacesTheText()
 {
     Session s;
     const QString file = s.box.write(QStringLiteral("body.txt"), "one\r\ntwo\r\nthree\r\n");
-    s.t.bodyBox->setPlainText(QStringLiteral("typed before"));
+    controls(s.t).bodyBox->setPlainText(QStringLiteral("typed before"));
     s.h.platform.fileAnswers.push_back(file);
-    s.t.importButton->click();
-    QCOMPARE(s.t.bodyBox->toPlainText(), QStringLiteral("one\ntwo\nthree"));
+    controls(s.t).importButton->click();
+    QCOMPARE(controls(s.t).bodyBox->toPlainText(), QStringLiteral("one\ntwo\nthree"));
     QVERIFY(s.h.platform.fileRequests.back().filters.isEmpty());
 
     // Three body lines at the Tabs value, in the file's order.
@@ -965,8 +987,8 @@ void TextEditorWindowTest::importReplacesTheText()
     s.choose(Front, 1);
     s.load(s.bitmap(QStringLiteral("front.bmp"), source));
     s.open([&] {
-        s.e.tabsField->setValue(40);
-        s.t.applyButton->click();
+        controls(s.e).tabsField->setValue(40);
+        controls(s.t).applyButton->click();
         EditorText text;
         text.tabs = 40;
         text.bodyLineGap = 1;
@@ -978,22 +1000,22 @@ void TextEditorWindowTest::importReplacesTheText()
 
     // Text in a one-byte encoding comes in as Latin-1.
     s.h.platform.fileAnswers.push_back(s.box.write(QStringLiteral("latin.txt"), "caf\xe9"));
-    s.t.importButton->click();
-    QCOMPARE(s.t.bodyBox->toPlainText(), QStringLiteral("caf\u00e9"));
+    controls(s.t).importButton->click();
+    QCOMPARE(controls(s.t).bodyBox->toPlainText(), QStringLiteral("caf\u00e9"));
 }
 
 void TextEditorWindowTest::importFailureKeepsTheText()
 {
     Session s;
-    s.t.bodyBox->setPlainText(QStringLiteral("keep me"));
+    controls(s.t).bodyBox->setPlainText(QStringLiteral("keep me"));
     s.h.platform.fileAnswers.push_back(s.box.path(QStringLiteral("missing.txt")));
-    s.t.importButton->click();
+    controls(s.t).importButton->click();
     QVERIFY(QDir(s.box.path()).mkdir(QStringLiteral("folder")));
     s.h.platform.fileAnswers.push_back(s.box.path(QStringLiteral("folder")));
-    s.t.importButton->click();
-    s.t.importButton->click(); // cancelled
+    controls(s.t).importButton->click();
+    controls(s.t).importButton->click(); // cancelled
     QCOMPARE(s.h.platform.errors.size(), 2);
-    QCOMPARE(s.t.bodyBox->toPlainText(), QStringLiteral("keep me"));
+    QCOMPARE(controls(s.t).bodyBox->toPlainText(), QStringLiteral("keep me"));
 }
 
 void TextEditorWindowTest::quitAndShowAgainKeepTheText()
@@ -1001,18 +1023,18 @@ void TextEditorWindowTest::quitAndShowAgainKeepTheText()
     Session s;
     s.load(s.bitmap(QStringLiteral("cd.bmp"), patterned(50, 50)));
     s.open([&] {
-        s.e.insertTextButton->click();
+        controls(s.e).insertTextButton->click();
         QVERIFY(s.t.isVisible());
-        s.t.bodyBox->setPlainText(QStringLiteral("text"));
-        s.t.quitButton->click();
+        controls(s.t).bodyBox->setPlainText(QStringLiteral("text"));
+        controls(s.t).quitButton->click();
         QVERIFY(s.t.isHidden());
         QVERIFY(s.e.isVisible());
-        s.e.insertTextButton->click();
-        s.e.insertTextButton->click();
+        controls(s.e).insertTextButton->click();
+        controls(s.e).insertTextButton->click();
         QVERIFY(s.t.isVisible());
-        QCOMPARE(s.t.bodyBox->toPlainText(), QStringLiteral("text"));
+        QCOMPARE(controls(s.t).bodyBox->toPlainText(), QStringLiteral("text"));
         QCOMPARE(QApplication::topLevelWidgets().count(&s.t), 1);
-        s.e.acceptButton->click();
+        controls(s.e).acceptButton->click();
     });
     QVERIFY(s.t.isHidden());
 }
@@ -1031,14 +1053,14 @@ void TextEditorWindowTest::insertWindowStaysUsableBesideTheModalEditor()
     };
     bool shown = false, quit = false;
     QTimer::singleShot(0, &s.e, [&] {
-        s.e.insertTextButton->click();
+        controls(s.e).insertTextButton->click();
         shown = QTest::qWaitForWindowExposed(&s.t);
-        click(s.t.quitButton); // Quit
+        click(controls(s.t).quitButton); // Quit
         quit = s.t.isHidden();
-        click(s.e.cancelButton); // Cancel
+        click(controls(s.e).cancelButton); // Cancel
     });
     QTimer::singleShot(10000, &s.e, [&] { s.e.hide(); }); // never hang the test run
-    s.f.textEditorButton->click();
+    controls(s.f).textEditorButton->click();
     s.h.platform.realModalLoop = false;
     QVERIFY(shown);
     QVERIFY(quit);
@@ -1049,10 +1071,11 @@ void TextEditorWindowTest::statusBarShowsTheIcon()
 {
     Harness h;
     TextEditorWindow& e = textEditorWindow();
-    QCOMPARE(e.statusIcon.size(), QSize(15, 15));
-    const QImage bar = e.statusBar->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(e.statusIcon().size(), QSize(15, 15));
+    const QImage bar =
+        controls(e).statusBar->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QRgb centre = bar.pixel(5 + 7, 2 + 7);
-    QCOMPARE(centre, QColor(e.statusIcon.pixel(7, 7)).rgb());
+    QCOMPARE(centre, QColor(e.statusIcon().pixel(7, 7)).rgb());
     QVERIFY(bar.pixel(5 + 2, 2 + 7) != bar.pixel(160, 9));
 }
 
@@ -1067,8 +1090,9 @@ void TextEditorWindowTest::largeBitmapIsShownFromItsFileAndDecodedWhereDrawnWhol
     s.load(path);
     const QImage masked = withCdMask(source, cdMask());
     s.open([&] {
-        QCOMPARE(s.e.statusBar->panelText(0), QStringLiteral("2100/700 Pixels"));
-        const QImage view = s.e.pictureView->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(controls(s.e).statusBar->panelText(0), QStringLiteral("2100/700 Pixels"));
+        const QImage view =
+            controls(s.e).pictureView->grab().toImage().convertToFormat(QImage::Format_RGB32);
         const QImage expected =
             masked.scaled(view.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         // Where the picture shows, and where the mask whitens it.
@@ -1080,7 +1104,7 @@ void TextEditorWindowTest::largeBitmapIsShownFromItsFileAndDecodedWhereDrawnWhol
         for (const QPoint p : {QPoint(0, 0), QPoint(449, 449), QPoint(225, 225)})
             QVERIFY(white(view, p.x(), p.y()));
         // Drawn whole where it is accepted.
-        s.e.acceptButton->click();
+        controls(s.e).acceptButton->click();
     });
     QCOMPARE(s.f.label().slot(LabelModel::Cd, 1).picture.image(), masked);
 
@@ -1089,20 +1113,20 @@ void TextEditorWindowTest::largeBitmapIsShownFromItsFileAndDecodedWhereDrawnWhol
     s.choose(Cd, 2);
     const QString back = s.bitmap(QStringLiteral("second.bmp"), source);
     s.load(back);
-    s.e.titleBox->setPlainText(QStringLiteral("Title"));
+    controls(s.e).titleBox->setPlainText(QStringLiteral("Title"));
     s.open([&] {
         {
             QFile file(back);
             QVERIFY(file.open(QIODevice::ReadWrite));
             QVERIFY(file.write(QByteArray(100, 'x')) == 100);
         }
-        s.e.applyButton->click();
+        controls(s.e).applyButton->click();
         QCOMPARE(s.h.platform.errors.size(), 1);
         QVERIFY2(
             s.h.platform.errors.front().contains(QStringLiteral("was changed after it was loaded")),
             qPrintable(s.h.platform.errors.front()));
         QVERIFY(s.e.isVisible());
-        s.e.cancelButton->click();
+        controls(s.e).cancelButton->click();
     });
     QCOMPARE(s.slot(Cd, 2)->picture().size(), QSize(2100, 700));
 }

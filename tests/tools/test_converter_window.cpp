@@ -48,7 +48,7 @@ void ConverterWindowTest::convertsThroughBothDialogs()
     Harness h;
     const QString jpeg = box.write(QStringLiteral("Photo.JPG"), makeJpeg(testPattern(33, 21)));
     h.platform.fileAnswers = {jpeg, box.path(QStringLiteral("label"))};
-    mainWindow().converterButton->click();
+    controls(mainWindow()).converterButton->click();
     QVERIFY(h.platform.shown.isEmpty());
     QCOMPARE(h.platform.fileRequests.size(), size_t(2));
     const FileDialogRequest& open = h.platform.fileRequests[0];
@@ -70,7 +70,7 @@ void ConverterWindowTest::convertsThroughBothDialogs()
 void ConverterWindowTest::cancelledOpenDialogDoesNothing()
 {
     Harness h;
-    mainWindow().converterButton->click();
+    controls(mainWindow()).converterButton->click();
     QCOMPARE(h.platform.fileRequests.size(), size_t(1));
     QVERIFY(h.platform.shown.isEmpty());
 }
@@ -92,7 +92,7 @@ void ConverterWindowTest::pathWithoutJpgIsRefused()
     Harness h;
     const QString path = box.write(name, makeJpeg(testPattern(4, 4)));
     h.platform.fileAnswers = {path, std::nullopt};
-    mainWindow().converterButton->click();
+    controls(mainWindow()).converterButton->click();
     if (accepted) {
         QVERIFY(h.platform.shown.isEmpty());
         QCOMPARE(h.platform.fileRequests.size(), size_t(2));
@@ -112,7 +112,7 @@ void ConverterWindowTest::fileThatIsNoJpegFailsBeforeTheSaveDialog()
     QDir().mkpath(box.path(QStringLiteral("jpg")));
     QVERIFY(testPattern(8, 8).save(png, "PNG"));
     h.platform.fileAnswers = {png, box.path(QStringLiteral("out.bmp"))};
-    mainWindow().converterButton->click();
+    controls(mainWindow()).converterButton->click();
     QCOMPARE(h.platform.fileRequests.size(), size_t(1));
     QCOMPARE(h.platform.errors.size(), 1);
     QVERIFY2(h.platform.errors.first().contains(QLatin1String("JPEG error 53: Not a JPEG file")),
@@ -127,7 +127,7 @@ void ConverterWindowTest::emptyFileFailsAfterTheSaveDialog()
     Harness h;
     const QString empty = box.write(QStringLiteral("empty.jpg"), QByteArray());
     h.platform.fileAnswers = {empty, box.path(QStringLiteral("out.bmp"))};
-    mainWindow().converterButton->click();
+    controls(mainWindow()).converterButton->click();
     QCOMPARE(h.platform.fileRequests.size(), size_t(2));
     QCOMPARE(h.platform.errors.size(), 1);
     QVERIFY2(h.platform.errors.first().contains(QLatin1String("Empty input file")),
@@ -141,7 +141,7 @@ void ConverterWindowTest::cancelledSaveDialogWritesNothing()
     Harness h;
     h.platform.fileAnswers = {box.write(QStringLiteral("a.jpg"), makeJpeg(testPattern(4, 4))),
                               std::nullopt};
-    mainWindow().converterButton->click();
+    controls(mainWindow()).converterButton->click();
     QCOMPARE(h.platform.fileRequests.size(), size_t(2));
     QVERIFY(h.platform.shown.isEmpty());
     QCOMPARE(filesIn(box.path()), QStringList{QStringLiteral("a.jpg")});
@@ -167,7 +167,7 @@ void ConverterWindowTest::saveNameRules()
     QDir().mkpath(box.path(QStringLiteral("bmp")));
     h.platform.fileAnswers = {box.write(QStringLiteral("a.jpg"), makeJpeg(testPattern(6, 7))),
                               box.path(chosen)};
-    mainWindow().converterButton->click();
+    controls(mainWindow()).converterButton->click();
     QVERIFY(h.platform.shown.isEmpty());
     QCOMPARE(readBmp(box.path(written)).size(), QSize(6, 7));
 }
@@ -179,7 +179,7 @@ void ConverterWindowTest::existingFileIsReplaced()
     const QString target = box.write(QStringLiteral("out.bmp"), QByteArray("old"));
     h.platform.fileAnswers = {box.write(QStringLiteral("a.jpg"), makeJpeg(testPattern(9, 4))),
                               target};
-    mainWindow().converterButton->click();
+    controls(mainWindow()).converterButton->click();
     QVERIFY(h.platform.shown.isEmpty());
     QCOMPARE(readBmp(target).size(), QSize(9, 4));
     QCOMPARE(filesIn(box.path()),

@@ -31,7 +31,7 @@ struct Program
             QCOMPARE(&w, static_cast<QWidget*>(&gradientWindow()));
             act(gradientWindow());
         };
-        f.gradientButton->click();
+        controls(f).gradientButton->click();
         h.platform.onModal = nullptr;
     }
 };
@@ -70,20 +70,20 @@ void GradientWindowTest::windowAsBuilt()
     QCOMPARE(d.windowTitle(), QStringLiteral("Vorivadad V1.1"));
     QCOMPARE(d.size(), QSize(463, 519));
     QCOMPARE(d.palette().color(QPalette::Window), QColor(Qt::white));
-    QCOMPARE(d.toolbar->height(), 38);
-    QCOMPARE(d.gradientView->geometry(), QRect(7, 44, 450, 450));
-    QCOMPARE(d.firstColorButton->text(), QStringLiteral("First Color"));
-    QCOMPARE(d.lastColorButton->text(), QStringLiteral("Last Color"));
-    QCOMPARE(d.firstColorButton->hint(), QStringLiteral("Choose color"));
-    QCOMPARE(d.lastColorButton->hint(), QStringLiteral("Choose color"));
-    QCOMPARE(d.applyButton->hint(), QStringLiteral("Apply now ..."));
-    QCOMPARE(d.closeButton->hint(), QStringLiteral("Close"));
-    QCOMPARE(d.statusBar->panelCount(), 2);
-    QCOMPARE(d.statusBar->panelText(0), QStringLiteral("Picture size : 450*450"));
-    QCOMPARE(d.statusBar->panelText(1), QStringLiteral("Linear Gradient"));
-    QCOMPARE(d.firstColor, QColor(Qt::white));
-    QCOMPARE(d.lastColor, QColor(Qt::white));
-    QVERIFY(d.gradientView->picture().isEmpty());
+    QCOMPARE(controls(d).toolbar->height(), 38);
+    QCOMPARE(controls(d).gradientView->geometry(), QRect(7, 44, 450, 450));
+    QCOMPARE(controls(d).firstColorButton->text(), QStringLiteral("First Color"));
+    QCOMPARE(controls(d).lastColorButton->text(), QStringLiteral("Last Color"));
+    QCOMPARE(controls(d).firstColorButton->hint(), QStringLiteral("Choose color"));
+    QCOMPARE(controls(d).lastColorButton->hint(), QStringLiteral("Choose color"));
+    QCOMPARE(controls(d).applyButton->hint(), QStringLiteral("Apply now ..."));
+    QCOMPARE(controls(d).closeButton->hint(), QStringLiteral("Close"));
+    QCOMPARE(controls(d).statusBar->panelCount(), 2);
+    QCOMPARE(controls(d).statusBar->panelText(0), QStringLiteral("Picture size : 450*450"));
+    QCOMPARE(controls(d).statusBar->panelText(1), QStringLiteral("Linear Gradient"));
+    QCOMPARE(d.firstColor(), QColor(Qt::white));
+    QCOMPARE(d.lastColor(), QColor(Qt::white));
+    QVERIFY(controls(d).gradientView->picture().isEmpty());
 }
 
 void GradientWindowTest::otherModelsAreRefused_data()
@@ -98,7 +98,7 @@ void GradientWindowTest::otherModelsAreRefused()
     QFETCH(int, model);
     Program p;
     p.f.chooseModel(LabelModel(model));
-    p.f.gradientButton->click();
+    controls(p.f).gradientButton->click();
     QCOMPARE(p.h.platform.messages,
              QStringList{QStringLiteral("Choose [CD] to start [Vorivadad]")});
     QVERIFY(p.h.platform.modalWindows.isEmpty());
@@ -110,19 +110,20 @@ void GradientWindowTest::colorDialogOpensOnTheLastColorChosen()
     const QColor red(255, 0, 0), blue(0, 0, 255);
     p.h.platform.colorAnswers = {red, std::nullopt, blue};
     p.inGradientWindow([&](GradientWindow& d) {
-        click(d.firstColorButton);
-        QCOMPARE(d.firstColor, red);
-        QCOMPARE(d.firstColorSwatch->palette().color(QPalette::Window), red);
-        QVERIFY(samePixels(d.gradientView->picture().image(),
+        click(controls(d).firstColorButton);
+        QCOMPARE(d.firstColor(), red);
+        QCOMPARE(controls(d).firstColorSwatch->palette().color(QPalette::Window), red);
+        QVERIFY(samePixels(controls(d).gradientView->picture().image(),
                            drawGradient(red.rgb(), qRgb(255, 255, 255))));
-        click(d.lastColorButton); // cancelled: nothing changes
-        QCOMPARE(d.lastColor, QColor(Qt::white));
-        QVERIFY(!d.lastColorSwatch->autoFillBackground());
-        click(d.lastColorButton);
-        QCOMPARE(d.lastColor, blue);
-        QCOMPARE(d.lastColorSwatch->palette().color(QPalette::Window), blue);
-        QVERIFY(samePixels(d.gradientView->picture().image(), drawGradient(red.rgb(), blue.rgb())));
-        click(d.firstColorButton);
+        click(controls(d).lastColorButton); // cancelled: nothing changes
+        QCOMPARE(d.lastColor(), QColor(Qt::white));
+        QVERIFY(!controls(d).lastColorSwatch->autoFillBackground());
+        click(controls(d).lastColorButton);
+        QCOMPARE(d.lastColor(), blue);
+        QCOMPARE(controls(d).lastColorSwatch->palette().color(QPalette::Window), blue);
+        QVERIFY(samePixels(controls(d).gradientView->picture().image(),
+                           drawGradient(red.rgb(), blue.rgb())));
+        click(controls(d).firstColorButton);
     });
     QCOMPARE(p.h.platform.colorRequests, (std::vector<QColor>{Qt::black, red, red, blue}));
 }
@@ -151,9 +152,9 @@ void GradientWindowTest::applyFillsTheCurrentSlot()
     p.h.platform.colorAnswers = {QColor(0, 0, 0), QColor(100, 0, 0)};
     const QImage expected = drawGradient(qRgb(0, 0, 0), qRgb(100, 0, 0));
     p.inGradientWindow([&](GradientWindow& d) {
-        click(d.firstColorButton);
-        click(d.lastColorButton);
-        click(d.applyButton);
+        click(controls(d).firstColorButton);
+        click(controls(d).lastColorButton);
+        click(controls(d).applyButton);
         QVERIFY(!d.isVisible());
     });
     const QString path = p.box.path(ownFile);
@@ -174,7 +175,7 @@ void GradientWindowTest::applyBeforeAnyColorKeepsTheSlot()
     p.f.label().setSlotPicture(LabelModel::Cd, 1, Picture::fromImage(loaded));
     p.f.label().setSlotFileName(LabelModel::Cd, 1, QStringLiteral("/pictures/mine.bmp"));
     p.inGradientWindow([&](GradientWindow& d) {
-        click(d.applyButton);
+        click(controls(d).applyButton);
         QVERIFY(d.isVisible());
         QCOMPARE(p.h.platform.messages.size(), 1);
         QVERIFY(p.h.platform.messages.first().contains(QStringLiteral("colors")));
@@ -190,8 +191,8 @@ void GradientWindowTest::failedWriteKeepsSlotAndWindow()
     p.f.label().setProgramDir(p.box.path(QStringLiteral("missing/")));
     p.h.platform.colorAnswers = {QColor(0, 0, 0)};
     p.inGradientWindow([&](GradientWindow& d) {
-        click(d.firstColorButton);
-        click(d.applyButton);
+        click(controls(d).firstColorButton);
+        click(controls(d).applyButton);
         QVERIFY(d.isVisible());
     });
     QCOMPARE(p.h.platform.errors,
@@ -206,15 +207,15 @@ void GradientWindowTest::closeKeepsColorsAndPicture()
     Program p;
     p.h.platform.colorAnswers = {QColor(10, 20, 30)};
     p.inGradientWindow([&](GradientWindow& d) {
-        click(d.firstColorButton);
-        click(d.closeButton);
+        click(controls(d).firstColorButton);
+        click(controls(d).closeButton);
         QVERIFY(!d.isVisible());
     });
     p.inGradientWindow([&](GradientWindow& d) {
-        QCOMPARE(d.firstColor, QColor(10, 20, 30));
-        QVERIFY(samePixels(d.gradientView->picture().image(),
+        QCOMPARE(d.firstColor(), QColor(10, 20, 30));
+        QVERIFY(samePixels(controls(d).gradientView->picture().image(),
                            drawGradient(qRgb(10, 20, 30), qRgb(255, 255, 255))));
-        click(d.closeButton);
+        click(controls(d).closeButton);
     });
     QVERIFY(p.f.label().slot(LabelModel::Cd, 1).fileName.isEmpty());
     QCOMPARE(p.h.platform.modalWindows,
