@@ -2,7 +2,7 @@
 // The main window from the keyboard alone: Tab through every control in reading order with a
 // visible focus, the commands' keys, loading a picture, printing, saving and opening
 // parameters. Every key goes to the widget that has the focus, as the keyboard sends it. And
-// the slots and buttons as assistive technology presses them (tests/shell/accessibility_tree.py
+// the slots and buttons as assistive technology presses them (tests/ui/accessibility_tree.py
 // does it over the real accessibility bus).
 #include "harness.h"
 #include "testutils.h"
