@@ -69,10 +69,11 @@ QRgb pixelAt(const QImage& page, int x, int y)
 
 QRect boundsOf(const QImage& page, QRgb color, int tolerance)
 {
-    int left = page.width(), right = -1, top = page.height(), bottom = -1;
-    for (int y = 0; y < page.height(); ++y) {
+    const int width = page.width(), height = page.height();
+    int left = width, right = -1, top = height, bottom = -1;
+    for (int y = 0; y < height; ++y) {
         const QRgb* line = reinterpret_cast<const QRgb*>(page.constScanLine(y));
-        for (int x = 0; x < page.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             if (!sameColor(line[x], color, tolerance))
                 continue;
             left = std::min(left, x);
@@ -84,6 +85,19 @@ QRect boundsOf(const QImage& page, QRgb color, int tolerance)
     if (right < 0)
         return {};
     return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+bool holdsColor(const QImage& page, QRgb color, int tolerance)
+{
+    const int width = page.width(), height = page.height();
+    for (int y = 0; y < height; ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(page.constScanLine(y));
+        for (int x = 0; x < width; ++x) {
+            if (sameColor(line[x], color, tolerance))
+                return true;
+        }
+    }
+    return false;
 }
 
 } // namespace tessaroo::test

@@ -30,6 +30,8 @@ std::vector<PdfImageInfo> pdfImages(const QString& pdfPath);
 // The smallest rectangle holding every pixel whose channels are all within tolerance of
 // color; an empty rectangle when there is none.
 QRect boundsOf(const QImage& page, QRgb color, int tolerance = 40);
+// Whether any pixel is within tolerance of color, as far as the first one found.
+bool holdsColor(const QImage& page, QRgb color, int tolerance = 40);
 
 // The colour of one pixel of the page.
 QRgb pixelAt(const QImage& page, int x, int y);

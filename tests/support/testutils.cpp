@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -80,18 +81,88 @@ bool offAt(const QImage& drawn, const QImage& reference, int x, int y)
     return false;
 }
 
+namespace {
+
+// The image with its pixels as QImage::pixel() gives them, in a format read row by row.
+QImage asPixels(const QImage& image)
+{
+    switch (image.format()) {
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+        return image;
+    default:
+        return image.convertToFormat(QImage::Format_ARGB32);
+    }
+}
+
+} // namespace
+
+std::vector<char> offPixels(const QImage& drawn, const QImage& reference)
+{
+    const QImage ref = asPixels(reference);
+    const QImage mine = asPixels(drawn);
+    const int width = ref.width(), height = ref.height();
+    std::vector<char> off(size_t(width) * size_t(height));
+    // Per column, the range of each channel over the rows around the row compared.
+    std::vector<int> low(size_t(width) * 3), high(size_t(width) * 3);
+    for (int y = 0; y < height; ++y) {
+        std::fill(low.begin(), low.end(), 255);
+        std::fill(high.begin(), high.end(), 0);
+        for (int near = std::max(0, y - 1); near <= std::min(height - 1, y + 1); ++near) {
+            const auto* row = reinterpret_cast<const QRgb*>(ref.constScanLine(near));
+            for (int x = 0; x < width; ++x) {
+                const int channels[3] = {qRed(row[x]), qGreen(row[x]), qBlue(row[x])};
+                for (int c = 0; c < 3; ++c) {
+                    int& l = low[size_t(x) * 3 + size_t(c)];
+                    int& h = high[size_t(x) * 3 + size_t(c)];
+                    l = channels[c] < l ? channels[c] : l;
+                    h = channels[c] > h ? channels[c] : h;
+                }
+            }
+        }
+        // A pixel the drawn image lacks is off.
+        const auto* drawnRow =
+            y < mine.height() ? reinterpret_cast<const QRgb*>(mine.constScanLine(y)) : nullptr;
+        for (int x = 0; x < width; ++x) {
+            if (!drawnRow || x >= mine.width()) {
+                off[size_t(y) * size_t(width) + size_t(x)] = 1;
+                continue;
+            }
+            const QRgb d = drawnRow[x];
+            const int channels[3] = {qRed(d), qGreen(d), qBlue(d)};
+            for (int c = 0; c < 3; ++c) {
+                int l = 255, h = 0;
+                for (int near = std::max(0, x - 1); near <= std::min(width - 1, x + 1); ++near) {
+                    const int nl = low[size_t(near) * 3 + size_t(c)];
+                    const int nh = high[size_t(near) * 3 + size_t(c)];
+                    l = nl < l ? nl : l;
+                    h = nh > h ? nh : h;
+                }
+                if (channels[c] < l - 25 || channels[c] > h + 25) {
+                    off[size_t(y) * size_t(width) + size_t(x)] = 1;
+                    break;
+                }
+            }
+        }
+    }
+    return off;
+}
+
 double shareOff(const QImage& drawn, const QImage& reference, const QRect& left)
 {
-    qint64 off = 0, counted = 0;
+    const std::vector<char> off = offPixels(drawn, reference);
+    qint64 offCount = 0, counted = 0;
     for (int y = 0; y < reference.height(); ++y) {
+        const char* row = off.data() + size_t(y) * size_t(reference.width());
         for (int x = 0; x < reference.width(); ++x) {
             if (left.contains(x, y))
                 continue;
             ++counted;
-            off += offAt(drawn, reference, x, y);
+            offCount += row[x];
         }
     }
-    return counted ? double(off) / counted : 0;
+    return counted ? double(offCount) / counted : 0;
 }
 
 int maxChannelDifference(const QImage& a, const QImage& b)

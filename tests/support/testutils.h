@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include <ostream>
+#include <vector>
 
 // Readable QString values in GoogleTest messages.
 inline void PrintTo(const QString& text, std::ostream* os)
@@ -55,6 +56,8 @@ double rmsDifference(const QImage& a, const QImage& b);
 double shareOff(const QImage& drawn, const QImage& reference, const QRect& left = {});
 // Whether drawn's pixel at (x, y) is off in that way from reference around it.
 bool offAt(const QImage& drawn, const QImage& reference, int x, int y);
+// Every pixel of reference's size, row by row: 1 where drawn is off in that way.
+std::vector<char> offPixels(const QImage& drawn, const QImage& reference);
 inline constexpr double kMetafileShareOff = 0.03;
 
 // The picture drawn on white into an image of its size, the painter as it comes.

@@ -167,7 +167,7 @@ PrintedPage printNow(RealPrinterRun& run, bool queue, const QString& pdf,
     printed.page =
         pageFromQueue(testQueue(), run.printer.lastJobId(), sent, dpi, [&](const QImage& p) {
             return std::all_of(colors.begin(), colors.end(),
-                               [&](QRgb c) { return !boundsOf(p, c, 6).isEmpty(); });
+                               [&](QRgb c) { return holdsColor(p, c, 6); });
         });
     return printed;
 }
@@ -293,13 +293,16 @@ QByteArray halvesBitmap(const BitmapKind& kind, QRgb left, QRgb right)
 constexpr double kInkShareOff = 0.25;
 double inkShareOff(const QImage& drawn, const QImage& reference)
 {
+    const std::vector<char> off = offPixels(drawn, reference);
+    const QImage pixels = reference.convertToFormat(QImage::Format_RGB32);
     qint64 ink = 0, missed = 0;
-    for (int y = 0; y < reference.height(); ++y) {
-        for (int x = 0; x < reference.width(); ++x) {
-            if (qGray(reference.pixel(x, y)) > 160)
+    for (int y = 0; y < pixels.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
+        for (int x = 0; x < pixels.width(); ++x) {
+            if (qGray(row[x]) > 160)
                 continue;
             ++ink;
-            missed += offAt(drawn, reference, x, y);
+            missed += off[size_t(y) * size_t(pixels.width()) + size_t(x)];
         }
     }
     return ink ? double(missed) / double(ink) : 0;
@@ -494,7 +497,7 @@ void PrintingCupsTest::picturesLandOnTheirPixelsThroughTheQueue()
     const QPoint offset = printableOffset(testQueue(), dpi);
     const QImage page =
         pageFromQueue(testQueue(), run.printer.lastJobId(), sent, dpi, [&](const QImage& p) {
-            return !boundsOf(p, color1, 6).isEmpty() && !boundsOf(p, color2, 6).isEmpty();
+            return holdsColor(p, color1, 6) && holdsColor(p, color2, 6);
         });
     QVERIFY2(!page.isNull(), "the queue wrote no page with our pictures");
     const QRect found1 = boundsOf(page, color1, 6);
@@ -790,9 +793,8 @@ void PrintingCupsTest::previewIsThePageTheQueuePrints()
     const QRect want1 = preview.items[0].rect;
     const QImage page =
         pageFromQueue(testQueue(), run.printer.lastJobId(), sent, dpi, [&](const QImage& p) {
-            return calibration
-                       ? nearRect(frameNear(p, want1), want1)
-                       : !boundsOf(p, color1, 6).isEmpty() && !boundsOf(p, color2, 6).isEmpty();
+            return calibration ? nearRect(frameNear(p, want1), want1)
+                               : holdsColor(p, color1, 6) && holdsColor(p, color2, 6);
         });
     QVERIFY2(!page.isNull(), "the queue wrote no page of ours");
     QVERIFY2(std::abs(page.width() - drawn.width()) <= 1 &&
@@ -1017,7 +1019,7 @@ void PrintingCupsTest::printToPdfSkippedSlotsGiveAWhitePage()
     const QImage page = rasterisePdf(pdf, 150);
     QCOMPARE(page.size(), QSize(1240, 1754)); // A4 at 150 dpi
     QVERIFY(boundsOf(page, qRgb(255, 255, 255), 0) == page.rect());
-    QVERIFY(boundsOf(page, qRgb(0, 0, 0), 200).isEmpty());
+    QVERIFY(!holdsColor(page, qRgb(0, 0, 0), 200));
 }
 
 void PrintingCupsTest::printToPdfCancelledIsSilent()
@@ -1173,7 +1175,7 @@ void PrintingCupsTest::queueJobLeavesNoSpoolFileBehind()
     QVERIFY(printer.lastJobId() > 0);
     const QImage page =
         pageFromQueue(testQueue(), printer.lastJobId(), sent, 150,
-                      [](const QImage& p) { return !boundsOf(p, qRgb(0, 0, 200), 6).isEmpty(); });
+                      [](const QImage& p) { return holdsColor(p, qRgb(0, 0, 200), 6); });
     QVERIFY2(!page.isNull(), "the job's page did not come out of the queue");
 }
 
