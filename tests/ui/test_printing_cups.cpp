@@ -90,8 +90,12 @@ QImage pageFromQueue(const QString& queue, int id, const QDateTime& sent, int dp
     if (jobActive(queue, id))
         return {};
     QDir dir(qEnvironmentVariable("TESSAROO_TEST_PDF_DIR"));
+    // cups-pdf names each file after its job: other tests print to the queue at the same time.
+    const QFileInfoList named =
+        dir.entryInfoList({QStringLiteral("*-job_%1.pdf").arg(id)}, QDir::Files, QDir::Time);
     const QFileInfoList files =
-        dir.entryInfoList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Time);
+        named.isEmpty() ? dir.entryInfoList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Time)
+                        : named;
     for (const QFileInfo& file : files) {
         if (file.lastModified() < sent.addSecs(-1))
             break;
