@@ -23,8 +23,6 @@ public:
     // The colours of the top and the bottom band, invalid until chosen.
     QColor firstColor() const { return m_firstColor; }
     QColor lastColor() const { return m_lastColor; }
-    // The colour dialog opens on the last colour chosen with either button.
-    QColor dialogColor() const { return m_dialogColor; }
 
     void resetColors();
     void chooseFirstColor();
@@ -48,6 +46,7 @@ private:
     StatusBar* m_statusBar;
     QColor m_firstColor;
     QColor m_lastColor;
+    // The colour dialog opens on the last colour chosen with either button.
     QColor m_dialogColor = Qt::black;
 
     void chooseColor(QColor& color, BevelPanel* swatch);

@@ -21,10 +21,6 @@ public:
     // The dialog lists the program's folder and applies the record read to the label.
     OpenParametersDialog(Label& label, Platform& platform, QWidget* parent = nullptr);
 
-    // The record read last. A file that holds no record leaves it as it was, so opening an
-    // empty file applies the record of the file opened before again.
-    const ParameterRecord& lastRecord() const { return m_lastRecord; }
-
     void initialize();
     // Lists the parameter files of the folder, read again from the disk.
     void listFolder(const QString& folder);
@@ -43,6 +39,8 @@ private:
     QLabel* m_descriptionLabel;  // what the dialog does
     FileListBox* m_fileList;     // the parameter files of the program's folder
     QPushButton* m_cancelButton; // Cancel
+    // The record read last. A file that holds no record leaves it as it was, so opening an
+    // empty file applies the record of the file opened before again.
     ParameterRecord m_lastRecord;
 
     void applyRecord();

@@ -105,16 +105,6 @@ inline InsertTextWindow& insertTextWindow()
 // the printer's page (empty while unknown), for comparing two starts.
 QStringList labelFigures();
 
-// A widget of a window, found by its object name; the test fails at once when there is none.
-template <class W> W* child(QWidget& window, const QString& name)
-{
-    W* widget = window.findChild<W*>(name);
-    if (!widget)
-        qFatal("no %s named \"%s\" in %s", W::staticMetaObject.className(), qPrintable(name),
-               qPrintable(window.objectName()));
-    return widget;
-}
-
 // The main window's panel and picture view of a model's picture 1 or 2, by their object names
 // ("cd1Panel", "boxBack2View", ...).
 BevelPanel* slotPanel(LabelModel model, int picture);

@@ -57,30 +57,6 @@ QImage drawnOnWhite(const Picture& picture, QSize size)
     return image;
 }
 
-bool offAt(const QImage& drawn, const QImage& reference, int x, int y)
-{
-    int low[3] = {255, 255, 255}, high[3] = {0, 0, 0};
-    for (int dy = -1; dy <= 1; ++dy) {
-        for (int dx = -1; dx <= 1; ++dx) {
-            if (!reference.rect().contains(x + dx, y + dy))
-                continue;
-            const QRgb r = reference.pixel(x + dx, y + dy);
-            const int channels[3] = {qRed(r), qGreen(r), qBlue(r)};
-            for (int c = 0; c < 3; ++c) {
-                low[c] = std::min(low[c], channels[c]);
-                high[c] = std::max(high[c], channels[c]);
-            }
-        }
-    }
-    const QRgb d = drawn.pixel(x, y);
-    const int mine[3] = {qRed(d), qGreen(d), qBlue(d)};
-    for (int c = 0; c < 3; ++c) {
-        if (mine[c] < low[c] - 25 || mine[c] > high[c] + 25)
-            return true;
-    }
-    return false;
-}
-
 namespace {
 
 // The image with its pixels as QImage::pixel() gives them, in a format read row by row.

@@ -54,8 +54,6 @@ double rmsDifference(const QImage& a, const QImage& b);
 // either. Pixels within left are not counted. The metafile corpus is drawn within 3 % of its
 // references.
 double shareOff(const QImage& drawn, const QImage& reference, const QRect& left = {});
-// Whether drawn's pixel at (x, y) is off in that way from reference around it.
-bool offAt(const QImage& drawn, const QImage& reference, int x, int y);
 // Every pixel of reference's size, row by row: 1 where drawn is off in that way.
 std::vector<char> offPixels(const QImage& drawn, const QImage& reference);
 inline constexpr double kMetafileShareOff = 0.03;
